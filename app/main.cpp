@@ -1,0 +1,3 @@
+#include "tovrin_app.h"
+
+wxIMPLEMENT_APP(CTovrinApp);

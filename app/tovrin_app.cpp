@@ -1,0 +1,79 @@
+#include "tovrin_app.h"
+
+#include <wx/frame.h>
+#include <wx/settings.h>
+
+#include "foundation/ini.h"
+#include "foundation/log_file.h"
+#include "foundation/product.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/wx_prompt.h"
+
+CTovrinApp::CTovrinApp() : prompt_(std::make_unique<platform::CWxPrompt>()) {}
+
+CTovrinApp::~CTovrinApp() { ExitInstance(); }
+
+void CTovrinApp::SetRegistry(std::unique_ptr<platform::CRegistry> registry) {
+  registry_ = std::move(registry);
+}
+
+std::string CTovrinApp::ReadInstallDirectory() const {
+  std::string path;
+  if (registry_ != nullptr &&
+      registry_->ReadString(platform::RegistryHive::LocalMachine, product::kRegistryKey, "Path",
+                            path) &&
+      !path.empty())
+    return platform::WithTrailingSeparator(path);
+  return platform::CurrentDirectory();
+}
+
+void CTovrinApp::InitInstance(const std::string& appDirectory) {
+  appDirectory_ = appDirectory;
+  const std::string iniPath = appDirectory_ + "Settings\\dorvex_ini.xml";
+  const std::string logPath = appDirectory_ + "Settings\\Dorvex.log";
+  log_ = std::make_unique<CLogFile>(platform::ResolvePath(logPath), false);
+  log_->SetLevel(CLogFile::kInfo);
+  ini_ = std::make_unique<CIni>(iniPath, log_.get());
+  ini_->SetValue("APPLICATION_PATH", appDirectory_);
+}
+
+void CTovrinApp::ExitInstance() {
+  if (ini_ != nullptr) ini_->Save();
+  // The settings go before the log: a save retried by their destructor still
+  // has a log to report to.
+  ini_.reset();
+  log_.reset();
+}
+
+bool CTovrinApp::OnInit() {
+  SetAppName("tovrin");
+  if (registry_ == nullptr)
+    registry_ = std::make_unique<platform::CRegistry>(platform::DefaultUserRegistryFile(),
+                                                      platform::DefaultMachineRegistryFile());
+  InitInstance(ReadInstallDirectory());
+  mainFrame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(product::kTitle),
+                           wxDefaultPosition, wxSize(1024, 768));
+  SetTopWindow(mainFrame_);
+  mainFrame_->Maximize();
+  mainFrame_->Show();
+  return true;
+}
+
+int CTovrinApp::OnExit() {
+  ExitInstance();
+  registry_.reset();
+  return wxApp::OnExit();
+}
+
+bool CTovrinApp::IsHighContrast() const {
+  const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+  const wxColour caption = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION);
+  const auto black = [](const wxColour& c) {
+    return c.IsOk() && c.Red() == 0 && c.Green() == 0 && c.Blue() == 0;
+  };
+  return black(window) || black(caption);
+}
+
+void CTovrinApp::WriteInfoText(const std::string&) {}
+void CTovrinApp::WriteInfoNewLine() {}

@@ -1,0 +1,62 @@
+// The application object: finds the application directory, owns the log and
+// the settings for the whole run, and shuts them down in order.
+#pragma once
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/services.h"
+
+class CIni;
+class CLogFile;
+class wxFrame;
+
+namespace platform {
+class CRegistry;
+class IPrompt;
+}  // namespace platform
+
+class CTovrinApp : public wxApp, public IAppServices {
+ public:
+  CTovrinApp();
+  ~CTovrinApp() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+
+  /// Start-up of the services: log, settings, "APPLICATION_PATH". Separate from
+  /// OnInit so that tests can run it on their own application directory.
+  void InitInstance(const std::string& appDirectory);
+  /// Shut-down of the services: the settings saved, then deleted, then the log.
+  void ExitInstance();
+
+  /// The machine-wide "Path" of the program's registry key with a separator
+  /// appended, or the current directory when it is missing.
+  std::string ReadInstallDirectory() const;
+
+  // IAppServices
+  CIni& GetIni() override { return *ini_; }
+  CLogFile& GetLog() override { return *log_; }
+  std::string GetAppDirectory() const override { return appDirectory_; }
+  platform::IPrompt& GetPrompt() override { return *prompt_; }
+  bool IsHighContrast() const override;
+  void WriteInfoText(const std::string& text) override;
+  void WriteInfoNewLine() override;
+
+  /// The registry store of the run (per-user and machine-wide keys).
+  platform::CRegistry& GetRegistry() { return *registry_; }
+  /// Tests point the registry at files of their own before InitInstance.
+  void SetRegistry(std::unique_ptr<platform::CRegistry> registry);
+
+ private:
+  std::string appDirectory_;
+  std::unique_ptr<platform::CRegistry> registry_;
+  std::unique_ptr<platform::IPrompt> prompt_;
+  std::unique_ptr<CLogFile> log_;
+  std::unique_ptr<CIni> ini_;
+  wxFrame* mainFrame_ = nullptr;
+};
+
+wxDECLARE_APP(CTovrinApp);

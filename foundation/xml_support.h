@@ -1,0 +1,91 @@
+// The one place that talks to Xerces directly: platform start-up, UTF-8
+// transcoding, safe DOM parsing with a problem sink, and writing documents.
+// No Xerces exception leaves these functions.
+#pragma once
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+/// Initialises Xerces once per process; later calls only answer. False when the
+/// platform cannot be initialised (the caller logs its own message).
+bool XmlPlatformInit();
+
+/// A UTF-8 text as an XMLCh string, owned for the lifetime of the object.
+class XmlText {
+ public:
+  explicit XmlText(std::string_view utf8);
+  const XMLCh* get() const { return text_.c_str(); }
+  operator const XMLCh*() const { return text_.c_str(); }  // NOLINT: used in Xerces calls
+
+ private:
+  std::u16string text_;
+};
+
+/// An XMLCh string as UTF-8; null gives the empty text.
+std::string ToUtf8(const XMLCh* text);
+
+/// Releases a DOM document (or anything with release()).
+struct XmlReleaser {
+  template <class T>
+  void operator()(T* p) const {
+    if (p != nullptr) p->release();
+  }
+};
+using XmlDocument = std::unique_ptr<xercesc::DOMDocument, XmlReleaser>;
+
+/// Receives what the parser reports: severity 3 warning, 4 error, 5 fatal error.
+class IXmlProblemSink {
+ public:
+  virtual ~IXmlProblemSink() = default;
+  virtual void OnXmlProblem(int severity, const std::string& message, long line,
+                            long column) = 0;
+};
+
+struct XmlParseOptions {
+  enum class Validation { Never, WhenGrammarNamed, Always };
+  Validation validation = Validation::WhenGrammarNamed;
+  /// A grammar the document names is looked for only in this folder (by its
+  /// base name, ignoring case); empty refuses every external resource.
+  std::string grammarFolder;
+  /// When set, this schema is loaded as the grammar and the document's own
+  /// schema hints are ignored.
+  std::string grammarFile;
+  /// Keep white space in element-only content (false drops it).
+  bool keepIgnorableWhitespace = false;
+};
+
+/// Parses a file (a real path) or a UTF-8 buffer safely: no document type
+/// declarations, no external entities, a limit on entity expansion. Problems go
+/// to `sink`; the document is returned even when problems were reported (the
+/// caller decides by what its sink saw), and null when none could be built or
+/// an exception ended the parse (reported to the sink as a fatal error).
+XmlDocument ParseXmlFile(const std::string& realPath, const XmlParseOptions& options,
+                         IXmlProblemSink& sink);
+XmlDocument ParseXmlBuffer(std::string_view bytes, const std::string& bufferId,
+                           const XmlParseOptions& options, IXmlProblemSink& sink);
+
+/// Serialises a node as UTF-8, pretty printed, with `newLine` line ends and an
+/// XML declaration for documents. False (with a reason) on a DOM or
+/// serialisation error.
+bool SerializeXml(const xercesc::DOMNode* node, std::string& out, std::string* error = nullptr,
+                  std::string_view newLine = "\r\n", bool prettyPrint = true);
+
+/// Serialises a document and writes it over `realPath` atomically: the old file
+/// stays intact unless the whole new one was written.
+bool SaveXmlFile(const xercesc::DOMDocument* doc, const std::string& realPath,
+                 std::string* error = nullptr);
+
+/// Attribute of an element as UTF-8; empty when missing.
+std::string GetAttribute(const xercesc::DOMElement* element, std::string_view name);
+bool HasAttribute(const xercesc::DOMElement* element, std::string_view name);
+void SetAttribute(xercesc::DOMElement* element, std::string_view name, std::string_view value);
+/// The element's tag name as UTF-8.
+std::string TagName(const xercesc::DOMElement* element);
+
+}  // namespace foundation
