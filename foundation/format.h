@@ -3,6 +3,7 @@
 // that is not a format is never read as one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -61,8 +62,9 @@ std::string Format(std::string_view format, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return FormatV(format, {});
   } else {
-    const FormatArg list[] = {FormatArg(args)...};
-    return FormatV(format, list);
+    // One full expression: values converted to text on the way in (a temporary
+    // std::string) live until the formatting is done.
+    return FormatV(format, std::array<FormatArg, sizeof...(Args)>{FormatArg(args)...});
   }
 }
 

@@ -74,6 +74,30 @@ class SinkAdapter : public DOMErrorHandler {
   IXmlProblemSink& sink_;
 };
 
+bool IsBlank(const XMLCh* text) {
+  for (; text != nullptr && *text != 0; ++text)
+    if (*text != u' ' && *text != u'\t' && *text != u'\n' && *text != u'\r') return false;
+  return true;
+}
+
+// Schema validation does not mark white space between elements as ignorable,
+// so it is dropped here: otherwise every pretty-printed save would add lines.
+void StripElementContentWhitespace(DOMNode* node) {
+  bool hasElementChild = false;
+  for (DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling())
+    if (c->getNodeType() == DOMNode::ELEMENT_NODE) hasElementChild = true;
+  for (DOMNode* c = node->getFirstChild(); c != nullptr;) {
+    DOMNode* next = c->getNextSibling();
+    if (c->getNodeType() == DOMNode::ELEMENT_NODE) {
+      StripElementContentWhitespace(c);
+    } else if (hasElementChild && c->getNodeType() == DOMNode::TEXT_NODE &&
+               IsBlank(c->getNodeValue())) {
+      node->removeChild(c)->release();
+    }
+    c = next;
+  }
+}
+
 XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblemSink& sink) {
   if (!XmlPlatformInit()) {
     sink.OnXmlProblem(5, "XML platform could not be initialised", 0, 0);
@@ -124,7 +148,9 @@ XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblem
       cfg->setParameter(XMLUni::fgXercesLoadSchema, false);
       cfg->setParameter(XMLUni::fgDOMValidate, true);
     }
-    return XmlDocument(parser->parse(in.get()));
+    XmlDocument doc(parser->parse(in.get()));
+    if (doc != nullptr && !options.keepIgnorableWhitespace) StripElementContentWhitespace(doc.get());
+    return doc;
   } catch (const OutOfMemoryException&) {
     sink.OnXmlProblem(5, "out of memory while parsing", 0, 0);
   } catch (const XMLException& e) {
@@ -266,6 +292,102 @@ void SetAttribute(DOMElement* element, std::string_view name, std::string_view v
 
 std::string TagName(const DOMElement* element) {
   return element == nullptr ? std::string() : ToUtf8(element->getTagName());
+}
+
+namespace {
+
+// Runs a DOM call and turns the exceptions it can throw into a reason.
+template <class Action>
+bool GuardDom(Action&& action, std::string* error) {
+  try {
+    action();
+    return true;
+  } catch (const DOMException& e) {
+    if (error != nullptr) *error = ToUtf8(e.getMessage());
+  } catch (const OutOfMemoryException&) {
+    if (error != nullptr) *error = "out of memory";
+  } catch (const XMLException& e) {
+    if (error != nullptr) *error = ToUtf8(e.getMessage());
+  } catch (...) {
+    if (error != nullptr) *error = "unexpected exception in a DOM call";
+  }
+  return false;
+}
+
+}  // namespace
+
+XmlDocument CreateXmlDocument(std::string_view rootName, std::string* error) {
+  if (!XmlPlatformInit()) {
+    if (error != nullptr) *error = "XML platform could not be initialised";
+    return nullptr;
+  }
+  XmlDocument doc;
+  GuardDom(
+      [&] {
+        static const XMLCh core[] = {chLatin_C, chLatin_o, chLatin_r, chLatin_e, chNull};
+        DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(core);
+        XmlText root(rootName);
+        doc.reset(impl->createDocument(nullptr, root.get(), nullptr));
+      },
+      error);
+  return doc;
+}
+
+DOMElement* AppendNewElement(DOMNode* parent, std::string_view name, std::string* error) {
+  if (parent == nullptr) {
+    if (error != nullptr) *error = "no parent";
+    return nullptr;
+  }
+  DOMElement* element = nullptr;
+  const bool ok = GuardDom(
+      [&] {
+        DOMDocument* doc = parent->getNodeType() == DOMNode::DOCUMENT_NODE
+                               ? static_cast<DOMDocument*>(parent)
+                               : parent->getOwnerDocument();
+        XmlText n(name);
+        element = doc->createElement(n.get());
+        parent->appendChild(element);
+      },
+      error);
+  if (!ok && element != nullptr) {
+    element->release();  // created but not attached
+    element = nullptr;
+  }
+  return element;
+}
+
+bool AppendXmlChild(DOMNode* parent, DOMNode* child, std::string* error) {
+  if (parent == nullptr || child == nullptr) {
+    if (error != nullptr) *error = "no parent or no child";
+    return false;
+  }
+  return GuardDom([&] { parent->appendChild(child); }, error);
+}
+
+bool TrySetAttribute(DOMElement* element, std::string_view name, std::string_view value,
+                     std::string* error) {
+  if (element == nullptr) {
+    if (error != nullptr) *error = "no element";
+    return false;
+  }
+  return GuardDom(
+      [&] {
+        XmlText n(name);
+        XmlText v(value);
+        element->setAttribute(n.get(), v.get());
+      },
+      error);
+}
+
+DOMElement* ImportXmlElement(DOMDocument* document, const DOMElement* element,
+                             std::string* error) {
+  if (document == nullptr || element == nullptr) {
+    if (error != nullptr) *error = "no document or no element";
+    return nullptr;
+  }
+  DOMElement* copy = nullptr;
+  GuardDom([&] { copy = static_cast<DOMElement*>(document->importNode(element, true)); }, error);
+  return copy;
 }
 
 }  // namespace foundation

@@ -2,8 +2,12 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/sstream.h>
+#include <wx/wfstream.h>
 
 #include <cstdlib>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 namespace {
@@ -22,9 +26,18 @@ wxString EntryPath(const std::string& key, const std::string& value) {
   return group + wxString::FromUTF8(value);
 }
 
+// Read from a stream rather than by file name: no standard paths are consulted
+// (so it works before the wx application exists) and saving stays ours.
 std::unique_ptr<wxFileConfig> OpenStore(const std::string& file) {
-  auto cfg = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(file),
-                                            wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  std::unique_ptr<wxFileConfig> cfg;
+  if (wxFileName::FileExists(wxString::FromUTF8(file))) {
+    wxFileInputStream in(wxString::FromUTF8(file));
+    if (in.IsOk()) cfg = std::make_unique<wxFileConfig>(in, wxConvUTF8);
+  }
+  if (cfg == nullptr) {
+    wxStringInputStream empty(wxEmptyString);
+    cfg = std::make_unique<wxFileConfig>(empty, wxConvUTF8);
+  }
   // Values are stored as written: no environment expansion of "$" in paths.
   cfg->SetExpandEnvVars(false);
   return cfg;
@@ -50,10 +63,10 @@ std::string DefaultMachineRegistryFile() {
 }
 
 CRegistry::CRegistry(std::string userFile, std::string machineFile)
-    : user_(OpenStore(userFile)), machine_(OpenStore(machineFile)) {
-  const wxFileName dir(wxString::FromUTF8(userFile));
-  if (!dir.DirExists()) wxFileName::Mkdir(dir.GetPath(), 0700, wxPATH_MKDIR_FULL);
-}
+    : userFile_(std::move(userFile)),
+      machineFile_(std::move(machineFile)),
+      user_(OpenStore(userFile_)),
+      machine_(OpenStore(machineFile_)) {}
 
 CRegistry::~CRegistry() { Flush(); }
 
@@ -79,11 +92,13 @@ bool CRegistry::ReadDword(RegistryHive hive, const std::string& key, const std::
 
 bool CRegistry::WriteString(RegistryHive hive, const std::string& key, const std::string& value,
                             const std::string& data) {
+  MarkChanged(hive);
   return Store(hive).Write(EntryPath(key, value), wxString::FromUTF8(data));
 }
 
 bool CRegistry::WriteDword(RegistryHive hive, const std::string& key, const std::string& value,
                            std::uint32_t data) {
+  MarkChanged(hive);
   return Store(hive).Write(EntryPath(key, value), static_cast<long>(data));
 }
 
@@ -92,13 +107,39 @@ bool CRegistry::KeyExists(RegistryHive hive, const std::string& key) const {
 }
 
 bool CRegistry::DeleteKey(RegistryHive hive, const std::string& key) {
+  MarkChanged(hive);
   return Store(hive).DeleteGroup(GroupPath(key));
 }
 
+void CRegistry::MarkChanged(RegistryHive hive) {
+  (hive == RegistryHive::CurrentUser ? userChanged_ : machineChanged_) = true;
+}
+
+namespace {
+
+bool SaveStore(wxFileConfig& store, const std::string& file) {
+  wxString text;
+  wxStringOutputStream out(&text, wxConvUTF8);
+  if (!store.Save(out, wxConvUTF8)) return false;
+  const wxFileName name(wxString::FromUTF8(file));
+  if (!name.DirExists() && !wxFileName::Mkdir(name.GetPath(), 0700, wxPATH_MKDIR_FULL)) return false;
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return platform::WriteFileAtomically(file, std::string_view(utf8.data(), utf8.length()));
+}
+
+}  // namespace
+
 bool CRegistry::Flush() {
-  const bool u = user_->Flush();
-  const bool m = machine_->Flush();
-  return u && m;
+  bool ok = true;
+  if (userChanged_) {
+    if (SaveStore(*user_, userFile_)) userChanged_ = false;
+    else ok = false;
+  }
+  if (machineChanged_) {
+    if (SaveStore(*machine_, machineFile_)) machineChanged_ = false;
+    else ok = false;
+  }
+  return ok;
 }
 
 }  // namespace platform

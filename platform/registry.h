@@ -44,6 +44,11 @@ class CRegistry {
 
  private:
   wxFileConfig& Store(RegistryHive hive) const;
+  void MarkChanged(RegistryHive hive);
+  std::string userFile_;
+  std::string machineFile_;
+  bool userChanged_ = false;
+  bool machineChanged_ = false;
   std::unique_ptr<wxFileConfig> user_;
   std::unique_ptr<wxFileConfig> machine_;
 };

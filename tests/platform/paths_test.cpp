@@ -1,0 +1,67 @@
+// Program paths to real files: "\\" separators, components found ignoring case
+// (an exact name always wins), missing components kept as written.
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(ResolvePath, FindsComponentsIgnoringCase) {
+  testsupport::TempDir tmp;
+  tmp.Write("Settings/Dorvex.log", "");
+  tmp.Write("GeneralPurpose/Database/W_W/TableList.xml", "");
+  tmp.Write("bitmaps/Rack.bmp", "");
+  const std::string d = tmp.dir();
+  struct Case {
+    const char* in;
+    std::string want;
+  } cases[] = {
+      {"Settings\\Dorvex.log", d + "Settings/Dorvex.log"},
+      {"settings\\DORVEX.LOG", d + "Settings/Dorvex.log"},
+      {"GeneralPurpose\\database\\w_w\\tablelist.xml", d + "GeneralPurpose/Database/W_W/TableList.xml"},
+      {"Bitmaps\\rack.bmp", d + "bitmaps/Rack.bmp"},
+      // a missing file below an existing folder: the folder is matched, the name kept
+      {"SETTINGS\\new.xml", d + "Settings/new.xml"},
+      // nothing below a missing folder is searched
+      {"Missing\\Settings\\x", d + "Missing/Settings/x"},
+      {"GeneralPurpose\\Rules\\", d + "GeneralPurpose/Rules/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(platform::ResolvePath(d + c.in), c.want);
+  }
+}
+
+TEST(ResolvePath, ExactNameWinsOverCaseVariant) {
+  testsupport::TempDir tmp;
+  tmp.Write("Data/a.txt", "1");
+  tmp.Write("data/a.txt", "2");
+  EXPECT_EQ(platform::ResolvePath(tmp.dir() + "data\\a.txt"), tmp.dir() + "data/a.txt");
+  EXPECT_EQ(platform::ResolvePath(tmp.dir() + "Data\\a.txt"), tmp.dir() + "Data/a.txt");
+  // no exact match: the smallest name in byte order, so the choice is stable
+  EXPECT_EQ(platform::ResolvePath(tmp.dir() + "DATA\\a.txt"), tmp.dir() + "Data/a.txt");
+}
+
+TEST(ResolvePath, RelativeAndEmpty) {
+  EXPECT_EQ(platform::ResolvePath(""), "");
+  EXPECT_EQ(platform::ResolvePath("no\\such\\file"), "no/such/file");
+}
+
+TEST(PathHelpers, SmallCases) {
+  EXPECT_EQ(platform::WithTrailingSeparator("/a/b"), "/a/b/");
+  EXPECT_EQ(platform::WithTrailingSeparator("/a/b/"), "/a/b/");
+  EXPECT_EQ(platform::WithTrailingSeparator("C:\\x\\"), "C:\\x\\");
+  EXPECT_EQ(platform::WithTrailingSeparator(""), "");
+  EXPECT_EQ(platform::BaseName("Settings\\topver31.xsd"), "topver31.xsd");
+  EXPECT_EQ(platform::BaseName("../x/y.xsd"), "y.xsd");
+  EXPECT_EQ(platform::DirectoryOf("a/b/c.xml"), "a/b");
+  EXPECT_EQ(platform::DirectoryOf("c.xml"), ".");
+  EXPECT_TRUE(platform::EqualsIgnoreCase("General Purpose", "GENERAL purpose"));
+  EXPECT_FALSE(platform::EqualsIgnoreCase("W_W", "W_W "));
+  const std::string cwd = platform::CurrentDirectory();
+  ASSERT_FALSE(cwd.empty());
+  EXPECT_EQ(cwd.back(), '/');
+}
+
+}  // namespace
