@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "foundation/ini.h"
 #include "foundation/log_file.h"
@@ -39,6 +40,7 @@ void CTovrinApp::InitInstance(const std::string& appDirectory) {
 }
 
 void CTovrinApp::ExitInstance() {
+  CloseInfoFile();
   if (ini_ != nullptr) ini_->Save();
   // The settings go before the log: a save retried by their destructor still
   // has a log to report to.
@@ -67,6 +69,10 @@ int CTovrinApp::OnExit() {
 }
 
 bool CTovrinApp::IsHighContrast() const {
+  // GTK has no high-contrast switch of its own: the desktop selects a
+  // high-contrast theme, which also paints windows or captions black.
+  const wxString theme = wxGetenv("GTK_THEME");
+  if (theme.Lower().Contains("highcontrast")) return true;
   const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
   const wxColour caption = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION);
   const auto black = [](const wxColour& c) {
@@ -75,5 +81,20 @@ bool CTovrinApp::IsHighContrast() const {
   return black(window) || black(caption);
 }
 
-void CTovrinApp::WriteInfoText(const std::string&) {}
-void CTovrinApp::WriteInfoNewLine() {}
+bool CTovrinApp::OpenInfoFile() {
+  CloseInfoFile();
+  infoFile_.open("CompInfo.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+  return infoFile_.is_open();
+}
+
+void CTovrinApp::CloseInfoFile() {
+  if (infoFile_.is_open()) infoFile_.close();
+}
+
+void CTovrinApp::WriteInfoText(const std::string& text) {
+  if (infoFile_.is_open()) infoFile_ << text;
+}
+
+void CTovrinApp::WriteInfoNewLine() {
+  if (infoFile_.is_open()) infoFile_ << '\n';
+}

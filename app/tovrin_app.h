@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ class CTovrinApp : public wxApp, public IAppServices {
   bool IsHighContrast() const override;
   void WriteInfoText(const std::string& text) override;
   void WriteInfoNewLine() override;
+  /// Creates (or empties) the component-information file "CompInfo.txt" in the
+  /// current directory; false when it cannot be created.
+  bool OpenInfoFile();
+  void CloseInfoFile();
 
   /// The registry store of the run (per-user and machine-wide keys).
   platform::CRegistry& GetRegistry() { return *registry_; }
@@ -56,6 +61,7 @@ class CTovrinApp : public wxApp, public IAppServices {
   std::unique_ptr<platform::IPrompt> prompt_;
   std::unique_ptr<CLogFile> log_;
   std::unique_ptr<CIni> ini_;
+  std::ofstream infoFile_;
   wxFrame* mainFrame_ = nullptr;
 };
 

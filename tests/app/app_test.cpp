@@ -4,6 +4,8 @@
 // store the shell keeps its keys in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/frame.h>
 #include <wx/init.h>
 
@@ -56,6 +58,20 @@ TEST(Application, InstallDirectoryFromTheMachineKeyElseCurrent) {
   EXPECT_EQ(app.ReadInstallDirectory(), platform::CurrentDirectory());
   app.GetRegistry().WriteString(RegistryHive::LocalMachine, product::kRegistryKey, "Path", "/opt/tovrin");
   EXPECT_EQ(app.ReadInstallDirectory(), "/opt/tovrin/");
+}
+
+TEST(Application, ComponentInformationFile) {
+  testsupport::TempDir tmp;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(tmp.path());
+  CTovrinApp app;
+  app.WriteInfoText("dropped while closed");
+  ASSERT_TRUE(app.OpenInfoFile());
+  app.WriteInfoText("Plenwick Components Information");
+  app.WriteInfoNewLine();
+  app.CloseInfoFile();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(ReadFile(tmp.dir() + "CompInfo.txt"), "Plenwick Components Information\n");
 }
 
 TEST(Application, StartAndExitOnTheShippedData) {
