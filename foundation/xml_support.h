@@ -88,4 +88,31 @@ void SetAttribute(xercesc::DOMElement* element, std::string_view name, std::stri
 /// The element's tag name as UTF-8.
 std::string TagName(const xercesc::DOMElement* element);
 
+// Building documents. DOM calls that can throw (a name that is not an XML name,
+// a node of another document, a cycle) are answered with false or null and a
+// reason instead.
+
+/// A new document of the "Core" implementation with no namespace and no
+/// document type whose root element is `rootName`; null for an invalid name.
+XmlDocument CreateXmlDocument(std::string_view rootName, std::string* error = nullptr);
+
+/// Creates an element of `parent`'s document and appends it as the last child
+/// of `parent` (an element or a document); null for a null parent or a DOM error.
+xercesc::DOMElement* AppendNewElement(xercesc::DOMNode* parent, std::string_view name,
+                                      std::string* error = nullptr);
+
+/// Appends `child` to `parent`; false for a null argument or a DOM error.
+bool AppendXmlChild(xercesc::DOMNode* parent, xercesc::DOMNode* child,
+                    std::string* error = nullptr);
+
+/// Sets an attribute; false for a null element or a DOM error (an invalid name).
+bool TrySetAttribute(xercesc::DOMElement* element, std::string_view name, std::string_view value,
+                     std::string* error = nullptr);
+
+/// A deep copy of `element` owned by `document` and attached to no parent; null
+/// for a null argument or a DOM error.
+xercesc::DOMElement* ImportXmlElement(xercesc::DOMDocument* document,
+                                      const xercesc::DOMElement* element,
+                                      std::string* error = nullptr);
+
 }  // namespace foundation
