@@ -431,12 +431,13 @@ TEST_F(XmlFixture, MissingAttributeReadsEmptyAndIsLogged) {
   auto file = Make();
   EXPECT_EQ(file->Load(path), status::kLoaded) << "a missing attribute is no load error";
   EXPECT_EQ(file->comments, "");
-  EXPECT_NE(LogText().find("Error: IXMLPersistent::LoadAttribute. Couldn't get attribute [V]"),
-            std::string::npos);
+  const std::string logged = "Error: IXMLPersistent::LoadAttribute. Couldn't get attribute [V]";
+  EXPECT_NE(LogText().find(logged), std::string::npos);
   // An attribute that is present but empty is not logged.
-  CTestDocument again(&doc, nullptr, 1, nullptr);
   const std::string present = tmp.Write("b.top", Document("<COMMENTS V=''/>"));
-  EXPECT_EQ(again.Load(present), status::kLoaded);
+  EXPECT_EQ(Make()->Load(present), status::kLoaded);
+  const std::string text = LogText();
+  EXPECT_EQ(text.find(logged), text.rfind(logged)) << text;
 }
 
 // ---------------------------------------------------------------------------
