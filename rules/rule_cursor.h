@@ -1,0 +1,64 @@
+// A reading position in a compiled rule program: the next token to deliver,
+// the token delivered last and the step-back flag. The interpreter keeps one
+// per run, so the program itself never changes while it is read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "rules/rule_vocabulary.h"
+
+class CRuleProgram;
+class CRuleToken;
+
+class CRuleCursor {
+ public:
+  /// At the first token of `program`, which must outlive the cursor; no
+  /// current token, step-back flag clear.
+  explicit CRuleCursor(const CRuleProgram& program);
+
+  /// Delivers the next token (or, after Unget, the current one again), checks
+  /// it against `expected` (see Expect) and returns its kind. At the end it
+  /// delivers the end token, kind rules::kEndOfProgram, on every further call
+  /// and reports nothing.
+  rules::TokenCode NextToken(rules::TokenCode expected);
+
+  /// The next NextToken delivers the current token again and checks it against
+  /// its own expected kind. Without a current token there is nothing to step
+  /// back onto and the call does nothing.
+  void Unget();
+
+  /// Checks the current token against `expected`: 0 accepts anything, a class
+  /// mask (rules::kLogicalClass, kBuiltinClass, kKeywordClass,
+  /// kComparisonClass) any token carrying its bit, any other value only that
+  /// exact kind. A mismatch is reported to the program as a compile error and
+  /// gives false; the caller may go on as if it had matched. The end token and
+  /// a missing current token are never reported (false unless `expected` is 0
+  /// or rules::kEndOfProgram).
+  bool Expect(rules::TokenCode expected) const;
+
+  /// The current token, or null before the first NextToken.
+  const CRuleToken* GetCurrent() const;
+  /// A copy of the current token's text; empty without one or at the end.
+  std::string TokenText() const;
+  /// True when the next token to deliver is the end token.
+  bool IsAtEnd() const;
+
+  /// The position of the next token to deliver. Setting it (to a value read
+  /// before) touches neither the current token nor the step-back flag; a
+  /// position past the end stands at the end.
+  std::size_t GetPosition() const { return position_; }
+  void SetPosition(std::size_t position);
+  /// Back to the first token; the step-back flag is kept.
+  void Rewind() { position_ = 0; }
+
+  const CRuleProgram& GetProgram() const { return *program_; }
+
+ private:
+  static constexpr std::size_t kNoToken = static_cast<std::size_t>(-1);
+
+  const CRuleProgram* program_;
+  std::size_t position_ = 0;
+  std::size_t current_ = kNoToken;  // index of the current token; the token count for the end token
+  bool stepBack_ = false;
+};
