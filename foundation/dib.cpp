@@ -107,6 +107,12 @@ std::optional<Layout> CheckLayout(const std::uint8_t* file, std::size_t length) 
       return std::nullopt;
   }
 
+  // Masks follow a 40-byte header or sit inside a header that has room for them.
+  if (l.compression == kBitFields && l.headerBytes != kInfoHeaderBytes &&
+      l.headerBytes < kMasksAt + kMaskBytes) {
+    return std::nullopt;
+  }
+
   const std::uint32_t used = U32(info + kColoursUsedAt);
   l.colours = used != 0 ? used : (l.bitsPerPixel <= 8 ? (1u << l.bitsPerPixel) : 0u);
   const std::uint64_t maskBytes =

@@ -180,6 +180,7 @@ TEST(DibRead, HeaderFieldsThatDoNotFitTheFileGiveAnEmptyPicture) {
       {"colour masks on 24 bits", With32(rgb24, 30, 3)},
       {"unknown compression", With32(rgb24, 30, 4)},
       {"red mask not one run of bits", With32(rgb16, 54, 0xA800)},
+      {"header too short to hold its masks", With32(With32(rgb16, 14, 44), 10, 14 + 44)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
