@@ -48,7 +48,7 @@ const CRuleToken* CRuleCursor::GetCurrent() const {
 }
 
 std::string CRuleCursor::TokenText() const {
-  return current_ == kNoToken ? std::string() : program_->TokenAt(current_).GetText();
+  return current_ == kNoToken ? std::string() : std::string(program_->TokenAt(current_).GetText());
 }
 
 bool CRuleCursor::IsAtEnd() const { return position_ >= program_->GetTokenCount(); }

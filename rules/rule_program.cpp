@@ -1,7 +1,8 @@
 #include "rules/rule_program.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "foundation/format.h"
@@ -17,16 +18,22 @@ constexpr std::string_view kCompileErrorText =
     "Compilation error in file %s line %d with the word <<<%s>>>";
 
 // The lexer as rule programs use it: the language's kinds instead of the
-// scanner's defaults, the twenty operators, tabs of eight.
-void ConfigureScanner(CRuleScanner& scanner) {
-  scanner.SetIdentifierKind(rules::kIdentifier);
-  scanner.SetStringKind(rules::kString);
-  scanner.SetIntegerKind(rules::kInteger);
-  scanner.SetRealKind(rules::kReal);
-  scanner.SetHexKind(rules::kHexNumber);
-  scanner.SetUnrecognisedKind(rules::kUnrecognised);
-  for (const auto& op : rules::kOperators) scanner.AddOperator(op.text, op.code);
-  scanner.SetTabWidth(rules::kRuleTabWidth);
+// scanner's defaults, the twenty operators, tabs of eight. Configured once;
+// every program scans with a copy, since scanning moves the cursor.
+const CRuleScanner& ConfiguredScanner() {
+  static const CRuleScanner scanner = [] {
+    CRuleScanner s;
+    s.SetIdentifierKind(rules::kIdentifier);
+    s.SetStringKind(rules::kString);
+    s.SetIntegerKind(rules::kInteger);
+    s.SetRealKind(rules::kReal);
+    s.SetHexKind(rules::kHexNumber);
+    s.SetUnrecognisedKind(rules::kUnrecognised);
+    for (const auto& op : rules::kOperators) s.AddOperator(op.text, op.code);
+    s.SetTabWidth(rules::kRuleTabWidth);
+    return s;
+  }();
+  return scanner;
 }
 
 // The operators a program keeps under their own code; "/*", "*/" and "//" are
@@ -34,19 +41,26 @@ void ConfigureScanner(CRuleScanner& scanner) {
 constexpr rules::TokenCode kKeptOperatorBits = 0x98FD1000;
 constexpr rules::TokenCode kNumberBits = rules::kInteger | rules::kReal | rules::kHexNumber;
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // The whole file, or nothing when it cannot be read (missing, a folder, a read
-// error part way).
+// error part way). stdio rather than a stream because it tells a read error
+// (a folder opens but cannot be read) from the end of the file.
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(fileName, ec);
-  if (ec) return std::nullopt;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));  // the file may have shrunk
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return std::nullopt;
+  std::string bytes;
+  std::size_t used = 0;
+  for (std::size_t chunk = 4096;; chunk = std::min<std::size_t>(chunk * 2, 1 << 20)) {
+    bytes.resize(used + chunk);
+    const std::size_t got = std::fread(bytes.data() + used, 1, chunk, file.get());
+    used += got;
+    if (got < chunk) break;
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(used);
   return bytes;
 }
 
@@ -55,29 +69,34 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
 CRuleProgram::CRuleProgram(platform::IPrompt* prompt, CLogFile* log) : prompt_(prompt), log_(log) {}
 
 bool CRuleProgram::Load(const std::string& fileName) {
-  if (std::optional<std::string> bytes = ReadWholeFile(fileName)) {
-    Compile(fileName, *bytes);
-    return true;
+  std::optional<std::string> bytes = ReadWholeFile(fileName);
+  const bool read = bytes.has_value();
+  if (!read) {
+    // The program becomes the tokens of its error text, which the interpreter
+    // skips; the log is the only trace of a missing rule file.
+    bytes = foundation::Format(kReadErrorText, fileName);
+    if (log_ != nullptr) log_->Log(CLogFile::kError, *bytes);
   }
-  // The program becomes the tokens of its error text, which the interpreter
-  // skips; the log is the only trace of a missing rule file.
-  const std::string errorText = foundation::Format(kReadErrorText, fileName);
-  if (log_ != nullptr) log_->Log(CLogFile::kError, errorText);
-  Compile(fileName, errorText);
-  return false;
+  bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+  fileName_ = fileName;
+  text_ = std::move(*bytes);
+  Tokenise();
+  return read;
 }
 
 void CRuleProgram::Compile(const std::string& fileName, std::string_view text) {
   fileName_ = fileName;
+  text_.assign(text.substr(0, text.find('\0')));
+  Tokenise();
+}
+
+void CRuleProgram::Tokenise() {
   tokens_.clear();
   compileErrors_ = 0;
-
-  // The scanner works in place (it turns tildes into line feeds), so it gets a
-  // copy that ends at the first zero byte.
-  std::string buffer(text.substr(0, text.find('\0')));
-  CRuleScanner scanner;
-  ConfigureScanner(scanner);
-  scanner.SetBuffer(buffer.data(), buffer.size());
+  // The scanner works in place on the text (it turns the tildes of strings
+  // into line feeds), and the tokens' texts are views into it.
+  CRuleScanner scanner = ConfiguredScanner();
+  scanner.SetBuffer(text_.data(), text_.size());
 
   while (std::optional<CScanToken> raw = scanner.NextToken()) {
     const rules::TokenCode kind = raw->GetKind();
@@ -96,9 +115,9 @@ void CRuleProgram::Compile(const std::string& fileName, std::string_view text) {
     } else {
       code = rules::kUnrecognised;
     }
-    tokens_.emplace_back(code, raw->GetLine(), std::string(raw->GetText()));
+    tokens_.emplace_back(code, raw->GetLine(), raw->GetText());
   }
-  end_ = CRuleToken(rules::kEndOfProgram, scanner.GetLine(), std::string());
+  end_ = CRuleToken(rules::kEndOfProgram, scanner.GetLine(), std::string_view());
 }
 
 void CRuleProgram::ReportCompileError(const CRuleToken& token) const {

@@ -31,8 +31,8 @@ class CRuleProgram {
   /// Reads the rule file at the real path `fileName` whole and tokenises it up
   /// to its first zero byte. A file that cannot be read is logged at level 4
   /// and becomes the program of the text "ERROR READING FILE: <fileName>";
-  /// false then. Replaces whatever an earlier load made, so cursors made
-  /// before must not be used afterwards.
+  /// false then. Replaces whatever an earlier load made, so cursors and token
+  /// texts taken before must not be used afterwards.
   bool Load(const std::string& fileName);
 
   /// Tokenises `text` (up to its first zero byte) as the contents of the file
@@ -63,11 +63,18 @@ class CRuleProgram {
   std::size_t GetCompileErrorCount() const { return compileErrors_; }
 
  private:
+  // Cuts text_ into tokens_ and starts a new count of compile errors.
+  void Tokenise();
+
   platform::IPrompt* prompt_;
   CLogFile* log_;
   std::string fileName_;
+  // The file's text as the lexer left it (tildes of strings turned into line
+  // feeds); the tokens' texts are views into it, so it is never touched
+  // between loads.
+  std::string text_;
   std::vector<CRuleToken> tokens_;
-  CRuleToken end_{rules::kEndOfProgram, 1, std::string()};
+  CRuleToken end_{rules::kEndOfProgram, 1, std::string_view()};
   // Reporting state, not program content: reports come from readers that only
   // see a const program.
   mutable std::size_t compileErrors_ = 0;

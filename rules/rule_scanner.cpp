@@ -1,5 +1,7 @@
 #include "rules/rule_scanner.h"
 
+#include <cstring>
+
 namespace {
 
 using Classes = std::array<std::uint32_t, 256>;
@@ -53,14 +55,15 @@ void CRuleScanner::AddOperator(std::string_view text, rules::TokenCode code) {
     classes_[first] |= kOneCharOperator;
     return;
   }
+  classes_[first] |= kTwoCharOperator;
+  if (text.size() != 2) return;
   for (auto& op : twoCharOperators_) {
-    if (op.text == text) {
-      op.code = code;
+    if (op.first == text[0] && op.second == text[1]) {
+      op.code = code;  // entered again: the later code wins
       return;
     }
   }
-  twoCharOperators_.push_back({std::string(text), code});
-  classes_[first] |= kTwoCharOperator;
+  twoCharOperators_.push_back({text[0], text[1], code});
 }
 
 void CRuleScanner::SetBuffer(char* text, std::size_t length) {
@@ -77,7 +80,7 @@ void CRuleScanner::Reset() {
 
 rules::TokenCode CRuleScanner::TwoCharCode(char first, char second) const {
   for (const auto& op : twoCharOperators_)
-    if (op.text.size() == 2 && op.text[0] == first && op.text[1] == second) return op.code;
+    if (op.first == first && op.second == second) return op.code;
   return 0;
 }
 
@@ -209,14 +212,16 @@ CScanToken CRuleScanner::ScanUnrecognised() {
 }
 
 bool CRuleScanner::SkipToEndOfLine() {
-  while (cursor_ < size_) {
-    const char c = buffer_[cursor_++];
-    if (c == '\n') {
-      ++line_;
-      column_ = 1;
-      break;
-    }
-    ++column_;
+  // Comments are most of a typical rule file, so the line feed is searched
+  // for at once rather than byte by byte.
+  const void* found = cursor_ < size_ ? std::memchr(buffer_ + cursor_, '\n', size_ - cursor_) : nullptr;
+  if (found == nullptr) {
+    column_ += static_cast<int>(size_ - cursor_);
+    cursor_ = size_;
+    return false;
   }
+  cursor_ = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_) + 1;
+  ++line_;
+  column_ = 1;
   return cursor_ < size_;
 }

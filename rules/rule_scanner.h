@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,7 +66,9 @@ class CRuleScanner {
 
   /// Enters an operator. One character goes into the one-character map and its
   /// byte gets kOneCharOperator; a longer text goes into the two-character map
-  /// and its first byte gets kTwoCharOperator. An empty text is ignored.
+  /// and its first byte gets kTwoCharOperator (a text of three or more
+  /// characters can never match a pair, so only its first byte counts). An
+  /// empty text is ignored.
   void AddOperator(std::string_view text, rules::TokenCode code);
 
   /// Scans `text`, which must outlive the scanner's use of it. The scanner
@@ -111,7 +112,8 @@ class CRuleScanner {
   CScanToken Take(rules::TokenCode kind, std::size_t begin, int column);
 
   struct TwoCharOperator {
-    std::string text;
+    char first;
+    char second;
     rules::TokenCode code;
   };
 

@@ -1,15 +1,14 @@
 // One token of a compiled rule program.
 #pragma once
 
-#include <string>
-#include <utility>
+#include <string_view>
 
 #include "rules/rule_vocabulary.h"
 
 class CRuleToken {
  public:
-  CRuleToken(rules::TokenCode kind, int line, std::string text)
-      : kind_(kind), line_(line), text_(std::move(text)) {}
+  CRuleToken(rules::TokenCode kind, int line, std::string_view text)
+      : kind_(kind), line_(line), text_(text) {}
 
   /// A token kind, an operator, keyword or built-in code, rules::kUnrecognised
   /// for a token the language does not know, or rules::kEndOfProgram.
@@ -17,11 +16,12 @@ class CRuleToken {
   /// Line of the token in its file, from 1.
   int GetLine() const { return line_; }
   /// The text as written; strings without their quotes and with each tilde
-  /// turned into a line feed.
-  const std::string& GetText() const { return text_; }
+  /// turned into a line feed. A view into the program's text, valid as long
+  /// as the program is and until it is loaded again.
+  std::string_view GetText() const { return text_; }
 
  private:
   rules::TokenCode kind_;
   int line_;
-  std::string text_;
+  std::string_view text_;
 };

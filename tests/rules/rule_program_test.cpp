@@ -34,7 +34,7 @@ void PrintTo(const Tok& t, std::ostream* os) {
 
 std::vector<Tok> TokensOf(const CRuleProgram& program) {
   std::vector<Tok> out;
-  for (const CRuleToken& t : program.GetTokens()) out.push_back({t.GetKind(), t.GetText(), t.GetLine()});
+  for (const CRuleToken& t : program.GetTokens()) out.push_back({t.GetKind(), std::string(t.GetText()), t.GetLine()});
   return out;
 }
 
