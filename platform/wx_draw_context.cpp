@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace platform {
 
@@ -27,9 +28,11 @@ int CWxDrawContext::StretchPixels(const foundation::DrawRect& dest, const founda
   }
   // The picture is stretched here, pixel by nearest pixel, to the size it takes
   // on the device: a context's own scaling would blend neighbouring colours.
-  const int dw = dc_.LogicalToDeviceXRel(dest.Width());
-  const int dh = dc_.LogicalToDeviceYRel(dest.Height());
-  if (dw <= 0 || dh <= 0) return 0;
+  // A context whose axis points the other way gives a negative extent; the
+  // picture still needs that many pixels.
+  const int dw = std::abs(dc_.LogicalToDeviceXRel(dest.Width()));
+  const int dh = std::abs(dc_.LogicalToDeviceYRel(dest.Height()));
+  if (dw == 0 || dh == 0) return 0;
   wxImage image(dw, dh, false);
   if (!image.IsOk()) return 0;
   unsigned char* out = image.GetData();
