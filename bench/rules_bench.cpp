@@ -21,9 +21,8 @@ namespace {
 
 const std::string kAppDir = std::string(TOVRIN_DATA_DIR) + "/";
 const std::string kSolutionPath = "GeneralPurpose\\";
-constexpr rules::RuleOwner kOwners[] = {rules::RuleOwner::kRuleManager,
-                                        rules::RuleOwner::kAutoConnector,
-                                        rules::RuleOwner::kValidator};
+constexpr rules::RuleOwner kOwners[] = {
+    rules::RuleOwner::kRuleManager, rules::RuleOwner::kAutoConnector, rules::RuleOwner::kValidator};
 
 // The real paths of the 21 shipped files, found once.
 std::vector<std::string> ShippedPaths() {
@@ -45,8 +44,8 @@ void BM_ReadShippedFilesBaseline(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (const std::string& path : paths) {
-      std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                           [](std::FILE* f) { return std::fclose(f); });
+      std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+          std::fopen(path.c_str(), "rb"), [](std::FILE* f) { return std::fclose(f); });
       char chunk[4096];
       bytes += std::fread(chunk, 1, sizeof chunk, file.get());
     }

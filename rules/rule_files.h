@@ -23,14 +23,22 @@ enum class RuleOwner { kRuleManager, kAutoConnector, kValidator };
 
 /// The rule manager's sixteen programs in load order.
 inline constexpr std::array<std::string_view, 16> kRuleManagerFiles = {
-    "Rules\\Import.txt",          "Rules\\ImportDeletion.txt",
-    "Rules\\AutoOnDelete.txt",    "Rules\\AutoOnPlacement.txt",
-    "Rules\\AutoOn.txt",          "Rules\\AutoOff.txt",
-    "Rules\\Build.txt",           "Rules\\AutoOffDrag.txt",
-    "Rules\\Card.txt",            "Rules\\Floor.txt",
-    "Rules\\RackAutoConnect.txt", "Rules\\AutoConnectPlacement.txt",
-    "Rules\\Naming.txt",          "Rules\\Drag.txt",
-    "Rules\\PasteValidation.txt", "Rules\\CopyValidation.txt",
+    "Rules\\Import.txt",
+    "Rules\\ImportDeletion.txt",
+    "Rules\\AutoOnDelete.txt",
+    "Rules\\AutoOnPlacement.txt",
+    "Rules\\AutoOn.txt",
+    "Rules\\AutoOff.txt",
+    "Rules\\Build.txt",
+    "Rules\\AutoOffDrag.txt",
+    "Rules\\Card.txt",
+    "Rules\\Floor.txt",
+    "Rules\\RackAutoConnect.txt",
+    "Rules\\AutoConnectPlacement.txt",
+    "Rules\\Naming.txt",
+    "Rules\\Drag.txt",
+    "Rules\\PasteValidation.txt",
+    "Rules\\CopyValidation.txt",
 };
 /// The auto-connector's three programs in load order.
 inline constexpr std::array<std::string_view, 3> kAutoConnectorFiles = {

@@ -35,8 +35,8 @@ class CRuleProgram {
   /// texts taken before must not be used afterwards.
   bool Load(const std::string& fileName);
 
-  /// Tokenises `text` (up to its first zero byte) as the contents of the file
-  /// `fileName`, the name that compile errors show. Load ends here.
+  /// Tokenises `text` (up to its first zero byte) as if it had been read from
+  /// the file `fileName`, the name that compile errors show.
   void Compile(const std::string& fileName, std::string_view text);
 
   /// The name given to Load or Compile.

@@ -38,7 +38,8 @@ constexpr Classes MakeDefaultClasses() {
 
 constexpr Classes kDefaultClasses = MakeDefaultClasses();
 
-static_assert(kDefaultClasses[0x80] == 0 && kDefaultClasses[0xE9] == 0 && kDefaultClasses[0xFF] == 0,
+static_assert(kDefaultClasses[0x80] == 0 && kDefaultClasses[0xE9] == 0 &&
+                  kDefaultClasses[0xFF] == 0,
               "bytes above 0x7F have no class");
 static_assert((kDefaultClasses['-'] | kDefaultClasses['/'] | kDefaultClasses['=']) == 0,
               "operator characters get their classes only from AddOperator");
@@ -214,7 +215,8 @@ CScanToken CRuleScanner::ScanUnrecognised() {
 bool CRuleScanner::SkipToEndOfLine() {
   // Comments are most of a typical rule file, so the line feed is searched
   // for at once rather than byte by byte.
-  const void* found = cursor_ < size_ ? std::memchr(buffer_ + cursor_, '\n', size_ - cursor_) : nullptr;
+  const void* found =
+      cursor_ < size_ ? std::memchr(buffer_ + cursor_, '\n', size_ - cursor_) : nullptr;
   if (found == nullptr) {
     column_ += static_cast<int>(size_ - cursor_);
     cursor_ = size_;

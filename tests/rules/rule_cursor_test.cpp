@@ -5,12 +5,13 @@
 // Unget that skips the re-check, reading past the end that yields "nothing"
 // forever or reports errors there, SetPosition moving the current token, and
 // two readers of one program moving each other.
+#include "rules/rule_cursor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rules/rule_cursor.h"
 #include "rules/rule_program.h"
 #include "rules/rule_vocabulary.h"
 #include "test_support.h"
@@ -81,7 +82,8 @@ TEST_F(RuleCursorTest, MismatchIsReportedAndTheTokenStillDelivered) {
   EXPECT_EQ(cursor.NextToken(rules::kKwReturn), rules::kIdentifier);
   EXPECT_EQ(cursor.TokenText(), "Retrun");
   ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_EQ(prompt_.shown()[0].text, "Compilation error in file t.txt line 2 with the word <<<Retrun>>>");
+  EXPECT_EQ(prompt_.shown()[0].text,
+            "Compilation error in file t.txt line 2 with the word <<<Retrun>>>");
 }
 
 TEST_F(RuleCursorTest, UngetDeliversTheSameTokenAndChecksItAgain) {

@@ -6,6 +6,8 @@
 // wrong folder or missed because of its case, a missing file that drops a
 // program or goes unlogged, a shipped file that is missing, misspelt, or would
 // run forever (no final return) or raise a compile-error box.
+#include "rules/rule_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 
 #include "foundation/log_file.h"
 #include "rules/rule_cursor.h"
-#include "rules/rule_files.h"
 #include "rules/rule_program.h"
 #include "rules/rule_vocabulary.h"
 #include "test_support.h"
@@ -62,7 +63,8 @@ TEST(RuleFiles, MissingFileGivesTheErrorProgramAndALogEntry) {
   CLogFile log(dir.dir() + "rules.log", false);
   log.SetLevel(CLogFile::kInfo);
   testsupport::CScriptedPrompt prompt;
-  const auto programs = rules::LoadRulePrograms(RuleOwner::kValidator, dir.dir(), "Sol\\", &prompt, &log);
+  const auto programs =
+      rules::LoadRulePrograms(RuleOwner::kValidator, dir.dir(), "Sol\\", &prompt, &log);
 
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(programs[0]->GetFileName(), dir.dir() + "Sol/Rules/Validation.txt");
@@ -71,9 +73,29 @@ TEST(RuleFiles, MissingFileGivesTheErrorProgramAndALogEntry) {
   EXPECT_EQ(programs[1]->GetTokens()[0].GetText(), "ERROR");
   EXPECT_TRUE(prompt.shown().empty());
   const std::string logText = testsupport::ReadFile(log.OpenedName());
-  EXPECT_NE(logText.find("Error: ERROR READING FILE: " + dir.dir() + "Sol/Rules/RackValidation.txt"),
-            std::string::npos);
+  EXPECT_NE(
+      logText.find("Error: ERROR READING FILE: " + dir.dir() + "Sol/Rules/RackValidation.txt"),
+      std::string::npos);
   EXPECT_EQ(logText.find("Error: "), logText.rfind("Error: "));  // one entry only
+}
+
+TEST(RuleFiles, OwnerLoadFindsFilesIgnoringCaseLikeRuleFilePath) {
+  // The loader resolves the shared folder once and tries exact names first;
+  // it must end up at the same files as the full search.
+  testsupport::TempDir dir;
+  dir.Write("sol/rules/validation.TXT", "return EXIT;");
+  dir.Write("sol/rules/RackValidation.txt", "return HALT;");
+  CLogFile log(dir.dir() + "rules.log", false);
+  const auto programs =
+      rules::LoadRulePrograms(RuleOwner::kValidator, dir.dir(), "Sol\\", nullptr, &log);
+  ASSERT_EQ(programs.size(), 2u);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    SCOPED_TRACE(rules::kValidatorFiles[i]);
+    EXPECT_EQ(programs[i]->GetFileName(),
+              rules::RuleFilePath(dir.dir(), "Sol\\", rules::kValidatorFiles[i]));
+    EXPECT_EQ(programs[i]->GetTokenCount(), 3u);  // read, not the error text
+  }
+  EXPECT_EQ(programs[0]->GetFileName(), dir.dir() + "sol/rules/validation.TXT");
 }
 
 // Reads a program the way the interpreter does (statements, conditions and
@@ -199,7 +221,8 @@ TEST(ShippedRuleFiles, AllCompileWithoutErrors) {
 
   std::size_t loaded = 0;
   for (RuleOwner owner : kOwners) {
-    const auto programs = rules::LoadRulePrograms(owner, appDir, kShippedSolutionPath, &prompt, &log);
+    const auto programs =
+        rules::LoadRulePrograms(owner, appDir, kShippedSolutionPath, &prompt, &log);
     const auto names = rules::RuleFilesOf(owner);
     ASSERT_EQ(programs.size(), names.size());
     for (std::size_t i = 0; i < programs.size(); ++i) {

@@ -6,6 +6,8 @@
 // "/*" taken for a comment, comment lines leaving tokens or losing lines, text
 // after a NUL compiled, a missing file reported as a box or not logged, a box
 // per bad token.
+#include "rules/rule_program.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +15,6 @@
 
 #include "foundation/log_file.h"
 #include "foundation/product.h"
-#include "rules/rule_program.h"
 #include "rules/rule_vocabulary.h"
 #include "test_support.h"
 
@@ -34,7 +35,8 @@ void PrintTo(const Tok& t, std::ostream* os) {
 
 std::vector<Tok> TokensOf(const CRuleProgram& program) {
   std::vector<Tok> out;
-  for (const CRuleToken& t : program.GetTokens()) out.push_back({t.GetKind(), std::string(t.GetText()), t.GetLine()});
+  for (const CRuleToken& t : program.GetTokens())
+    out.push_back({t.GetKind(), std::string(t.GetText()), t.GetLine()});
   return out;
 }
 
@@ -52,47 +54,78 @@ struct CompileCase {
 
 const std::vector<CompileCase> kCompileCases = {
     {"1.1 empty text", "", {}},
-    {"1.2 keywords", "if return ForEach EXIT HALT check_above",
-     {{rules::kKwIf, "if", 1}, {rules::kKwReturn, "return", 1}, {rules::kKwForEach, "ForEach", 1},
-      {rules::kKwExit, "EXIT", 1}, {rules::kKwHalt, "HALT", 1},
+    {"1.2 keywords",
+     "if return ForEach EXIT HALT check_above",
+     {{rules::kKwIf, "if", 1},
+      {rules::kKwReturn, "return", 1},
+      {rules::kKwForEach, "ForEach", 1},
+      {rules::kKwExit, "EXIT", 1},
+      {rules::kKwHalt, "HALT", 1},
       {rules::kKwCheckAbove, "check_above", 1}}},
-    {"1.3 keywords are case-sensitive", "If RETURN foreach exit",
-     {{rules::kIdentifier, "If", 1}, {rules::kIdentifier, "RETURN", 1},
-      {rules::kIdentifier, "foreach", 1}, {rules::kIdentifier, "exit", 1}}},
-    {"1.4 built-ins", "Find PlaceAllRotate FilterByBay CountUsUsed find",
-     {{rules::kBiFind, "Find", 1}, {rules::kBiPlaceAllRotate, "PlaceAllRotate", 1},
-      {rules::kBiFilterByBay, "FilterByBay", 1}, {rules::kBiCountUsUsed, "CountUsUsed", 1},
+    {"1.3 keywords are case-sensitive",
+     "If RETURN foreach exit",
+     {{rules::kIdentifier, "If", 1},
+      {rules::kIdentifier, "RETURN", 1},
+      {rules::kIdentifier, "foreach", 1},
+      {rules::kIdentifier, "exit", 1}}},
+    {"1.4 built-ins",
+     "Find PlaceAllRotate FilterByBay CountUsUsed find",
+     {{rules::kBiFind, "Find", 1},
+      {rules::kBiPlaceAllRotate, "PlaceAllRotate", 1},
+      {rules::kBiFilterByBay, "FilterByBay", 1},
+      {rules::kBiCountUsUsed, "CountUsUsed", 1},
       {rules::kIdentifier, "find", 1}}},
-    {"1.5 numbers keep their kinds", "42 2.5 0x1F",
+    {"1.5 numbers keep their kinds",
+     "42 2.5 0x1F",
      {{rules::kInteger, "42", 1}, {rules::kReal, "2.5", 1}, {rules::kHexNumber, "0x1F", 1}}},
-    {"1.6 operators keep their codes", "( ) { } , ; [ ] ! || && == != < <= > >=",
-     {{rules::kOpOpenParen, "(", 1}, {rules::kOpCloseParen, ")", 1},
-      {rules::kOpOpenBrace, "{", 1}, {rules::kOpCloseBrace, "}", 1}, {rules::kOpComma, ",", 1},
-      {rules::kOpSemicolon, ";", 1}, {rules::kOpOpenBracket, "[", 1},
-      {rules::kOpCloseBracket, "]", 1}, {rules::kOpNot, "!", 1}, {rules::kOpOr, "||", 1},
-      {rules::kOpAnd, "&&", 1}, {rules::kOpEqual, "==", 1}, {rules::kOpNotEqual, "!=", 1},
-      {rules::kOpLess, "<", 1}, {rules::kOpLessEqual, "<=", 1}, {rules::kOpGreater, ">", 1},
+    {"1.6 operators keep their codes",
+     "( ) { } , ; [ ] ! || && == != < <= > >=",
+     {{rules::kOpOpenParen, "(", 1},
+      {rules::kOpCloseParen, ")", 1},
+      {rules::kOpOpenBrace, "{", 1},
+      {rules::kOpCloseBrace, "}", 1},
+      {rules::kOpComma, ",", 1},
+      {rules::kOpSemicolon, ";", 1},
+      {rules::kOpOpenBracket, "[", 1},
+      {rules::kOpCloseBracket, "]", 1},
+      {rules::kOpNot, "!", 1},
+      {rules::kOpOr, "||", 1},
+      {rules::kOpAnd, "&&", 1},
+      {rules::kOpEqual, "==", 1},
+      {rules::kOpNotEqual, "!=", 1},
+      {rules::kOpLess, "<", 1},
+      {rules::kOpLessEqual, "<=", 1},
+      {rules::kOpGreater, ">", 1},
       {rules::kOpGreaterEqual, ">=", 1}}},
-    {"1.7 strings lose quotes, tildes become line feeds", "\"a~b\" \"\"",
+    {"1.7 strings lose quotes, tildes become line feeds",
+     "\"a~b\" \"\"",
      {{rules::kString, "a\nb", 1}, {rules::kString, "", 1}}},
-    {"1.8 unrecognised runs are kind 0", "a=b - \"open",
-     {{rules::kIdentifier, "a", 1}, {rules::kUnrecognised, "=b", 1},
-      {rules::kUnrecognised, "-", 1}, {rules::kUnrecognised, "open", 1}}},
+    {"1.8 unrecognised runs are kind 0",
+     "a=b - \"open",
+     {{rules::kIdentifier, "a", 1},
+      {rules::kUnrecognised, "=b", 1},
+      {rules::kUnrecognised, "-", 1},
+      {rules::kUnrecognised, "open", 1}}},
     // 2.x comments
-    {"2.1 comment line makes no token", "// if ( return\nEXIT",
-     {{rules::kKwExit, "EXIT", 2}}},
-    {"2.2 comment after a statement", "return 7; // EXIT\nHALT",
-     {{rules::kKwReturn, "return", 1}, {rules::kInteger, "7", 1},
-      {rules::kOpSemicolon, ";", 1}, {rules::kKwHalt, "HALT", 2}}},
-    {"2.3 comment glued to a word", "a//b c\nd",
+    {"2.1 comment line makes no token", "// if ( return\nEXIT", {{rules::kKwExit, "EXIT", 2}}},
+    {"2.2 comment after a statement",
+     "return 7; // EXIT\nHALT",
+     {{rules::kKwReturn, "return", 1},
+      {rules::kInteger, "7", 1},
+      {rules::kOpSemicolon, ";", 1},
+      {rules::kKwHalt, "HALT", 2}}},
+    {"2.3 comment glued to a word",
+     "a//b c\nd",
      {{rules::kIdentifier, "a", 1}, {rules::kIdentifier, "d", 2}}},
     {"2.4 comment on the last line", "x\n// end", {{rules::kIdentifier, "x", 1}}},
-    {"2.5 block comment stays live", "/* if */",
+    {"2.5 block comment stays live",
+     "/* if */",
      {{rules::kUnrecognised, "/*", 1}, {rules::kKwIf, "if", 1}, {rules::kUnrecognised, "*/", 1}}},
-    {"2.6 comments keep the line count", "// one\r\n// two\r\n\r\nif",
-     {{rules::kKwIf, "if", 4}}},
+    {"2.6 comments keep the line count", "// one\r\n// two\r\n\r\nif", {{rules::kKwIf, "if", 4}}},
     // 3.x the zero byte
-    {"3.1 text after a NUL is ignored", std::string("EXIT\0HALT", 9), {{rules::kKwExit, "EXIT", 1}}},
+    {"3.1 text after a NUL is ignored",
+     std::string("EXIT\0HALT", 9),
+     {{rules::kKwExit, "EXIT", 1}}},
     {"3.2 NUL first", std::string("\0if", 3), {}},
 };
 
@@ -147,8 +180,10 @@ class RuleProgramReportTest : public ::testing::Test {
 
   std::vector<std::string> LogEntries() {
     std::vector<std::string> entries;
-    for (const std::string& line : testsupport::SplitLines(testsupport::ReadFile(log_.OpenedName())))
-      if (line.find("Error: ") != std::string::npos) entries.push_back(line.substr(line.find("Error: ")));
+    for (const std::string& line :
+         testsupport::SplitLines(testsupport::ReadFile(log_.OpenedName())))
+      if (line.find("Error: ") != std::string::npos)
+        entries.push_back(line.substr(line.find("Error: ")));
     return entries;
   }
 
@@ -159,7 +194,8 @@ class RuleProgramReportTest : public ::testing::Test {
 };
 
 TEST_F(RuleProgramReportTest, LoadsAFileWhole) {
-  const std::string path = dir_.Write("Rules/Build.txt", "// build\r\nif (Mode(BUILD))\r\n  return EXIT;\r\n");
+  const std::string path =
+      dir_.Write("Rules/Build.txt", "// build\r\nif (Mode(BUILD))\r\n  return EXIT;\r\n");
   EXPECT_TRUE(program_.Load(path));
   EXPECT_EQ(program_.GetFileName(), path);
   ASSERT_EQ(program_.GetTokenCount(), 10u);
@@ -210,7 +246,8 @@ TEST_F(RuleProgramReportTest, FileIsReadUpToItsFirstZeroByte) {
 TEST_F(RuleProgramReportTest, CompileErrorNamesFileLineAndWord) {
   program_.Compile("Rules/Build.txt", "if\n\n  Retrun EXIT;");
   program_.ReportCompileError(program_.GetTokens()[1]);
-  const std::string text = "Compilation error in file Rules/Build.txt line 3 with the word <<<Retrun>>>";
+  const std::string text =
+      "Compilation error in file Rules/Build.txt line 3 with the word <<<Retrun>>>";
   ASSERT_EQ(prompt_.shown().size(), 1u);
   EXPECT_EQ(prompt_.shown()[0].text, text);
   EXPECT_EQ(prompt_.shown()[0].caption, product::kTitle);
@@ -223,12 +260,14 @@ TEST_F(RuleProgramReportTest, ShowsOneBoxPerLoadAndLogsEveryError) {
   for (const CRuleToken& token : program_.GetTokens()) program_.ReportCompileError(token);
   EXPECT_EQ(program_.GetCompileErrorCount(), 3u);
   ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_EQ(prompt_.shown()[0].text, "Compilation error in file a.txt line 1 with the word <<<x>>>");
+  EXPECT_EQ(prompt_.shown()[0].text,
+            "Compilation error in file a.txt line 1 with the word <<<x>>>");
   // A word that looks like a format is shown as it stands.
-  EXPECT_EQ(LogEntries(), (std::vector<std::string>{
-                              "Error: Compilation error in file a.txt line 1 with the word <<<x>>>",
-                              "Error: Compilation error in file a.txt line 1 with the word <<<y>>>",
-                              "Error: Compilation error in file a.txt line 1 with the word <<<%s %d>>>"}));
+  EXPECT_EQ(LogEntries(),
+            (std::vector<std::string>{
+                "Error: Compilation error in file a.txt line 1 with the word <<<x>>>",
+                "Error: Compilation error in file a.txt line 1 with the word <<<y>>>",
+                "Error: Compilation error in file a.txt line 1 with the word <<<%s %d>>>"}));
 
   // A new load may show its own first error again.
   program_.Compile("b.txt", "z");

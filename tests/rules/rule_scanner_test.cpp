@@ -5,12 +5,13 @@
 // run over a line feed, tildes not turned into line feeds, CR LF or Ctrl-Z
 // counted as lines or tokens, bytes above 0x7F taken for letters, the tab rule
 // of the column, and comment skipping that loses the line count.
+#include "rules/rule_scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rules/rule_scanner.h"
 #include "rules/rule_vocabulary.h"
 
 namespace {
@@ -59,8 +60,8 @@ class ScannerTest : public ::testing::Test {
     scanner_.Reset();  // SetBuffer keeps the line and column of the last text
     std::string out;
     while (auto token = scanner_.NextToken())
-      out += Describe(token->GetKind(), token->GetText(), token->GetLine(), token->GetColumn()) +
-             " ";
+      out +=
+          Describe(token->GetKind(), token->GetText(), token->GetLine(), token->GetColumn()) + " ";
     return out;
   }
 
@@ -94,20 +95,29 @@ const std::vector<ScanCase> kScanCases = {
     {"3.1 two-character operator", "<=", {{rules::kOpLessEqual, "<=", 1, 1}}},
     {"3.2 one-character before digit", "<1", {{rules::kOpLess, "<", 1, 1}, {kInt, "1", 1, 2}}},
     {"3.3 operator last in text", "a <", {{kId, "a", 1, 1}, {rules::kOpLess, "<", 1, 3}}},
-    {"3.4 not and not-equal", "!x!=", {{rules::kOpNot, "!", 1, 1}, {kId, "x", 1, 2},
-                                       {rules::kOpNotEqual, "!=", 1, 3}}},
+    {"3.4 not and not-equal",
+     "!x!=",
+     {{rules::kOpNot, "!", 1, 1}, {kId, "x", 1, 2}, {rules::kOpNotEqual, "!=", 1, 3}}},
     {"3.5 equals and an identifier", "a=b", {{kId, "a", 1, 1}, {kBad, "=b", 1, 2}}},
-    {"3.6 lone first of a pair", "| & / *", {{kBad, "|", 1, 1}, {kBad, "&", 1, 3},
-                                              {kBad, "/", 1, 5}, {kBad, "*", 1, 7}}},
+    {"3.6 lone first of a pair",
+     "| & / *",
+     {{kBad, "|", 1, 1}, {kBad, "&", 1, 3}, {kBad, "/", 1, 5}, {kBad, "*", 1, 7}}},
     {"3.7 pair at the end of text", "x||", {{kId, "x", 1, 1}, {rules::kOpOr, "||", 1, 2}}},
     {"3.8 run swallows up to white space", "=a(b) c", {{kBad, "=a(b)", 1, 1}, {kId, "c", 1, 7}}},
-    {"3.9 call", "f(x,1);", {{kId, "f", 1, 1}, {rules::kOpOpenParen, "(", 1, 2},
-                             {kId, "x", 1, 3}, {rules::kOpComma, ",", 1, 4},
-                             {kInt, "1", 1, 5}, {rules::kOpCloseParen, ")", 1, 6},
-                             {rules::kOpSemicolon, ";", 1, 7}}},
-    {"3.10 comment markers", "// /* */", {{rules::kOpLineComment, "//", 1, 1},
-                                          {rules::kOpBlockCommentOpen, "/*", 1, 4},
-                                          {rules::kOpBlockCommentClose, "*/", 1, 7}}},
+    {"3.9 call",
+     "f(x,1);",
+     {{kId, "f", 1, 1},
+      {rules::kOpOpenParen, "(", 1, 2},
+      {kId, "x", 1, 3},
+      {rules::kOpComma, ",", 1, 4},
+      {kInt, "1", 1, 5},
+      {rules::kOpCloseParen, ")", 1, 6},
+      {rules::kOpSemicolon, ";", 1, 7}}},
+    {"3.10 comment markers",
+     "// /* */",
+     {{rules::kOpLineComment, "//", 1, 1},
+      {rules::kOpBlockCommentOpen, "/*", 1, 4},
+      {rules::kOpBlockCommentClose, "*/", 1, 7}}},
     // 4.x strings
     {"4.1 string", "\"ab c\"", {{kStr, "ab c", 1, 2}}},
     {"4.2 empty string", "\"\" x", {{kStr, "", 1, 2}, {kId, "x", 1, 4}}},
@@ -117,15 +127,23 @@ const std::vector<ScanCase> kScanCases = {
     {"4.6 high byte inside a string", "\"\xE9t\xE9\"", {{kStr, "\xE9t\xE9", 1, 2}}},
     // 5.x lines, columns and special bytes
     {"5.1 LF lines", "a\nb\n\nc", {{kId, "a", 1, 1}, {kId, "b", 2, 1}, {kId, "c", 4, 1}}},
-    {"5.2 CR LF counts each line once", "a\r\nb\r\nc",
+    {"5.2 CR LF counts each line once",
+     "a\r\nb\r\nc",
      {{kId, "a", 1, 1}, {kId, "b", 2, 1}, {kId, "c", 3, 1}}},
-    {"5.3 Ctrl-Z is white space", "a\x1A" "b", {{kId, "a", 1, 1}, {kId, "b", 1, 3}}},
-    {"5.4 high byte outside a string", "\xE9t\xE9 x", {{kBad, "\xE9t\xE9", 1, 1}, {kId, "x", 1, 5}}},
+    {"5.3 Ctrl-Z is white space",
+     "a\x1A"
+     "b",
+     {{kId, "a", 1, 1}, {kId, "b", 1, 3}}},
+    {"5.4 high byte outside a string",
+     "\xE9t\xE9 x",
+     {{kBad, "\xE9t\xE9", 1, 1}, {kId, "x", 1, 5}}},
     {"5.5 high byte after letters", "ab\xE9", {{kId, "ab", 1, 1}, {kBad, "\xE9", 1, 3}}},
     {"5.6 tab at line start", "\ta", {{kId, "a", 1, 6}}},
     {"5.7 tab between tokens", "a\tb", {{kId, "a", 1, 1}, {kId, "b", 1, 7}}},
     {"5.8 tab column restarts per line", "\ta\n\tb", {{kId, "a", 1, 6}, {kId, "b", 2, 6}}},
-    {"5.9 NUL byte has no class", std::string("a\0b", 3), {{kId, "a", 1, 1}, {kBad, std::string("\0b", 2), 1, 2}}},
+    {"5.9 NUL byte has no class",
+     std::string("a\0b", 3),
+     {{kId, "a", 1, 1}, {kBad, std::string("\0b", 2), 1, 2}}},
 };
 
 TEST_F(ScannerTest, CutsTextIntoTokens) {
