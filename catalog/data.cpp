@@ -1,0 +1,346 @@
+#include "catalog/data.h"
+
+#include "catalog/ddl.h"
+#include "catalog/field.h"
+#include "catalog/text.h"
+#include "catalog/xml_attributes.h"
+#include "catalog/xml_base.h"
+#include "foundation/log_file.h"
+#include "platform/paths.h"
+
+using catalog::LogTo;
+using catalog::ToLower;
+using platform::EqualsIgnoreCase;
+
+CTData::CTData(CLogFile* log, CTDdl* definition)
+    : log_(log),
+      definition_(definition),
+      factory_(&CBaseRowFactory::Instance()),
+      template_(catalog::RowTemplateOf(definition->GetTemplate())) {}
+
+CTData::~CTData() = default;
+
+void CTData::SetRowFactory(const IRowFactory* factory) {
+  factory_ = factory != nullptr ? factory : &CBaseRowFactory::Instance();
+}
+
+void CTData::SetGlobalIndex(std::string_view field, CTKey* index) {
+  globalIndexField_ = field;
+  globalIndex_ = index;
+  hasGlobalIndex_ = index != nullptr && !field.empty();
+}
+
+void CTData::SetDropJoin(CTKey* key, std::string_view linkField) {
+  if (key == nullptr || linkField.empty()) return;
+  dropJoinKey_ = key;
+  dropJoinLinkField_ = linkField;
+}
+
+void CTData::SetKeepJoin(CTKey* key, std::string_view linkField) {
+  if (key == nullptr || linkField.empty()) return;
+  keepJoinKey_ = key;
+  keepJoinLinkField_ = linkField;
+}
+
+bool CTData::startElement(std::string_view localName, const IXmlAttributes& attributes) {
+  if (EqualsIgnoreCase(localName, "ROW")) {
+    StartRow(attributes.Get("type"));
+    return true;
+  }
+  if (EqualsIgnoreCase(localName, "DATA")) return true;
+  if (openRows_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTData::startElement fields outside row in %s",
+          definition_->GetTableName());
+    return false;
+  }
+  return StartField(localName, attributes);
+}
+
+void CTData::StartRow(std::string_view rowType) {
+  // Parent rows only lend their values; they are plain rows of any table.
+  std::unique_ptr<CTXmlBase> row = EqualsIgnoreCase(rowType, "parent")
+                                       ? CBaseRowFactory::Instance().CreateRow(
+                                             catalog::RowTemplate::kPlain, owner_)
+                                       : factory_->CreateRow(template_, owner_);
+  row->SetDdl(definition_);
+  row->SetCapacityHint(definition_->GetFieldCount());
+  row->SetParentFlag(rowType);
+  if (openRows_.empty()) {
+    // Defaults go to top-level rows only: a nested row inherits from its parent.
+    for (const auto& entry : definition_->GetFields()) {
+      const CTField& field = *entry.value;
+      if (field.HasDefault() && !field.HasChildren()) {
+        row->SetValue(field.GetShortName(), field.GetDefault());
+      }
+    }
+  } else {
+    row->SetParent(openRows_.back().row.get());
+    openRows_.back().hasNestedRows = true;
+  }
+  openRows_.push_back(OpenRow{std::move(row), false});
+}
+
+bool CTData::ReadValue(const CTField& definition, std::string_view xmlName,
+                       const IXmlAttributes& attributes, std::string& value) const {
+  if (attributes.Find(xmlName, value)) return true;
+  if (definition.HasDefault()) {
+    value = definition.GetDefault();
+    return true;
+  }
+  return false;
+}
+
+bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
+  CDataFieldEntry entry;
+  entry.SetName(name);
+  const std::string lower = ToLower(name);
+  const CTField* definition = nullptr;
+  if (openFields_.empty()) {
+    definition = definition_->GetField(lower);
+    if (definition == nullptr) {
+      LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
+            definition_->GetTableName());
+      return false;
+    }
+  } else {
+    const CDataFieldEntry& top = openFields_.back();
+    definition = top.GetField()->GetField(lower);
+    if (definition == nullptr) {
+      LogTo(log_, CLogFile::kError, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+            lower, top.GetName(), definition_->GetTableName());
+      return false;
+    }
+  }
+  entry.SetField(definition);
+
+  const bool structured =
+      definition->HasChildren() || (!openFields_.empty() && openFields_.back().GetDataField() != nullptr);
+  std::unique_ptr<CDField> value;
+  if (structured) {
+    value = std::make_unique<CDField>();
+    value->SetFieldDef(definition);
+  }
+  if (definition->HasSyn()) {
+    std::string text;
+    if (!ReadValue(*definition, definition->GetSyn(), attributes, text)) {
+      LogTo(log_, CLogFile::kFatal, "CTData::FieldStarted field[%s] does not have value in %s",
+            definition->GetShortName(), definition_->GetTableName());
+      return false;
+    }
+    if (value != nullptr) value->SetValue(text);
+    entry.AppendText(text);
+  }
+  if (value != nullptr) {
+    for (const auto& a : definition->GetAttributes()) {
+      const CTAttribute& attribute = *a.value;
+      std::string text;
+      if (attributes.Find(attribute.GetShortName(), text)) {
+        value->SetAttribute(attribute.GetShortName(), text);
+      } else if (attribute.HasDefault()) {
+        value->SetAttribute(attribute.GetShortName(), attribute.GetDefault());
+      } else {
+        LogTo(log_, CLogFile::kFatal,
+              "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+              attribute.GetShortName(), definition->GetShortName(), definition_->GetTableName());
+        return false;
+      }
+    }
+    entry.SetDataField(std::move(value));
+  }
+  openFields_.push_back(std::move(entry));
+  return true;
+}
+
+bool CTData::characters(std::string_view text) {
+  if (openFields_.empty()) return true;
+  CDataFieldEntry& top = openFields_.back();
+  // A syn field takes its value from an attribute; its element text is ignored.
+  if (top.GetField()->HasSyn()) return true;
+  top.AppendText(text);
+  return true;
+}
+
+bool CTData::endElement(std::string_view localName) {
+  if (EqualsIgnoreCase(localName, "ROW")) return EndRow();
+  if (EqualsIgnoreCase(localName, "DATA")) {
+    if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
+    return true;
+  }
+  return EndField();
+}
+
+bool CTData::EndField() {
+  if (openFields_.empty()) return true;
+  bool result = true;
+  {
+    const CDataFieldEntry& top = openFields_.back();
+    const CTField& definition = *top.GetField();
+    if (definition.IsList()) {
+      if (top.GetDataField() != nullptr) {
+        result = VerifyRequiredSubFields(definition, *top.GetDataField());
+      } else {
+        LogTo(log_, CLogFile::kFatal, "%s The %s field in row [%d] does not have any subfields in %s",
+              "CTData::endElement", definition.GetShortName(), rowCounter_,
+              definition_->GetTableName());
+        result = false;
+      }
+    }
+  }
+  CDataFieldEntry entry = std::move(openFields_.back());
+  openFields_.pop_back();
+  const std::string_view text = entry.GetTrimmedText(entry.GetField()->GetTrimMode());
+  if (openRows_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "There are not active row in %s", definition_->GetTableName());
+    return false;
+  }
+  if (entry.GetDataField() != nullptr) {
+    entry.GetDataField()->SetValue(text);
+    if (!openFields_.empty() && openFields_.back().GetDataField() != nullptr) {
+      openFields_.back().GetDataField()->AddSubField(entry.GetName(), entry.TakeDataField());
+    } else {
+      openRows_.back().row->SetDataField(entry.GetName(), entry.TakeDataField());
+    }
+  } else {
+    openRows_.back().row->SetValue(entry.GetName(), text);
+  }
+  return result;
+}
+
+bool CTData::EndRow() {
+  if (openRows_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTData:endElement. Not well formed row.");
+    return false;
+  }
+  OpenRow open = std::move(openRows_.back());
+  openRows_.pop_back();
+  CTXmlBase* row = open.row.get();
+  if (row->IsParentRow()) {
+    definition_->AddParentRow(std::move(open.row));
+    return true;
+  }
+  ++rowCounter_;
+  if (!VerifyRequiredFieldsInRow(*row)) {
+    Discard(std::move(open));
+    return false;
+  }
+  if (keepJoinKey_ != nullptr) {
+    if (const CTXmlBase* partner = keepJoinKey_->Find(row->GetValue(keepJoinLinkField_))) {
+      row->MergeFrom(partner);
+    }
+  }
+  if (dropJoinKey_ != nullptr) {
+    const CTXmlBase* partner = dropJoinKey_->Find(row->GetValue(dropJoinLinkField_));
+    if (partner == nullptr) {
+      // Not offered in this country: the row does not exist here.
+      Discard(std::move(open));
+      return true;
+    }
+    row->SetDdl(definition_);
+    row->MergeFrom(partner);
+  }
+  row->SetDdl(definition_);
+  AppendRow(std::move(open.row));
+  if (!AddRowToIndex(row)) return false;
+  row->OnLoaded();
+  return true;
+}
+
+void CTData::AppendRow(std::unique_ptr<CTXmlBase> row) {
+  rows_.push_back(row.get());
+  ownedRows_.push_back(std::move(row));
+}
+
+void CTData::Discard(OpenRow open) {
+  // Rows read inside this one point to it as their parent; keep it for them.
+  if (open.hasNestedRows) retainedRows_.push_back(std::move(open.row));
+}
+
+bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
+  bool ok = true;
+  for (const auto& entry : definition_->GetFields()) {
+    const CTField& field = *entry.value;
+    if (field.IsOptional()) continue;
+    if (!row.HasField(field.GetShortName())) {
+      LogTo(log_, CLogFile::kFatal, "%s Row [%d] does not have field [%s] in %s db.",
+            "CTData:VerifyRequiredFieldsInRow", rowCounter_, field.GetShortName(),
+            definition_->GetTableName());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool CTData::VerifyRequiredSubFields(const CTField& definition, const CDField& value) const {
+  if (!definition.IsList()) return true;
+  bool ok = true;
+  for (const auto& entry : definition.GetSubfields()) {
+    const CTField& sub = *entry.value;
+    if (sub.IsOptional()) continue;
+    if (!value.HasSubField(sub.GetShortName())) {
+      LogTo(log_, CLogFile::kFatal, "%s Field %s in row [%d] does not have subfield [%s] in %s db.",
+            "CTData:VerifyRequiredSubFields", definition.GetShortName(), rowCounter_,
+            sub.GetShortName(), definition_->GetTableName());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool CTData::AddRowToIndex(CTXmlBase* row) {
+  if (hasGlobalIndex_) {
+    if (!globalIndex_->InsertLocked(row, globalIndexField_)) {
+      LogTo(log_, CLogFile::kError,
+            "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+            definition_->GetTableName(), globalIndex_->GetName(),
+            row->GetValue(globalIndex_->GetKeyField()));
+      return false;
+    }
+  }
+  for (const auto& entry : definition_->GetKeys()) {
+    CTKey& key = *entry.value;
+    if (!key.Insert(row)) {
+      LogTo(log_, CLogFile::kError,
+            "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
+            definition_->GetTableName(), key.GetName(), key.GetCount() + 1,
+            row->GetValue(key.GetKeyField()));
+      return false;
+    }
+  }
+  return true;
+}
+
+void CTData::LogTable() const {
+  log_->Log(CLogFile::kDebug, "Loggin data for %s", definition_->GetTableName());
+  log_->Log(CLogFile::kDebug, "Number of rows=%d, Number of elements in list=%d", rowCounter_,
+            static_cast<int>(rows_.size()));
+  int number = 0;
+  for (const CTXmlBase* row : rows_) {
+    log_->Log(CLogFile::kDebug, " Row[%d] List of simple elements", ++number);
+    for (int slot = 0; slot < definition_->GetValueSlotCount(); ++slot) {
+      if (const std::string* text = row->GetSlotText(slot)) {
+        log_->Log(CLogFile::kDebug, " [%s]=%s", definition_->GetValueSlotName(slot), *text);
+      }
+    }
+    if (const auto* fields = row->GetDataFieldMap()) {
+      for (const auto& [name, value] : *fields) LogDataField(name, *value);
+    }
+  }
+}
+
+void CTData::LogDataField(const std::string& name, const CDField& value) const {
+  log_->Log(CLogFile::kDebug, "  Begin->[%s]=%s", name, value.GetValue());
+  for (const auto& [attribute, text] : value.GetAttributeMap()) {
+    if (text.empty()) {
+      log_->Log(CLogFile::kDebug, "   Error valor desconocido");
+    } else {
+      log_->Log(CLogFile::kDebug, "   %s.[%s]=%s", name, attribute, text);
+    }
+  }
+  if (const auto* subfields = value.GetSubFieldMap()) {
+    for (const auto& list : *subfields) {
+      log_->Log(CLogFile::kDebug, "  List of fields %s", list.name);
+      for (const auto& sub : list.values) LogDataField(list.name, *sub);
+    }
+  }
+  log_->Log(CLogFile::kDebug, "  End->[%s]", name);
+}

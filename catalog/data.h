@@ -1,0 +1,95 @@
+// The row loader of one table: turns the events of a "DATA" section into rows
+// of the table's class, checks every field element against the definition,
+// applies defaults and required fields, joins rows with a partner table's rows,
+// and enters them in the table's keys and the global index. It owns the rows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/data_field_entry.h"
+#include "catalog/key.h"
+#include "catalog/row_factory.h"
+
+class CDatabase;
+class CDField;
+class CLogFile;
+class CTDdl;
+class CTField;
+class CTXmlBase;
+class IXmlAttributes;
+
+class CTData {
+ public:
+  /// `definition` must outlive the loader (the table owns both).
+  CTData(CLogFile* log, CTDdl* definition);
+  CTData(const CTData&) = delete;
+  CTData& operator=(const CTData&) = delete;
+  virtual ~CTData();
+
+  /// The database handed to rows that keep it (empty spaces).
+  void SetOwner(CDatabase* owner) { owner_ = owner; }
+  /// The factory that makes the rows; the base factory when never set.
+  void SetRowFactory(const IRowFactory* factory);
+  /// Rows enter `index` under their value of `field`; ignored without either.
+  void SetGlobalIndex(std::string_view field, CTKey* index);
+  /// Rows whose `linkField` value has no row in `key` are dropped; a matched
+  /// row takes over its partner's values. Not set with a null key or an empty
+  /// link field.
+  void SetDropJoin(CTKey* key, std::string_view linkField);
+  /// As the drop join, but unmatched rows are kept.
+  void SetKeepJoin(CTKey* key, std::string_view linkField);
+
+  /// Events of the section. False, with a log entry, fails the table.
+  bool startElement(std::string_view localName, const IXmlAttributes& attributes);
+  bool endElement(std::string_view localName);
+  /// Character data of the open field (arrives in pieces); always true.
+  bool characters(std::string_view text);
+
+  /// The loaded rows in file order.
+  const CRowList& GetRows() const { return rows_; }
+  /// The number of rows (not parent rows) ended so far.
+  int GetRowCounter() const { return rowCounter_; }
+
+ private:
+  struct OpenRow {
+    std::unique_ptr<CTXmlBase> row;
+    bool hasNestedRows = false;
+  };
+
+  void StartRow(std::string_view rowType);
+  bool StartField(std::string_view name, const IXmlAttributes& attributes);
+  bool ReadValue(const CTField& definition, std::string_view xmlName,
+                 const IXmlAttributes& attributes, std::string& value) const;
+  bool EndField();
+  bool EndRow();
+  bool VerifyRequiredFieldsInRow(const CTXmlBase& row) const;
+  bool VerifyRequiredSubFields(const CTField& definition, const CDField& value) const;
+  bool AddRowToIndex(CTXmlBase* row);
+  void AppendRow(std::unique_ptr<CTXmlBase> row);
+  void Discard(OpenRow row);
+  void LogTable() const;
+  void LogDataField(const std::string& name, const CDField& value) const;
+
+  int rowCounter_ = 0;
+  CLogFile* log_;
+  CTDdl* definition_;
+  std::vector<std::unique_ptr<CTXmlBase>> ownedRows_;
+  CRowList rows_;
+  std::vector<OpenRow> openRows_;
+  std::vector<CDataFieldEntry> openFields_;
+  // Rows left out of the table that other rows still name as their parent.
+  std::vector<std::unique_ptr<CTXmlBase>> retainedRows_;
+  CTKey* dropJoinKey_ = nullptr;
+  CTKey* keepJoinKey_ = nullptr;
+  std::string dropJoinLinkField_;
+  std::string keepJoinLinkField_;
+  std::string globalIndexField_;
+  CTKey* globalIndex_ = nullptr;
+  bool hasGlobalIndex_ = false;
+  CDatabase* owner_ = nullptr;
+  const IRowFactory* factory_;
+  catalog::RowTemplate template_;
+};

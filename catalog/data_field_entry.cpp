@@ -1,0 +1,7 @@
+#include "catalog/data_field_entry.h"
+
+#include "catalog/field_types.h"
+
+std::string_view CDataFieldEntry::GetTrimmedText(int mode) const {
+  return catalog::TrimByMode(text_, mode);
+}

@@ -1,0 +1,38 @@
+// One field element that is open while a row is read: its name as written,
+// its definition, the structured value being built (until it is attached) and
+// the text gathered so far.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "catalog/data_field.h"
+
+class CTField;
+
+class CDataFieldEntry {
+ public:
+  CDataFieldEntry() = default;
+
+  void SetName(std::string_view name) { name_ = name; }
+  const std::string& GetName() const { return name_; }
+  void SetField(const CTField* definition) { definition_ = definition; }
+  const CTField* GetField() const { return definition_; }
+  void SetDataField(std::unique_ptr<CDField> value) { value_ = std::move(value); }
+  CDField* GetDataField() const { return value_.get(); }
+  /// Hands the structured value over (the entry no longer owns it).
+  std::unique_ptr<CDField> TakeDataField() { return std::move(value_); }
+  void SetText(std::string_view text) { text_ = text; }
+  void AppendText(std::string_view text) { text_ += text; }
+  const std::string& GetText() const { return text_; }
+  /// The text without trailing (mode 1), leading (2) or both (3) white space;
+  /// unchanged for any other mode.
+  std::string_view GetTrimmedText(int mode) const;
+
+ private:
+  std::string name_;
+  std::unique_ptr<CDField> value_;
+  const CTField* definition_ = nullptr;
+  std::string text_;
+};

@@ -1,0 +1,323 @@
+#include "catalog/ddl.h"
+
+#include "catalog/text.h"
+#include "catalog/xml_attributes.h"
+#include "catalog/xml_base.h"
+#include "foundation/log_file.h"
+#include "platform/paths.h"
+
+using catalog::LogTo;
+using catalog::ToLower;
+using platform::EqualsIgnoreCase;
+
+namespace {
+
+// Elements of the section; any other element is accepted and ignored.
+enum class DdlElement { kDdl, kField, kAttribute, kKey, kForeignKey, kOther };
+
+struct DdlElementName {
+  std::string_view name;
+  DdlElement element;
+};
+
+constexpr DdlElementName kDdlElements[] = {
+    {"DDL", DdlElement::kDdl},
+    {"FIELD", DdlElement::kField},
+    {"ATTRIBUTE", DdlElement::kAttribute},
+    {"KEY", DdlElement::kKey},
+    {"FOREIGNKEY", DdlElement::kForeignKey},
+};
+static_assert(std::size(kDdlElements) == static_cast<size_t>(DdlElement::kOther),
+              "one name per element kind");
+
+DdlElement DdlElementOf(std::string_view name) {
+  for (const auto& e : kDdlElements) {
+    if (EqualsIgnoreCase(name, e.name)) return e.element;
+  }
+  return DdlElement::kOther;
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+CTDdl::CTDdl(CLogFile* log) : log_(log) {}
+
+// Rows only point into the definition; nothing is read while it goes.
+CTDdl::~CTDdl() = default;
+
+bool CTDdl::startElement(std::string_view localName, const IXmlAttributes& attributes) {
+  bool ok = true;
+  switch (DdlElementOf(localName)) {
+    case DdlElement::kDdl:
+      type_ = attributes.Get("type");
+      ok = VerifyDdl();
+      break;
+    case DdlElement::kField:
+      ok = StartField(attributes);
+      break;
+    case DdlElement::kAttribute:
+      ok = StartAttribute(attributes);
+      break;
+    case DdlElement::kKey: {
+      auto key = std::make_unique<CTKey>();
+      for (size_t i = 0; i < attributes.GetCount(); ++i) {
+        key->SetKeyParam(attributes.GetName(i), attributes.GetValueAt(i));
+      }
+      ok = AddKey(std::move(key));
+      break;
+    }
+    case DdlElement::kForeignKey: {
+      auto foreignKey = std::make_unique<CTFKey>(log_);
+      for (size_t i = 0; i < attributes.GetCount(); ++i) {
+        foreignKey->SetKeyParam(attributes.GetName(i), attributes.GetValueAt(i));
+      }
+      ok = AddFKey(std::move(foreignKey));
+      break;
+    }
+    case DdlElement::kOther:
+      break;
+  }
+  if (!ok) error_ = true;
+  return ok;
+}
+
+bool CTDdl::StartField(const IXmlAttributes& attributes) {
+  auto field = std::make_unique<CTField>(log_);
+  field->SetName(attributes.Get("name"));
+  field->SetShortName(attributes.Get("shortName"));
+  field->SetDescription(attributes.Get("description"));
+  field->SetType(attributes.Get("type"));
+  std::string value;
+  if (attributes.Find("size", value)) field->SetSize(value);
+  if (attributes.Find("default", value)) field->SetDefault(value);
+  if (attributes.Find("syn", value)) field->SetSyn(value);
+  if (attributes.Find("trim", value)) field->SetTrim(value);
+  if (attributes.Find("optional", value)) field->SetOptional(value);
+
+  CTField* added = field.get();
+  bool ok = false;
+  if (openFields_.empty()) {
+    ok = AddField(std::move(field));
+  } else if (openFields_.back()->IsList()) {
+    ok = openFields_.back()->AddField(std::move(field));
+  } else {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::startElement %s is not list and has subfields.",
+          openFields_.back()->GetShortName());
+  }
+  if (ok) openFields_.push_back(added);
+  return ok;
+}
+
+bool CTDdl::StartAttribute(const IXmlAttributes& attributes) {
+  if (openFields_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::startElement. Attribute [%S] without field.",
+          attributes.Get("shortName"));
+    return false;
+  }
+  auto attribute = std::make_unique<CTAttribute>(log_);
+  attribute->SetName(attributes.Get("name"));
+  attribute->SetShortName(attributes.Get("shortName"));
+  attribute->SetDescription(attributes.Get("description"));
+  attribute->SetType(attributes.Get("type"));
+  std::string value;
+  if (attributes.Find("size", value)) attribute->SetSize(value);
+  if (attributes.Find("default", value)) attribute->SetDefault(value);
+  if (attributes.Find("optional", value)) attribute->SetOptional(value);
+  attribute->SetTrim(attributes.Get("trim"));
+  return openFields_.back()->AddAttribute(std::move(attribute));
+}
+
+bool CTDdl::endElement(std::string_view localName) {
+  if (DdlElementOf(localName) != DdlElement::kField) return true;
+  if (openFields_.empty()) {
+    if (!error_) LogTo(log_, CLogFile::kFatal, "CTDdl::endElement End_Field found without Field.");
+    error_ = true;
+    return false;
+  }
+  openFields_.pop_back();
+  return true;
+}
+
+bool CTDdl::VerifyDdl() {
+  if (type_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::VerifyDdl. Type is required.");
+    return false;
+  }
+  if (!EqualsIgnoreCase(type_, "base") && !EqualsIgnoreCase(type_, "nls")) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::VerifyDdl. Type must be nls or base.");
+    return false;
+  }
+  return true;
+}
+
+bool CTDdl::AddField(std::unique_ptr<CTField> field) {
+  if (field == nullptr || field->GetShortName().empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field is null or invalid");
+    return false;
+  }
+  const std::string key = ToLower(field->GetShortName());
+  const std::string longName = field->GetName();
+  const std::string shortName = field->GetShortName();
+  bool added = true;
+  if (fields_.Contains(key)) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
+    added = false;
+  } else {
+    fields_.Insert(key, std::move(field));
+  }
+  auto it = longToShort_.find(longName);
+  if (it != longToShort_.end()) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", longName);
+    it->second = shortName;
+  } else {
+    longToShort_.emplace(longName, shortName);
+  }
+  return added;
+}
+
+bool CTDdl::AddKey(std::unique_ptr<CTKey> key) {
+  if (key == nullptr) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey. Key is null or invalid.");
+    return false;
+  }
+  const std::string keyField = ToLower(key->GetKeyField());
+  const std::string name = ToLower(key->GetName());
+  if (keys_.Contains(name)) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey Keys duplicated.%s", name);
+    return false;
+  }
+  const size_t dot = keyField.find('.');
+  if (dot == std::string::npos) {
+    if (GetField(keyField) == nullptr) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey Key field [%s] does not exist.", keyField);
+      return false;
+    }
+  } else {
+    // A key reads one text per row, so a dotted key field may only name an
+    // attribute of a top-level field; a subfield can occur many times.
+    const std::string head = keyField.substr(0, dot);
+    const std::string rest = keyField.substr(dot + 1);
+    const CTField* field = GetField(head);
+    if (field == nullptr) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey Key field [%s] does not exist.", head);
+      return false;
+    }
+    if (field->GetAttrib(rest) == nullptr) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey Key field [%s] does not exist.", rest);
+      return false;
+    }
+  }
+  if (key->IsPrimary() && hasPrimaryKey_) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddKey there are more than one primary keys.");
+    return false;
+  }
+  CTKey* added = key.get();
+  keys_.Insert(name, std::move(key));
+  if (added->IsPrimary()) {
+    primaryKey_ = added;
+    hasPrimaryKey_ = true;
+  }
+  return true;
+}
+
+bool CTDdl::ResolvesWithin(const CTField& field, std::string_view rest) const {
+  const size_t dot = rest.find('.');
+  const std::string_view first = rest.substr(0, dot);
+  if (dot == std::string_view::npos && field.GetAttributes().Contains(ToLower(first))) return true;
+  const CTField* sub = field.GetSubfields().Find(ToLower(first));
+  if (sub == nullptr) return false;
+  return dot == std::string_view::npos || ResolvesWithin(*sub, rest.substr(dot + 1));
+}
+
+bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
+  if (foreignKey == nullptr) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddFKey. FKey is null or invalid.");
+    return false;
+  }
+  const std::string keyField = ToLower(foreignKey->GetKeyField());
+  const size_t dot = keyField.find('.');
+  if (dot == std::string::npos) {
+    if (GetField(keyField) == nullptr) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddFKey Key field does not exist.%s", keyField);
+      return false;
+    }
+  } else {
+    const std::string head = keyField.substr(0, dot);
+    const std::string rest = keyField.substr(dot + 1);
+    const CTField* field = GetField(head);
+    if (field == nullptr) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddFKey Key field [%s] does not exist.", head);
+      return false;
+    }
+    if (!ResolvesWithin(*field, rest)) {
+      LogTo(log_, CLogFile::kFatal, "CTDdl::AddFKey Key field [%s] does not exist.", rest);
+      return false;
+    }
+  }
+  foreignKeys_.push_back(std::move(foreignKey));
+  return true;
+}
+
+CTField* CTDdl::GetField(std::string_view shortName) const {
+  CTField* f = fields_.Find(ToLower(shortName));
+  if (f == nullptr) {
+    LogTo(log_, CLogFile::kDebug, "CTDdl:GetField. Field [%s] was not found in %s.", shortName,
+          tableName_);
+  }
+  return f;
+}
+
+CTKey* CTDdl::GetKey(std::string_view name) const { return keys_.Find(ToLower(name)); }
+
+std::string CTDdl::GetShortName(const std::string& longName) const {
+  auto it = longToShort_.find(longName);
+  return it == longToShort_.end() ? std::string() : it->second;
+}
+
+bool CTDdl::GetShortPath(std::string& out, std::string_view longPath) const {
+  out.clear();
+  const size_t dot = longPath.find('.');
+  auto it = longToShort_.find(longPath.substr(0, dot));
+  const std::string shortName = it == longToShort_.end() ? std::string() : it->second;
+  out = shortName;
+  const CTField* field = GetField(shortName);
+  if (field == nullptr) return false;
+  if (dot == std::string_view::npos) return true;
+  out += '.';
+  return field->GetShortPath(out, longPath.substr(dot + 1));
+}
+
+std::vector<std::string> CTDdl::GetFieldNames() const {
+  std::vector<std::string> names;
+  names.reserve(fields_.size());
+  for (const auto& entry : fields_) names.push_back(entry.key);
+  return names;
+}
+
+int CTDdl::GetValueSlot(std::string_view name, bool& isNew) {
+  auto it = slots_.find(name);
+  if (it != slots_.end()) {
+    isNew = false;
+    return it->second;
+  }
+  const int slot = static_cast<int>(slotNames_.size());
+  slots_.emplace(std::string(name), slot);
+  slotNames_.emplace_back(name);
+  isNew = true;
+  return slot;
+}
+
+int CTDdl::FindValueSlot(std::string_view name) const {
+  auto it = slots_.find(name);
+  return it == slots_.end() ? -1 : it->second;
+}
+
+const std::string& CTDdl::GetValueSlotName(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(slotNames_.size())) return kEmpty;
+  return slotNames_[static_cast<size_t>(slot)];
+}
+
+void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) {
+  if (row != nullptr) parentRows_.push_back(std::move(row));
+}

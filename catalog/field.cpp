@@ -1,0 +1,171 @@
+#include "catalog/field.h"
+
+#include "catalog/field_types.h"
+#include "catalog/text.h"
+#include "foundation/log_file.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+
+using catalog::LogTo;
+using catalog::ToLower;
+
+CTField::CTField(const CTField& other)
+    : hasDefault_(other.hasDefault_),
+      optional_(other.optional_),
+      size_(other.size_),
+      trimMode_(other.trimMode_),
+      name_(other.name_),
+      shortName_(other.shortName_),
+      description_(other.description_),
+      type_(other.type_),
+      default_(other.default_),
+      trim_(other.trim_),
+      log_(other.log_),
+      syn_(other.syn_) {
+  for (const auto& entry : other.attributes_) {
+    AddAttribute(std::make_unique<CTAttribute>(*entry.value));
+  }
+  for (const auto& entry : other.subfields_) {
+    AddField(std::make_unique<CTField>(*entry.value));
+  }
+}
+
+CTField::~CTField() = default;
+
+void CTField::SetDefault(std::string_view v) {
+  default_ = v;
+  hasDefault_ = true;
+}
+
+void CTField::SetTrim(std::string_view v) {
+  trim_ = v;
+  trimMode_ = catalog::TrimModeOf(v);
+}
+
+void CTField::SetOptional(std::string_view v) { optional_ = platform::EqualsIgnoreCase(v, "true"); }
+
+void CTField::SetSize(std::string_view v) { size_ = platform::ParseInt(v); }
+
+void CTField::RecordLongName(const std::string& longName, const std::string& shortName,
+                             std::string_view duplicateMessage) {
+  auto it = longToShort_.find(longName);
+  if (it != longToShort_.end()) {
+    LogTo(log_, CLogFile::kFatal, duplicateMessage, longName);
+    it->second = shortName;
+  } else {
+    longToShort_.emplace(longName, shortName);
+  }
+}
+
+bool CTField::AddField(std::unique_ptr<CTField> subfield) {
+  if (subfield == nullptr || subfield->GetShortName().empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field is null or invalid");
+    return false;
+  }
+  const std::string key = ToLower(subfield->GetShortName());
+  const std::string longName = subfield->GetName();
+  const std::string shortName = subfield->GetShortName();
+  bool added = true;
+  if (subfields_.Contains(key)) {
+    LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field[%s] is duplicated", key);
+    added = false;
+  } else {
+    subfields_.Insert(key, std::move(subfield));
+  }
+  RecordLongName(longName, shortName, "CTField::AddField. FieldLongName[%s] is duplicated.");
+  return added;
+}
+
+bool CTField::AddAttribute(std::unique_ptr<CTAttribute> attribute) {
+  if (attribute == nullptr || attribute->GetShortName().empty()) {
+    LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute is null or invalid");
+    return false;
+  }
+  const std::string key = ToLower(attribute->GetShortName());
+  const std::string longName = attribute->GetName();
+  const std::string shortName = attribute->GetShortName();
+  bool added = true;
+  if (attributes_.Contains(key)) {
+    LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
+    added = false;
+  } else {
+    attributes_.Insert(key, std::move(attribute));
+  }
+  RecordLongName(longName, shortName, "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
+  return added;
+}
+
+CTField* CTField::GetField(std::string_view shortName) const {
+  CTField* f = subfields_.Find(ToLower(shortName));
+  if (f == nullptr) {
+    LogTo(log_, CLogFile::kDebug, "CTField::GetField. Field [%s] was not found in %s.", shortName,
+          shortName_);
+  }
+  return f;
+}
+
+CTAttribute* CTField::GetAttrib(std::string_view shortName) const {
+  CTAttribute* a = attributes_.Find(ToLower(shortName));
+  if (a == nullptr) {
+    LogTo(log_, CLogFile::kDebug, "CTField::GetAttrib. Attrrib [%s] was not found in %s.",
+          shortName, shortName_);
+  }
+  return a;
+}
+
+bool CTField::IsList() const { return platform::EqualsIgnoreCase(type_, "list"); }
+
+std::string CTField::GetProperty(int kind) const {
+  switch (kind) {
+    case catalog::kPropName:
+      return name_;
+    case catalog::kPropShortName:
+      return shortName_;
+    case catalog::kPropDescription:
+      return description_;
+    case catalog::kPropType:
+      return type_;
+    case catalog::kPropDefault:
+      return default_;
+    case catalog::kPropTrim:
+      return trim_;
+    case catalog::kPropSyn:
+      return syn_;
+    default:
+      return {};
+  }
+}
+
+std::string CTField::GetFieldProperty(std::string_view path, int kind) const {
+  const size_t dot = path.find('.');
+  if (dot == std::string_view::npos) {
+    const std::string name = ToLower(path);
+    if (const CTAttribute* a = attributes_.Find(name)) return a->GetProperty(kind);
+    if (const CTField* f = GetField(name)) return f->GetProperty(kind);
+    return {};
+  }
+  const CTField* f = GetField(path.substr(0, dot));
+  return f != nullptr ? f->GetFieldProperty(path.substr(dot + 1), kind) : std::string();
+}
+
+std::string CTField::GetShortName(const std::string& longName) const {
+  auto it = longToShort_.find(longName);
+  return it == longToShort_.end() ? std::string() : it->second;
+}
+
+bool CTField::GetShortPath(std::string& out, std::string_view longPath) const {
+  const size_t dot = longPath.find('.');
+  if (dot == std::string_view::npos) {
+    auto it = longToShort_.find(longPath);
+    if (it == longToShort_.end()) return false;
+    out += it->second;
+    return true;
+  }
+  auto it = longToShort_.find(longPath.substr(0, dot));
+  if (it == longToShort_.end()) return false;
+  const CTField* sub = GetField(it->second);
+  if (sub == nullptr) return false;
+  out += it->second;
+  out += '.';
+  return sub->GetShortPath(out, longPath.substr(dot + 1));
+}

@@ -1,0 +1,107 @@
+// One "FIELD" of a table definition: its texts (long and short name, type,
+// default, syn, trim), its flags, and its attributes and nested subfields in
+// the order the definition declares them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "catalog/attribute.h"
+#include "catalog/named_map.h"
+
+class CLogFile;
+
+class CTField {
+ public:
+  explicit CTField(CLogFile* log) : log_(log) {}
+  /// A deep copy: every text, flag, size, trim mode and syn, and copies of every
+  /// attribute and subfield (recursively), so that the copy outlives `other`.
+  CTField(const CTField& other);
+  CTField& operator=(const CTField&) = delete;
+  virtual ~CTField();
+
+  void SetName(std::string_view v) { name_ = v; }
+  void SetShortName(std::string_view v) { shortName_ = v; }
+  void SetDescription(std::string_view v) { description_ = v; }
+  void SetType(std::string_view v) { type_ = v; }
+  /// Also marks the field as having a default.
+  void SetDefault(std::string_view v);
+  void SetSyn(std::string_view v) { syn_ = v; }
+  /// Stores the text and sets the trim mode it names (catalog::TrimModeOf).
+  void SetTrim(std::string_view v);
+  /// "true" ignoring case; anything else is false.
+  void SetOptional(std::string_view v);
+  /// The leading decimal integer of the text, 0 without one.
+  void SetSize(std::string_view v);
+
+  /// Adds a nested field; false when it is null, has no short name or its
+  /// lower-cased short name is taken (level 5 each). A refused field is
+  /// destroyed. The long name is recorded in either case.
+  bool AddField(std::unique_ptr<CTField> subfield);
+  /// The same for an attribute.
+  bool AddAttribute(std::unique_ptr<CTAttribute> attribute);
+
+  /// The subfield of that short name (ignoring case), or null (logged at
+  /// level 1).
+  CTField* GetField(std::string_view shortName) const;
+  /// The attribute of that short name (ignoring case), or null (logged at
+  /// level 1).
+  CTAttribute* GetAttrib(std::string_view shortName) const;
+  /// True when the attribute map holds exactly that (lower-case) name.
+  bool HasAttribute(std::string_view name) const { return attributes_.Contains(name); }
+
+  bool IsList() const;
+  bool HasChildren() const { return !attributes_.empty() || !subfields_.empty(); }
+  bool HasSyn() const { return !syn_.empty(); }
+  int GetTrimMode() const { return trimMode_; }
+  bool HasDefault() const { return hasDefault_; }
+  bool IsOptional() const { return optional_; }
+  int GetSize() const { return size_; }
+  const std::string& GetName() const { return name_; }
+  const std::string& GetShortName() const { return shortName_; }
+  const std::string& GetDescription() const { return description_; }
+  const std::string& GetType() const { return type_; }
+  const std::string& GetDefault() const { return default_; }
+  const std::string& GetTrim() const { return trim_; }
+  const std::string& GetSyn() const { return syn_; }
+  /// Attributes and subfields under their lower-cased short names, in
+  /// declaration order.
+  const catalog::CNamedMap<CTAttribute>& GetAttributes() const { return attributes_; }
+  const catalog::CNamedMap<CTField>& GetSubfields() const { return subfields_; }
+  CLogFile* GetLog() const { return log_; }
+
+  /// A text by property kind (catalog::PropertyKind); unknown kinds are empty.
+  std::string GetProperty(int kind) const;
+  /// A property of an attribute or subfield along a dotted path: a single name
+  /// is tried as an attribute, then as a subfield; with a point the first
+  /// component must be a subfield. Empty when nothing is found.
+  std::string GetFieldProperty(std::string_view path, int kind) const;
+
+  /// The short name of an attribute or subfield by its long name (exact), or
+  /// empty.
+  std::string GetShortName(const std::string& longName) const;
+  /// Appends to `out` the short-name form of a dotted path of long names below
+  /// this field; false when a component is unknown.
+  bool GetShortPath(std::string& out, std::string_view longPath) const;
+
+ private:
+  void RecordLongName(const std::string& longName, const std::string& shortName,
+                      std::string_view duplicateMessage);
+
+  bool hasDefault_ = false;
+  bool optional_ = false;
+  int size_ = 0;
+  int trimMode_ = 0;
+  std::string name_;
+  std::string shortName_;
+  std::string description_;
+  std::string type_;
+  std::string default_;
+  std::string trim_;
+  catalog::CNamedMap<CTAttribute> attributes_;
+  catalog::CNamedMap<CTField> subfields_;
+  catalog::TextMap<std::string> longToShort_;
+  CLogFile* log_;
+  std::string syn_;
+};

@@ -1,0 +1,75 @@
+// An index of catalog rows by the text of one field: the keys a table's
+// definition declares, and the database's global index by "gid". A key holds
+// pointers only; the rows belong to their tables.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CTXmlBase;
+using CRowList = std::vector<CTXmlBase*>;
+
+class CTKey {
+ public:
+  CTKey();
+  CTKey(const CTKey&) = delete;
+  CTKey& operator=(const CTKey&) = delete;
+  virtual ~CTKey();
+
+  /// One attribute of a "KEY" element; names compared ignoring case: "type"
+  /// (unique only for "unique", ignoring case), "keyField", "name", "priority"
+  /// (primary only for "primary", ignoring case). Other names are ignored.
+  void SetKeyParam(std::string_view name, std::string_view value);
+
+  void SetName(std::string_view name) { name_ = name; }
+  void SetKeyField(std::string_view field) { keyField_ = field; }
+  void SetUnique(bool unique) { unique_ = unique; }
+  void SetPrimary(bool primary) { primary_ = primary; }
+  const std::string& GetName() const { return name_; }
+  const std::string& GetKeyField() const { return keyField_; }
+  bool IsUnique() const { return unique_; }
+  bool IsPrimary() const { return primary_; }
+
+  /// Gives the key the lock that `InsertLocked` needs (the global index's).
+  bool CreateLock();
+
+  /// Enters the row under its value of the key field (a missing field is the
+  /// empty value). A unique key refuses a value it already holds and keeps the
+  /// first row; false also for a null row.
+  bool Insert(CTXmlBase* row);
+  /// The same under the row's value of `fieldName`, holding the lock; false
+  /// without a lock, for a null row, a duplicate, or any failure.
+  bool InsertLocked(CTXmlBase* row, std::string_view fieldName);
+
+  /// The number of entries.
+  int GetCount() const;
+  /// The row stored under exactly `value` (the first one of a non-unique key),
+  /// or null.
+  CTXmlBase* Find(std::string_view value) const;
+  /// Empties `out` and appends the rows of `value`: for a unique key the one
+  /// row of exactly that value; for a non-unique key, from the first entry of
+  /// exactly that value on, every following entry equal to it ignoring case,
+  /// in map order. Returns the number appended.
+  int FindAll(std::string_view value, CRowList& out) const;
+  /// Empties `out` and appends, value by value in list order, what `FindAll`
+  /// would give; returns the total.
+  int FindAllOf(const std::vector<std::string>& values, CRowList& out) const;
+  /// Empties `out` and appends every row in the order of the values.
+  int GetAllRows(CRowList& out) const;
+
+ private:
+  bool InsertValue(CTXmlBase* row, std::string value);
+  int AppendMatches(std::string_view value, CRowList& out) const;
+
+  bool unique_ = true;
+  bool primary_ = false;
+  std::string keyField_;
+  std::string name_;
+  std::unique_ptr<std::mutex> lock_;
+  std::multimap<std::string, CTXmlBase*, std::less<>> several_;
+  std::map<std::string, CTXmlBase*, std::less<>> single_;
+};

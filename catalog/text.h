@@ -1,0 +1,32 @@
+// Small text helpers of the catalog: lower-casing for the case-insensitive
+// names of catalog files, the white space of value trimming, and logging
+// through an optional log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/log_file.h"
+
+namespace catalog {
+
+/// ASCII lower case; catalog names are ASCII, other bytes pass unchanged.
+std::string ToLower(std::string_view text);
+
+/// The C locale's white space (blank, tab, line feed, vertical tab, form feed,
+/// carriage return).
+constexpr bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view TrimLeft(std::string_view text);
+std::string_view TrimRight(std::string_view text);
+std::string_view Trim(std::string_view text);
+
+/// Logs when a log is given; rows and definitions built without one stay silent.
+template <class... Args>
+void LogTo(CLogFile* log, int level, std::string_view format, const Args&... args) {
+  if (log != nullptr) log->Log(level, format, args...);
+}
+
+}  // namespace catalog

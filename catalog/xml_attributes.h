@@ -1,0 +1,56 @@
+// The XML attributes of one element as the catalog's handlers see them: UTF-8
+// names and values, looked up by exact name or walked in document order. The
+// loader adapts the parser's attribute list to it without copying; tests and
+// callers that build elements by hand use CXmlAttributeList.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class IXmlAttributes {
+ public:
+  virtual ~IXmlAttributes() = default;
+  virtual size_t GetCount() const = 0;
+  virtual std::string GetName(size_t index) const = 0;
+  virtual std::string GetValueAt(size_t index) const = 0;
+  /// The value of the attribute named exactly `name`; false (and `value`
+  /// untouched) when the element has none.
+  virtual bool Find(std::string_view name, std::string& value) const = 0;
+
+  /// The value of `name`, empty when absent.
+  std::string Get(std::string_view name) const {
+    std::string value;
+    Find(name, value);
+    return value;
+  }
+};
+
+class CXmlAttributeList : public IXmlAttributes {
+ public:
+  CXmlAttributeList() = default;
+  CXmlAttributeList(std::initializer_list<std::pair<std::string, std::string>> list)
+      : items_(list) {}
+  void Add(std::string name, std::string value) {
+    items_.emplace_back(std::move(name), std::move(value));
+  }
+
+  size_t GetCount() const override { return items_.size(); }
+  std::string GetName(size_t index) const override { return items_.at(index).first; }
+  std::string GetValueAt(size_t index) const override { return items_.at(index).second; }
+  bool Find(std::string_view name, std::string& value) const override {
+    for (const auto& [n, v] : items_) {
+      if (n == name) {
+        value = v;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};

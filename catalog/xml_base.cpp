@@ -1,0 +1,271 @@
+#include "catalog/xml_base.h"
+
+#include <algorithm>
+
+#include "catalog/ddl.h"
+#include "catalog/field_types.h"
+#include "catalog/text.h"
+#include "catalog/xml_exception.h"
+#include "foundation/format.h"
+#include "foundation/log_file.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+
+using catalog::ToLower;
+
+CTXmlBase::CTXmlBase() = default;
+CTXmlBase::~CTXmlBase() = default;
+
+void CTXmlBase::AddTypeName(const std::string& name, bool atHead) {
+  if (atHead) {
+    typeNames_.insert(typeNames_.begin(), name);
+  } else {
+    typeNames_.push_back(name);
+  }
+}
+
+void CTXmlBase::SetDatabase(CDatabase* database, CTXmlDb* /*table*/) { database_ = database; }
+
+void CTXmlBase::ResolveLinks(CDatabase* /*database*/, CTXmlDb* /*table*/) {}
+
+const CRowList* CTXmlBase::GetChildList(std::string_view relation) const {
+  if (relatedRows_ == nullptr) return nullptr;
+  const std::string key = ToLower(relation);
+  for (const auto& [name, rows] : *relatedRows_) {
+    if (name == key) return &rows;
+  }
+  return nullptr;
+}
+
+void CTXmlBase::OnLoaded() {}
+
+const std::vector<std::string>& CTXmlBase::GetTypeNames() const { return typeNames_; }
+
+bool CTXmlBase::IsOfType(std::string_view name) const {
+  return std::find(typeNames_.begin(), typeNames_.end(), name) != typeNames_.end();
+}
+
+void CTXmlBase::SetParentFlag(std::string_view rowType) {
+  isParentRow_ = platform::EqualsIgnoreCase(rowType, "parent");
+}
+
+bool CTXmlBase::SetValue(std::string_view name, std::string_view text) {
+  if (definition_ == nullptr) return false;
+  bool isNew = false;
+  const int slot = definition_->GetValueSlot(name, isNew);
+  const size_t needed = (static_cast<size_t>(slot) / kSlotsPerBlock + 1) * kSlotsPerBlock;
+  if (slots_.size() < needed) slots_.resize(needed);
+  slots_[static_cast<size_t>(slot)] = std::string(text);
+  return true;
+}
+
+bool CTXmlBase::SetDataField(std::string_view name, std::unique_ptr<CDField> value) {
+  if (value == nullptr) return false;
+  for (auto& [n, v] : dataFields_) {
+    if (n == name) {
+      v = std::move(value);
+      return true;
+    }
+  }
+  dataFields_.emplace_back(std::string(name), std::move(value));
+  return true;
+}
+
+const std::string* CTXmlBase::GetSlotText(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
+  const auto& text = slots_[static_cast<size_t>(slot)];
+  return text.has_value() ? &*text : nullptr;
+}
+
+const std::string* CTXmlBase::FindOwnText(std::string_view name) const {
+  if (definition_ == nullptr) return nullptr;
+  return GetSlotText(definition_->FindValueSlot(name));
+}
+
+const std::string* CTXmlBase::FindText(std::string_view name) const {
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (row->definition_ == nullptr) return nullptr;
+    if (const std::string* text = row->FindOwnText(name)) return text;
+  }
+  return nullptr;
+}
+
+CDField* CTXmlBase::FindOwnDataField(std::string_view name) const {
+  for (const auto& [n, v] : dataFields_) {
+    if (n == name) return v.get();
+  }
+  return nullptr;
+}
+
+bool CTXmlBase::MergeFrom(const CTXmlBase* partner) {
+  if (partner == nullptr) return true;
+  capacityHint_ = partner->capacityHint_;
+  const CTDdl* partnerDdl = partner->definition_;
+  if (partnerDdl == nullptr) return true;
+  for (const auto& entry : partnerDdl->GetFields()) {
+    const std::string& name = entry.key;
+    if (HasSimpleValue(name)) {
+      if (const std::string* own = partner->FindOwnText(name)) {
+        SetValue(name, *own);
+      } else if (partner->parent_ != nullptr && partner->parent_->HasSimpleValue(name)) {
+        SetValue(name, partner->parent_->GetValue(name));
+      }
+    } else if (const CDField* source = partner->GetDataField(name)) {
+      // The copy is bound to this table's field of the name (the partner's
+      // fields were copied into this definition before the rows were read).
+      const CTField* definition =
+          definition_ != nullptr ? definition_->GetFields().Find(name) : nullptr;
+      auto copy = std::make_unique<CDField>();
+      copy->CopyFrom(*source, definition);
+      SetDataField(name, std::move(copy));
+    }
+  }
+  return true;
+}
+
+std::string CTXmlBase::GetValue(std::string_view name, bool required) const {
+  const size_t dot = name.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view head = name.substr(0, dot);
+    if (const CDField* field = FindOwnDataField(head)) return field->GetAttribute(name.substr(dot + 1));
+    if (parent_ != nullptr) return parent_->GetValue(name, required);
+    if (required) throw CTXmlException(foundation::Format("Field [%s] not found in row", head));
+    return {};
+  }
+  if (const CDField* field = FindOwnDataField(name)) return field->GetValue();
+  if (const std::string* text = FindOwnText(name)) return *text;
+  if (parent_ != nullptr) return parent_->GetValue(name, required);
+  if (required) throw CTXmlException(foundation::Format("Field [%s] not found in row", name));
+  return {};
+}
+
+bool CTXmlBase::HasField(std::string_view name) const {
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (row->FindOwnDataField(name) != nullptr) return true;
+    if (row->definition_ == nullptr) return false;
+    if (row->FindOwnText(name) != nullptr) return true;
+  }
+  return false;
+}
+
+bool CTXmlBase::HasSimpleValue(std::string_view name) const { return FindText(name) != nullptr; }
+
+const CDField* CTXmlBase::GetDataField(std::string_view name) const {
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (const CDField* field = row->FindOwnDataField(name)) return field;
+  }
+  return nullptr;
+}
+
+const CTXmlBase::CDataFieldMap* CTXmlBase::GetDataFieldMap() const {
+  return dataFields_.empty() ? nullptr : &dataFields_;
+}
+
+int CTXmlBase::GetValues(std::string_view path, std::vector<std::string>& out) const {
+  out.clear();
+  const size_t dot = path.find('.');
+  if (dot == std::string_view::npos) {
+    if (HasSimpleValue(path)) {
+      out.push_back(GetValue(path));
+      return 1;
+    }
+    if (const CDField* field = GetDataField(path)) {
+      out.push_back(field->GetValue());
+      return 1;
+    }
+    return 0;
+  }
+  const CDField* field = GetDataField(path.substr(0, dot));
+  return field != nullptr ? field->GetValues(path.substr(dot + 1), out) : 0;
+}
+
+int CTXmlBase::GetFieldTypeCode(std::string_view name) const {
+  if (definition_ == nullptr) return catalog::kVarchar;
+  const size_t dot = name.find('.');
+  const CTField* field = definition_->GetField(ToLower(name.substr(0, dot)));
+  if (field == nullptr) return catalog::kVarchar;
+  if (dot == std::string_view::npos) {
+    return catalog::FieldTypeCodeOf(field->GetProperty(catalog::kPropType));
+  }
+  return catalog::FieldTypeCodeOf(field->GetFieldProperty(name.substr(dot + 1), catalog::kPropType));
+}
+
+void CTXmlBase::ThrowWrongType(std::string_view name, std::string_view logFormat,
+                               std::string_view exceptionFormat) const {
+  if (definition_ != nullptr && definition_->GetLog() != nullptr) {
+    definition_->GetLog()->Log(CLogFile::kError, logFormat, name, definition_->GetTableName());
+  }
+  throw CTXmlException(foundation::Format(exceptionFormat, name));
+}
+
+int CTXmlBase::GetIntValue(std::string_view name) const {
+  if (!HasField(name)) return 0;
+  const std::string text = GetValue(name, true);
+  const int code = GetFieldTypeCode(name);
+  if (code != catalog::kInt && code != catalog::kLong) {
+    ThrowWrongType(name, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
+                   "Field [%s] is not of type int");
+  }
+  return platform::ParseInt(catalog::Trim(text));
+}
+
+long CTXmlBase::GetLongValue(std::string_view name) const {
+  if (!HasField(name)) return 0;
+  const std::string text = GetValue(name, true);
+  const int code = GetFieldTypeCode(name);
+  if (code != catalog::kInt && code != catalog::kLong) {
+    ThrowWrongType(name, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
+                   "Field [%s] is not of type long");
+  }
+  return platform::ParseLong(catalog::Trim(text));
+}
+
+double CTXmlBase::GetDoubleValue(std::string_view name) const {
+  if (!HasField(name)) return 0.0;
+  const std::string text = GetValue(name, true);
+  const int code = GetFieldTypeCode(name);
+  if (code != catalog::kFloat && code != catalog::kDouble) {
+    ThrowWrongType(name, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
+                   "Field [%s] is not of type double");
+  }
+  return platform::ParseDouble(catalog::Trim(text));
+}
+
+float CTXmlBase::GetFloatValue(std::string_view name) const {
+  return static_cast<float>(GetDoubleValue(name));
+}
+
+bool CTXmlBase::IsNumeric(std::string_view name) const {
+  if (!HasField(name)) return true;
+  const std::string text = GetValue(name, true);
+  const int code = GetFieldTypeCode(name);
+  if (code < catalog::kInt || code > catalog::kDouble) return false;
+  for (char c : catalog::Trim(text)) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return false;
+  }
+  return true;
+}
+
+bool CTXmlBase::AddRelatedRows(std::string_view relation, const CRowList& rows) {
+  if (relatedRows_ == nullptr) {
+    relatedRows_ = std::make_unique<std::vector<std::pair<std::string, CRowList>>>();
+  }
+  const std::string key = ToLower(relation);
+  CRowList* list = nullptr;
+  for (auto& [name, existing] : *relatedRows_) {
+    if (name == key) list = &existing;
+  }
+  if (list == nullptr) {
+    relatedRows_->emplace_back(key, CRowList());
+    list = &relatedRows_->back().second;
+  }
+  list->insert(list->end(), rows.begin(), rows.end());
+  return true;
+}
+
+bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) {
+  for (const CTXmlBase* row : rows) {
+    if (row != nullptr) typeNames_.push_back(row->GetValue("famk"));
+  }
+  return true;
+}

@@ -1,0 +1,137 @@
+// The base of every catalog row: simple values as texts in the value slots of
+// the table's definition, structured values (CDField) by name, a parent row
+// whose values it inherits, the rows other tables relate to it, and its type
+// names. Rows are built by the loader, completed by the database, then read.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "catalog/data_field.h"
+#include "catalog/key.h"
+
+class CDatabase;
+class CTDdl;
+class CTXmlDb;
+
+class CTXmlBase {
+ public:
+  /// Simple values live in blocks of this many slots; slot n is in block n / 20.
+  static constexpr int kSlotsPerBlock = 20;
+  /// Structured values under their names as written in the file.
+  using CDataFieldMap = std::vector<std::pair<std::string, std::unique_ptr<CDField>>>;
+
+  CTXmlBase();
+  CTXmlBase(const CTXmlBase&) = delete;
+  CTXmlBase& operator=(const CTXmlBase&) = delete;
+  virtual ~CTXmlBase();
+
+  // Hooks and queries the row classes refine.
+  /// Adds a type name at the head (atHead) or the tail of the list.
+  virtual void AddTypeName(const std::string& name, bool atHead);
+  /// Keeps the database; called once after the foreign keys of the table are
+  /// resolved. `table` is the row's own table.
+  virtual void SetDatabase(CDatabase* database, CTXmlDb* table);
+  /// Called once on every row after the partial matches are built; nothing here.
+  virtual void ResolveLinks(CDatabase* database, CTXmlDb* table);
+  /// The rows related under `relation` (ignoring case), or null.
+  virtual const CRowList* GetChildList(std::string_view relation) const;
+  /// Called by the loader right after the row entered its keys; nothing here.
+  /// May throw CTXmlException, which fails the table.
+  virtual void OnLoaded();
+  virtual const std::vector<std::string>& GetTypeNames() const;
+  /// True when a type name equals `name` exactly (case-sensitive).
+  virtual bool IsOfType(std::string_view name) const;
+
+  void SetDdl(CTDdl* definition) { definition_ = definition; }
+  CTDdl* GetDdl() const { return definition_; }
+  void SetCapacityHint(int hint) { capacityHint_ = hint; }
+  int GetCapacityHint() const { return capacityHint_; }
+  /// A row created with the type text "parent" (ignoring case) is a parent row.
+  void SetParentFlag(std::string_view rowType);
+  bool IsParentRow() const { return isParentRow_; }
+  void SetParent(CTXmlBase* parent) { parent_ = parent; }
+  CTXmlBase* GetParent() const { return parent_; }
+  CDatabase* GetDatabase() const { return database_; }
+
+  /// Stores an own simple value under the exact name, in the slot the
+  /// definition gives it (a new name gets the table's next slot); false without
+  /// a definition.
+  bool SetValue(std::string_view name, std::string_view text);
+  /// Stores a structured value under the exact name, replacing one stored
+  /// before; takes ownership. True (false only for a null value).
+  bool SetDataField(std::string_view name, std::unique_ptr<CDField> value);
+  /// Takes over a partner row's values: for each of the partner definition's
+  /// fields, a simple value this row already has is replaced by the partner's;
+  /// a structured value of the partner is deep-copied. True.
+  bool MergeFrom(const CTXmlBase* partner);
+
+  /// The value of a field: a structured value's own text, else the slot text,
+  /// else the parent row's; "field.attribute" reads an attribute of a
+  /// structured value. Missing: empty text, or with `required` a CTXmlException
+  /// "Field [%s] not found in row".
+  std::string GetValue(std::string_view name, bool required = false) const;
+  /// True when the row (or its parent chain) holds a structured value or a
+  /// slot text of that exact name; dotted paths are never found.
+  bool HasField(std::string_view name) const;
+  /// True when the row (or its parent chain) holds a slot text of that name.
+  bool HasSimpleValue(std::string_view name) const;
+  /// The structured value of that exact name here or in the parent chain, or
+  /// null.
+  const CDField* GetDataField(std::string_view name) const;
+  /// The row's own structured values, or null when it has none.
+  const CDataFieldMap* GetDataFieldMap() const;
+  /// Empties `out` and lists the values along a path (one for a simple or
+  /// structured value, every subfield value for "list.sub..."); the count.
+  int GetValues(std::string_view path, std::vector<std::string>& out) const;
+
+  /// The type code (catalog::FieldType) of the field's, or of its attribute's
+  /// or subfield's, declared type; 0 when unknown.
+  int GetFieldTypeCode(std::string_view name) const;
+  /// Typed values: 0 for a field the row does not have; a field declared
+  /// another type logs at level 4 and throws CTXmlException. The text is
+  /// trimmed and read with atoi/atol/atof prefix semantics ("4x" gives 4).
+  int GetIntValue(std::string_view name) const;
+  long GetLongValue(std::string_view name) const;
+  double GetDoubleValue(std::string_view name) const;
+  float GetFloatValue(std::string_view name) const;
+  /// True for a field the row lacks; for a number field, when its trimmed text
+  /// holds only digits, ".", "-" and "+"; false for text and list fields.
+  bool IsNumeric(std::string_view name) const;
+
+  /// Appends rows under a relation name (lower-cased here); true.
+  bool AddRelatedRows(std::string_view relation, const CRowList& rows);
+  /// Appends each row's "famk" value to the type names; true.
+  bool AddFamilyTypeNames(const CRowList& rows);
+
+  /// The own text of a slot, or null when the slot is empty or beyond the row.
+  const std::string* GetSlotText(int slot) const;
+  /// The number of slot blocks the row has made (a block per 20 slots, up to
+  /// the highest slot written).
+  int GetValueBlockCount() const { return static_cast<int>(slots_.size()) / kSlotsPerBlock; }
+
+ protected:
+  /// The type-name list, for row classes that add their own names.
+  std::vector<std::string>& TypeNames() { return typeNames_; }
+
+ private:
+  const std::string* FindOwnText(std::string_view name) const;
+  const std::string* FindText(std::string_view name) const;
+  CDField* FindOwnDataField(std::string_view name) const;
+  void ThrowWrongType(std::string_view name, std::string_view logFormat,
+                      std::string_view exceptionFormat) const;
+
+  CTDdl* definition_ = nullptr;
+  bool isParentRow_ = false;
+  std::vector<std::optional<std::string>> slots_;
+  CTXmlBase* parent_ = nullptr;
+  int capacityHint_ = 20;
+  CDataFieldMap dataFields_;
+  std::vector<std::string> typeNames_;
+  std::unique_ptr<std::vector<std::pair<std::string, CRowList>>> relatedRows_;
+  CDatabase* database_ = nullptr;
+};

@@ -1,0 +1,341 @@
+// Catalog row base (CTXmlBase): value slots shared through the definition and
+// their blocks, the value search through structured values and parent rows,
+// the typed getters' conversions and type checks (with their log entries and
+// exception texts), presence and numeric tests, partner merges, related rows
+// and type names. Faults caught: wrong slot reuse, prefix conversions that
+// depend on the locale or throw, paths that leak into the presence test,
+// partner copies that keep pointers into the partner's definition.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "catalog/field_types.h"
+#include "catalog/xml_base.h"
+#include "catalog/xml_exception.h"
+#include "catalog_test_util.h"
+
+namespace {
+
+using catalogtest::MakeAttribute;
+using catalogtest::MakeField;
+
+class RowTest : public catalogtest::LogFixture {
+ protected:
+  void SetUp() override {
+    LogFixture::SetUp();
+    ddl_ = std::make_unique<CTDdl>(log_.get());
+    ddl_->SetTableName("Parts");
+    for (auto [name, type] : {std::pair{"pn", "varchar"}, {"qty", "long"}, {"cnt", "int"},
+                              {"h", "float"}, {"w", "Double"}, {"price", "decimal"}}) {
+      ASSERT_TRUE(ddl_->AddField(MakeField(name, type, log_.get())));
+    }
+    auto espc = MakeField("espc", "list", log_.get());
+    espc->AddAttribute(MakeAttribute("hsize", "float", log_.get()));
+    espc->AddField(MakeField("espch", "varchar", log_.get()));
+    ASSERT_TRUE(ddl_->AddField(std::move(espc)));
+  }
+
+  std::unique_ptr<CTXmlBase> NewRow() {
+    auto row = std::make_unique<CTXmlBase>();
+    row->SetDdl(ddl_.get());
+    return row;
+  }
+
+  static std::unique_ptr<CDField> Espc(std::string_view hsize) {
+    auto v = std::make_unique<CDField>();
+    v->SetValue("space");
+    if (!hsize.empty()) v->SetAttribute("HSize", hsize);
+    return v;
+  }
+
+  std::unique_ptr<CTDdl> ddl_;
+};
+
+TEST_F(RowTest, TypedGetterConversions) {
+  struct Case {
+    const char* field;
+    const char* text;
+    std::function<double(const CTXmlBase&, const char*)> get;
+    double want;
+  };
+  const auto asInt = [](const CTXmlBase& r, const char* n) { return double(r.GetIntValue(n)); };
+  const auto asLong = [](const CTXmlBase& r, const char* n) { return double(r.GetLongValue(n)); };
+  const auto asDouble = [](const CTXmlBase& r, const char* n) { return r.GetDoubleValue(n); };
+  const auto asFloat = [](const CTXmlBase& r, const char* n) { return double(r.GetFloatValue(n)); };
+  const Case cases[] = {
+      {"qty", " 42 ", asInt, 42},   {"qty", "4x", asInt, 4},       {"qty", "abc", asInt, 0},
+      {"cnt", "-7", asLong, -7},    {"qty", "", asLong, 0},        {"h", " 1.5mm", asDouble, 1.5},
+      {"w", "2e3", asDouble, 2000}, {"w", "1,5", asDouble, 1.0},   {"h", "0.25", asFloat, 0.25},
+      {"h", "abc", asDouble, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.text);
+    auto row = NewRow();
+    ASSERT_TRUE(row->SetValue(c.field, c.text));
+    EXPECT_DOUBLE_EQ(c.get(*row, c.field), c.want);
+  }
+}
+
+TEST_F(RowTest, TypedGetterRefusesOtherDeclaredTypesWithLogAndException) {
+  struct Case {
+    const char* field;
+    std::function<void(const CTXmlBase&)> get;
+    const char* exception;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"pn", [](const CTXmlBase& r) { r.GetIntValue("pn"); }, "Field [pn] is not of type int",
+       "CTXmlBase::GetIntValue() pn field is not of INT type in table Parts"},
+      {"h", [](const CTXmlBase& r) { r.GetLongValue("h"); }, "Field [h] is not of type long",
+       "CTXmlBase::GetLongValue() h field is not of LONG type in table Parts"},
+      {"qty", [](const CTXmlBase& r) { r.GetDoubleValue("qty"); }, "Field [qty] is not of type double",
+       "CTXmlBase::GetDoubleValue() qty field is not of double type in table Parts"},
+      // "decimal" is not a number type: it reads as varchar.
+      {"price", [](const CTXmlBase& r) { r.GetFloatValue("price"); },
+       "Field [price] is not of type double",
+       "CTXmlBase::GetDoubleValue() price field is not of double type in table Parts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto row = NewRow();
+    row->SetValue(c.field, "12");
+    try {
+      c.get(*row);
+      ADD_FAILURE() << "no exception";
+    } catch (const CTXmlException& e) {
+      EXPECT_EQ(e.GetMessage(), c.exception);
+    }
+    EXPECT_TRUE(Logged(CLogFile::kError, c.logged));
+  }
+}
+
+TEST_F(RowTest, MissingFieldsReadAsZeroWithoutMessage) {
+  auto row = NewRow();
+  EXPECT_EQ(row->GetIntValue("pn"), 0);  // declared varchar, but absent: no check at all
+  EXPECT_EQ(row->GetLongValue("nothere"), 0);
+  EXPECT_EQ(row->GetDoubleValue("h"), 0.0);
+  EXPECT_EQ(CountLines("Error: "), 0);
+}
+
+TEST_F(RowTest, FieldTypeCodes) {
+  auto row = NewRow();
+  const std::pair<const char*, int> cases[] = {
+      {"pn", catalog::kVarchar}, {"qty", catalog::kLong},      {"cnt", catalog::kInt},
+      {"h", catalog::kFloat},    {"w", catalog::kDouble},      {"price", catalog::kVarchar},
+      {"espc", catalog::kList},  {"ESPC.HSIZE", catalog::kFloat}, {"espc.espch", catalog::kVarchar},
+      {"unknown", catalog::kVarchar},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(row->GetFieldTypeCode(name), code);
+  }
+  CTXmlBase bare;
+  EXPECT_EQ(bare.GetFieldTypeCode("qty"), catalog::kVarchar);
+}
+
+TEST_F(RowTest, SlotsAreSharedByTheTableAndGrowInBlocksOfTwenty) {
+  auto first = NewRow();
+  EXPECT_EQ(ddl_->FindValueSlot("pn"), -1);
+  ASSERT_TRUE(first->SetValue("pn", "P1"));
+  EXPECT_EQ(ddl_->FindValueSlot("pn"), 0);
+  // A name the definition does not declare still gets the table's next slot.
+  ASSERT_TRUE(first->SetValue("extra", "x"));
+  EXPECT_EQ(ddl_->FindValueSlot("extra"), 1);
+  auto second = NewRow();
+  ASSERT_TRUE(second->SetValue("extra", "y"));
+  EXPECT_EQ(ddl_->GetValueSlotCount(), 2);
+  EXPECT_EQ(second->GetValue("extra"), "y");
+  EXPECT_EQ(second->GetValue("pn"), "");
+  EXPECT_EQ(first->GetValueBlockCount(), 1);
+
+  for (int i = 2; i < 26; ++i) first->SetValue("f" + std::to_string(i), "v");
+  EXPECT_EQ(ddl_->FindValueSlot("f20"), 20);  // the 21st slot opens the second block
+  auto sparse = NewRow();
+  sparse->SetValue("f25", "only");
+  EXPECT_EQ(sparse->GetValueBlockCount(), 2);
+  for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(sparse->GetSlotText(slot), nullptr) << slot;
+  EXPECT_EQ(sparse->GetValue("f25"), "only");
+  // Reading beyond the chain makes no block.
+  EXPECT_EQ(second->GetValue("f25"), "");
+  EXPECT_EQ(second->GetValueBlockCount(), 1);
+
+  CTXmlBase unbound;
+  EXPECT_FALSE(unbound.SetValue("pn", "P"));
+  EXPECT_EQ(unbound.GetValue("pn"), "");
+}
+
+TEST_F(RowTest, ValueSearchThroughStructuredValuesAndParents) {
+  auto parent = NewRow();
+  parent->SetValue("pn", "PARENT-PN");
+  parent->SetValue("qty", "3");
+  parent->SetDataField("espc", Espc("12.5"));
+  auto child = NewRow();
+  child->SetParent(parent.get());
+  EXPECT_EQ(child->GetValue("pn"), "PARENT-PN");
+  child->SetValue("pn", "OWN-PN");
+  EXPECT_EQ(child->GetValue("pn"), "OWN-PN");
+  EXPECT_EQ(child->GetIntValue("qty"), 3);
+  EXPECT_EQ(child->GetValue("espc"), "space");
+  EXPECT_EQ(child->GetValue("espc.hsize"), "12.5");
+  EXPECT_TRUE(child->HasField("espc"));
+  EXPECT_TRUE(child->HasSimpleValue("qty"));
+  EXPECT_FALSE(child->HasSimpleValue("espc"));  // structured values are not simple
+  EXPECT_EQ(child->GetDataField("espc"), parent->GetDataField("espc"));
+  EXPECT_EQ(child->GetDataFieldMap(), nullptr);  // own values only
+}
+
+TEST_F(RowTest, RequiredValuesAndPaths) {
+  auto row = NewRow();
+  row->SetDataField("espc", Espc(""));
+  // An absent attribute of a present value is empty even when required.
+  EXPECT_EQ(row->GetValue("espc.hsize", true), "");
+  auto bare = NewRow();
+  try {
+    bare->GetValue("espc.hsize", true);
+    ADD_FAILURE() << "no exception";
+  } catch (const CTXmlException& e) {
+    EXPECT_EQ(e.GetMessage(), "Field [espc] not found in row");
+  }
+  auto parent = NewRow();
+  bare->SetParent(parent.get());
+  try {
+    bare->GetValue("pn", true);
+    ADD_FAILURE() << "no exception";
+  } catch (const CTXmlException& e) {
+    EXPECT_EQ(e.GetMessage(), "Field [pn] not found in row");
+  }
+  EXPECT_EQ(bare->GetValue("pn"), "");
+}
+
+TEST_F(RowTest, PathsAreNotSeenByThePresenceTest) {
+  auto row = NewRow();
+  row->SetDataField("espc", Espc("12.5"));
+  EXPECT_FALSE(row->HasField("espc.hsize"));
+  EXPECT_EQ(row->GetFloatValue("espc.hsize"), 0.0f);
+}
+
+TEST_F(RowTest, NumericTest) {
+  struct Case {
+    const char* field;
+    const char* text;  // null: the row lacks the field
+    bool numeric;
+  } cases[] = {
+      {"h", "1.5e3", false}, {"h", "-12.5", true}, {"cnt", "", true},  {"cnt", " +4 ", true},
+      {"pn", "12", false},   {"qty", nullptr, true}, {"qty", "1 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + (c.text ? c.text : "(none)"));
+    auto row = NewRow();
+    if (c.text != nullptr) row->SetValue(c.field, c.text);
+    EXPECT_EQ(row->IsNumeric(c.field), c.numeric);
+  }
+}
+
+TEST_F(RowTest, GetValuesCollectsSimpleStructuredAndSubfieldValues) {
+  auto row = NewRow();
+  row->SetValue("pn", "P");
+  auto espc = Espc("4");
+  for (const char* v : {"a", "b", "c"}) {
+    auto sub = std::make_unique<CDField>();
+    sub->SetValue(v);
+    espc->AddSubField("espch", std::move(sub));
+  }
+  row->SetDataField("espc", std::move(espc));
+  std::vector<std::string> out{"stale"};
+  EXPECT_EQ(row->GetValues("pn", out), 1);
+  EXPECT_EQ(out, std::vector<std::string>{"P"});
+  EXPECT_EQ(row->GetValues("espc", out), 1);
+  EXPECT_EQ(out, std::vector<std::string>{"space"});
+  EXPECT_EQ(row->GetValues("espc.espch", out), 3);
+  EXPECT_EQ(out, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(row->GetValues("espc.hsize.ignored", out), 1);
+  EXPECT_EQ(out, std::vector<std::string>{"4"});
+  EXPECT_EQ(row->GetValues("nothing", out), 0);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(RowTest, MergeTakesOverSimpleValuesTheRowHasAndCopiesStructuredOnes) {
+  // The partner table has its own definition, gone after the load.
+  auto partnerDdl = std::make_unique<CTDdl>(log_.get());
+  ASSERT_TRUE(partnerDdl->AddField(MakeField("pn", "varchar")));
+  ASSERT_TRUE(partnerDdl->AddField(MakeField("desc", "varchar")));
+  ASSERT_TRUE(partnerDdl->AddField(MakeField("qty", "long")));
+  auto partnerEspc = MakeField("espc", "list");
+  partnerEspc->AddAttribute(MakeAttribute("hsize", "float"));
+  partnerEspc->AddField(MakeField("espch", "varchar"));
+  ASSERT_TRUE(partnerDdl->AddField(std::move(partnerEspc)));
+  auto partnerParent = std::make_unique<CTXmlBase>();
+  partnerParent->SetDdl(partnerDdl.get());
+  partnerParent->SetValue("qty", "9");
+  auto partner = std::make_unique<CTXmlBase>();
+  partner->SetDdl(partnerDdl.get());
+  partner->SetParent(partnerParent.get());
+  partner->SetCapacityHint(33);
+  partner->SetValue("pn", "NLS-PN");
+  partner->SetValue("desc", "only in partner");
+  auto espc = Espc("7");
+  auto sub = std::make_unique<CDField>();
+  sub->SetValue("s1");
+  espc->AddSubField("espch", std::move(sub));
+  partner->SetDataField("espc", std::move(espc));
+
+  auto row = NewRow();
+  row->SetValue("pn", "MAIN-PN");
+  row->SetValue("qty", "1");
+  ASSERT_TRUE(row->MergeFrom(partner.get()));
+  EXPECT_EQ(row->GetCapacityHint(), 33);
+  EXPECT_EQ(row->GetValue("pn"), "NLS-PN");
+  EXPECT_EQ(row->GetValue("qty"), "9");          // from the partner's parent row
+  EXPECT_EQ(row->GetValue("desc"), "");          // a simple value only the partner has
+  const CDField* copied = row->GetDataField("espc");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, partner->GetDataField("espc"));
+
+  partner.reset();
+  partnerParent.reset();
+  partnerDdl.reset();
+  // Bound to this table's definition, not the deleted one.
+  EXPECT_EQ(copied->GetFieldDef(), ddl_->GetField("espc"));
+  EXPECT_EQ(copied->GetSubFields("espch")->front()->GetFieldDef(),
+            ddl_->GetField("espc")->GetField("espch"));
+  EXPECT_DOUBLE_EQ(copied->GetDoubleValue("hsize"), 7.0);
+  EXPECT_EQ(row->GetValue("espc.hsize"), "7");
+}
+
+TEST_F(RowTest, RelatedRowsAndTypeNames) {
+  auto row = NewRow();
+  EXPECT_EQ(row->GetChildList("Connector"), nullptr);
+  auto a = NewRow();
+  auto b = NewRow();
+  a->SetValue("pn", "A");
+  ASSERT_TRUE(row->AddRelatedRows("connector", {a.get()}));
+  ASSERT_TRUE(row->AddRelatedRows("CONNECTOR", {b.get()}));
+  const CRowList* list = row->GetChildList("Connector");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(*list, (CRowList{a.get(), b.get()}));
+  EXPECT_EQ(row->GetChildList("Compartment"), nullptr);
+
+  auto family = std::make_unique<CTDdl>(nullptr);
+  auto rack = std::make_unique<CTXmlBase>();
+  rack->SetDdl(family.get());
+  rack->SetValue("famk", "RACK");
+  ASSERT_TRUE(row->AddFamilyTypeNames({rack.get()}));
+  row->AddTypeName("FIRST", true);
+  row->AddTypeName("LAST", false);
+  EXPECT_EQ(row->GetTypeNames(), (std::vector<std::string>{"FIRST", "RACK", "LAST"}));
+  EXPECT_TRUE(row->IsOfType("RACK"));
+  EXPECT_FALSE(row->IsOfType("rack"));
+}
+
+TEST_F(RowTest, ParentFlag) {
+  const std::pair<const char*, bool> cases[] = {
+      {"parent", true}, {"PARENT", true}, {"Parent", true}, {"", false}, {"parents", false}};
+  for (const auto& [type, isParent] : cases) {
+    SCOPED_TRACE(type);
+    CTXmlBase row;
+    row.SetParentFlag(type);
+    EXPECT_EQ(row.IsParentRow(), isParent);
+  }
+}
+
+}  // namespace
