@@ -42,6 +42,14 @@ class LogFixture : public ::testing::Test {
     }
     return false;
   }
+  /// True when an entry of the level holds `part` (messages with places).
+  bool LoggedPart(int level, std::string_view part) const {
+    const std::string wanted = std::string(CLogFile::Prefix(level)) + std::string(part);
+    for (const std::string& line : testsupport::SplitLines(LogText())) {
+      if (line.find(wanted) != std::string::npos) return true;
+    }
+    return false;
+  }
   int CountLines(std::string_view part) const {
     int n = 0;
     for (const std::string& line : testsupport::SplitLines(LogText())) {

@@ -1,0 +1,117 @@
+// One catalog table file, loaded progressively: the events of its "DDL"
+// section build the table definition (CTDdl), those of its "DATA" section the
+// rows (CTData). Afterwards it answers for the table: name, definition, rows
+// and keys. National-language and sub partner tables are loaded first and
+// handed to the main table, whose rows are joined with theirs while read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/data.h"
+#include "catalog/ddl.h"
+
+class CDatabase;
+class CLogFile;
+class IRowFactory;
+class IXmlAttributes;
+
+class CTXmlDb {
+ public:
+  explicit CTXmlDb(CLogFile* log);
+  CTXmlDb(const CTXmlDb&) = delete;
+  CTXmlDb& operator=(const CTXmlDb&) = delete;
+  /// Deletes the rows and the definition; partners are not deleted.
+  virtual ~CTXmlDb();
+
+  // Settings made before the load.
+  void SetOwner(CDatabase* owner) { owner_ = owner; }
+  void SetGlobalIndex(CTKey* index) { globalIndex_ = index; }
+  /// The row field entered in the global index; an empty (or blank) name
+  /// enters nothing.
+  void SetGlobalIndexField(std::string_view name);
+  /// For a partner table: the main table's field looked up in this table's
+  /// primary key.
+  void SetLinkField(std::string_view field) { linkField_ = field; }
+  /// For a sub partner: main rows without a partner row are dropped.
+  void SetIntersect(bool intersect) { intersect_ = intersect; }
+  void SetSubTable(CTXmlDb* subPartner) { subPartner_ = subPartner; }
+  /// The factory of the rows (the base factory when never set); not owned.
+  void SetRowFactory(const IRowFactory* factory) { rowFactory_ = factory; }
+  /// The folder (a program path) below which the grammars that table files
+  /// name are looked for; a grammar outside it is refused. Without it, only
+  /// the table file's own folder is searched.
+  void SetGrammarRoot(std::string_view folder) { grammarRoot_ = folder; }
+
+  /// Loads a table file (a program path, resolved ignoring case), validated
+  /// against the grammar it names. False when the file cannot be parsed, fails
+  /// its grammar or any element is refused; the reason is in the log. Nothing
+  /// is thrown.
+  bool LoadDbFile(const std::string& path);
+  /// The same with a national-language partner whose rows must match.
+  bool LoadWithNls(const std::string& path, CTXmlDb* nlsPartner);
+  /// Copies the partner's top-level fields that this definition lacks into it
+  /// (a field of the same name but another type is reported at level 3 and
+  /// left). False for a null partner or a refused copy.
+  bool AddNlsFields2dll(CTXmlDb* partner);
+
+  const std::string& GetName() const { return name_; }
+  const std::string& GetTemplate() const { return template_; }
+  const std::string& GetLinkField() const { return linkField_; }
+  const std::string& GetGrammarRoot() const { return grammarRoot_; }
+  CTDdl* GetDdl() const { return definition_.get(); }
+  CTData* GetData() const { return data_.get(); }
+  bool IsIntersect() const { return intersect_; }
+  bool HasGlobalIndexField() const { return hasGlobalIndexField_; }
+  /// The rows in file order, or null when the file had no data section.
+  const CRowList* GetRows() const;
+  /// The definition's primary key, or null without a definition.
+  CTKey* GetPrimaryKey() const;
+  bool HasForeignKeys() const;
+  /// The foreign keys in file order, or null without a definition.
+  const std::vector<std::unique_ptr<CTFKey>>* GetForeignKeys() const;
+  /// The key of that name (ignoring case), or null.
+  CTKey* GetKey(std::string_view name) const;
+  /// Empties `out` and lists the rows of `value` in the key of that name; 0
+  /// when there is no such key.
+  int FindByKey(std::string_view keyName, std::string_view value, CRowList& out) const;
+
+ private:
+  class CReader;
+  friend class CReader;
+  enum class Section { kNone, kDdl, kData };
+
+  // Events of the parse, in the program's own terms (UTF-8).
+  void startElement(std::string_view localName, const IXmlAttributes& attributes);
+  void endElement(std::string_view localName);
+  void characters(std::string_view text);
+  /// A parser message: severity 3 warning, 4 error, 5 fatal error.
+  void OnParserMessage(int severity, const std::string& message, long line, long column);
+  void Abort(std::string_view reason);
+  void StartData(const IXmlAttributes& attributes);
+  /// The real path of a grammar the file names, or empty when it is refused.
+  std::string ResolveGrammar(const std::string& location, const std::string& baseUri) const;
+  bool IsAborted() const { return abort_; }
+  bool InDataSection() const { return section_ == Section::kData && data_ != nullptr; }
+
+  CLogFile* log_;
+  std::unique_ptr<CTDdl> definition_;
+  std::unique_ptr<CTData> data_;
+  bool hasGlobalIndexField_ = false;
+  bool intersect_ = false;
+  bool abort_ = false;
+  Section section_ = Section::kNone;
+  std::string globalIndexField_;
+  std::string template_;
+  std::string linkField_;
+  std::string name_;
+  CTKey* globalIndex_ = nullptr;
+  CDatabase* owner_ = nullptr;
+  CTXmlDb* nlsPartner_ = nullptr;
+  CTXmlDb* subPartner_ = nullptr;
+  const IRowFactory* rowFactory_ = nullptr;
+  std::string grammarRoot_;
+  std::string realPath_;
+};

@@ -1,0 +1,133 @@
+// Keys (CTKey) and the global index: unique keys keep the first row of a value,
+// non-unique keys keep every row in insertion order, FindAll runs through
+// values equal ignoring case from the exact one, FindAllOf concatenates,
+// locked inserts need their lock, and the empty value is a value like any
+// other. Faults caught: a duplicate replacing the first row, lost insertion
+// order, a run that starts at a case variant, inserts without the lock.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "catalog/xml_base.h"
+#include "catalog_test_util.h"
+
+namespace {
+
+class KeyTest : public ::testing::Test {
+ protected:
+  CTXmlBase* Row(std::string_view pn, std::string_view gid = "") {
+    auto row = std::make_unique<CTXmlBase>();
+    row->SetDdl(&ddl_);
+    if (!pn.empty()) row->SetValue("pn", pn);
+    if (!gid.empty()) row->SetValue("gid", gid);
+    rows_.push_back(std::move(row));
+    return rows_.back().get();
+  }
+  static void OnPartNumber(CTKey& key, bool unique) {
+    key.SetKeyField("pn");
+    key.SetUnique(unique);
+  }
+
+  CTDdl ddl_{nullptr};
+  std::vector<std::unique_ptr<CTXmlBase>> rows_;
+};
+
+TEST_F(KeyTest, UniqueKeyKeepsTheFirstRow) {
+  CTKey key;
+  OnPartNumber(key, true);
+  CTXmlBase* first = Row("P1");
+  EXPECT_TRUE(key.Insert(first));
+  EXPECT_FALSE(key.Insert(Row("P1")));
+  EXPECT_FALSE(key.Insert(nullptr));
+  EXPECT_EQ(key.Find("P1"), first);
+  EXPECT_EQ(key.Find("p1"), nullptr);
+  EXPECT_EQ(key.GetCount(), 1);
+  CRowList out{first};
+  EXPECT_EQ(key.FindAll("P1", out), 1);
+  EXPECT_EQ(out, CRowList{first});
+  EXPECT_EQ(key.FindAll("nothing", out), 0);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(KeyTest, EmptyValueIsAValue) {
+  CTKey key;
+  OnPartNumber(key, true);
+  CTXmlBase* blank = Row("");
+  EXPECT_TRUE(key.Insert(blank));
+  EXPECT_FALSE(key.Insert(Row("")));
+  EXPECT_EQ(key.Find(""), blank);
+}
+
+TEST_F(KeyTest, NonUniqueKeyKeepsInsertionOrderAndRunsIgnoringCase) {
+  CTKey key;
+  OnPartNumber(key, false);
+  CTXmlBase* a1 = Row("ABC");
+  CTXmlBase* other = Row("ABD");
+  CTXmlBase* a2 = Row("ABC");
+  CTXmlBase* lower = Row("ABc");
+  CTXmlBase* a3 = Row("ABC");
+  for (CTXmlBase* r : {a1, other, a2, lower, a3}) EXPECT_TRUE(key.Insert(r));
+  EXPECT_EQ(key.GetCount(), 5);
+  EXPECT_EQ(key.Find("ABC"), a1);
+  CRowList out;
+  // In byte order "ABC" < "ABD" < "ABc": the run from the exact value stops at
+  // "ABD" before it reaches the case variant.
+  EXPECT_EQ(key.FindAll("ABC", out), 3);
+  EXPECT_EQ(out, (CRowList{a1, a2, a3}));
+  // Without an entry in between, the case variant joins the run.
+  CTKey adjacent;
+  OnPartNumber(adjacent, false);
+  for (CTXmlBase* r : {lower, a1, a2}) adjacent.Insert(r);
+  EXPECT_EQ(adjacent.FindAll("ABC", out), 3);
+  EXPECT_EQ(out, (CRowList{a1, a2, lower}));
+  // A value that only matches ignoring case starts no run.
+  EXPECT_EQ(key.FindAll("abc", out), 0);
+  (void)other;
+  EXPECT_EQ(key.FindAll("zzz", out), 0);
+}
+
+TEST_F(KeyTest, FindAllOfConcatenatesInListOrder) {
+  CTKey key;
+  OnPartNumber(key, false);
+  CTXmlBase* x1 = Row("X");
+  CTXmlBase* y = Row("Y");
+  CTXmlBase* x2 = Row("X");
+  for (CTXmlBase* r : {x1, y, x2}) key.Insert(r);
+  CRowList out{y};
+  EXPECT_EQ(key.FindAllOf({"X", "Y", "none"}, out), 3);
+  EXPECT_EQ(out, (CRowList{x1, x2, y}));
+  EXPECT_EQ(key.GetAllRows(out), 3);
+  EXPECT_EQ(out, (CRowList{x1, x2, y}));
+}
+
+TEST_F(KeyTest, LockedInsertNeedsTheLock) {
+  CTKey index;
+  index.SetName("GlobalIndex");
+  index.SetKeyField("gid");
+  index.SetPrimary(true);
+  EXPECT_FALSE(index.InsertLocked(Row("P", "G1"), "gid"));
+  EXPECT_EQ(index.GetCount(), 0);
+  ASSERT_TRUE(index.CreateLock());
+  CTXmlBase* row = Row("P", "G1");
+  EXPECT_TRUE(index.InsertLocked(row, "gid"));
+  EXPECT_FALSE(index.InsertLocked(Row("Q", "G1"), "gid"));
+  EXPECT_FALSE(index.InsertLocked(nullptr, "gid"));
+  EXPECT_EQ(index.Find("G1"), row);
+}
+
+TEST_F(KeyTest, LockedInsertsFromSeveralThreads) {
+  CTKey index;
+  ASSERT_TRUE(index.CreateLock());
+  std::vector<CTXmlBase*> rows;
+  for (int i = 0; i < 400; ++i) rows.push_back(Row("P", "G" + std::to_string(i)));
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&, t] {
+      for (int i = t; i < 400; i += 4) index.InsertLocked(rows[static_cast<size_t>(i)], "gid");
+    });
+  }
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(index.GetCount(), 400);
+}
+
+}  // namespace
