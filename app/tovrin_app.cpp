@@ -4,7 +4,9 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "catalog/database.h"
 #include "foundation/ini.h"
+#include "foundation/message_list.h"
 #include "foundation/log_file.h"
 #include "foundation/product.h"
 #include "platform/paths.h"
@@ -14,6 +16,8 @@
 CTovrinApp::CTovrinApp() : prompt_(std::make_unique<platform::CWxPrompt>()) {}
 
 CTovrinApp::~CTovrinApp() { ExitInstance(); }
+
+void CTovrinApp::SetPrompt(std::unique_ptr<platform::IPrompt> prompt) { prompt_ = std::move(prompt); }
 
 void CTovrinApp::SetRegistry(std::unique_ptr<platform::CRegistry> registry) {
   registry_ = std::move(registry);
@@ -39,8 +43,29 @@ void CTovrinApp::InitInstance(const std::string& appDirectory) {
   ini_->SetValue("APPLICATION_PATH", appDirectory_);
 }
 
+bool CTovrinApp::LoadCatalog() {
+  if (ini_->GetSolutionInfo().empty() || ini_->GetCountryInfo().empty()) {
+    ini_->SetSolutionInfo(ini_->GetValue("SOLUTION"));
+    ini_->SetCountryInfo(ini_->GetValue("COUNTRY"));
+  }
+  messages_ = std::make_unique<CMessageList>(log_.get(), appDirectory_, ini_.get(), prompt_.get());
+  messages_->Load(ini_->GetLanguageInfo());
+  database_ = std::make_unique<CDatabase>(log_.get());
+  database_->SetServices(this, nullptr);
+  if (database_->SetPathAndLoad(appDirectory_ + ini_->GetSolutionPath() + "Database\\",
+                                ini_->GetCountryInfo()))
+    return true;
+  messages_->ShowError("ERR_MSG_UNABLE_TO_OPEN_DB_FILES");
+  database_.reset();
+  startupExitCode_ = 3;
+  return false;
+}
+
 void CTovrinApp::ExitInstance() {
   CloseInfoFile();
+  // The catalog goes first: its rows may refer to the services below.
+  database_.reset();
+  messages_.reset();
   if (ini_ != nullptr) ini_->Save();
   // The settings go before the log: a save retried by their destructor still
   // has a log to report to.
@@ -54,6 +79,10 @@ bool CTovrinApp::OnInit() {
     registry_ = std::make_unique<platform::CRegistry>(platform::DefaultUserRegistryFile(),
                                                       platform::DefaultMachineRegistryFile());
   InitInstance(ReadInstallDirectory());
+  if (!LoadCatalog()) {
+    ExitInstance();
+    return false;
+  }
   mainFrame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(product::kTitle),
                            wxDefaultPosition, wxSize(1024, 768));
   SetTopWindow(mainFrame_);

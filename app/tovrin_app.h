@@ -10,8 +10,10 @@
 
 #include "foundation/services.h"
 
+class CDatabase;
 class CIni;
 class CLogFile;
+class CMessageList;
 class wxFrame;
 
 namespace platform {
@@ -32,6 +34,12 @@ class CTovrinApp : public wxApp, public IAppServices {
   void InitInstance(const std::string& appDirectory);
   /// Shut-down of the services: the settings saved, then deleted, then the log.
   void ExitInstance();
+  /// Loads the message texts and the catalog of the current solution and
+  /// country (the first ones of the settings when none is set). False after
+  /// showing "ERR_MSG_UNABLE_TO_OPEN_DB_FILES" when the catalog cannot be read.
+  bool LoadCatalog();
+  /// The exit code of a start that failed (3: no catalog), 0 otherwise.
+  static int GetStartupExitCode() { return startupExitCode_; }
 
   /// The machine-wide "Path" of the program's registry key with a separator
   /// appended, or the current directory when it is missing.
@@ -54,6 +62,10 @@ class CTovrinApp : public wxApp, public IAppServices {
   platform::CRegistry& GetRegistry() { return *registry_; }
   /// Tests point the registry at files of their own before InitInstance.
   void SetRegistry(std::unique_ptr<platform::CRegistry> registry);
+  /// Tests replace the message boxes.
+  void SetPrompt(std::unique_ptr<platform::IPrompt> prompt);
+  /// The catalog of the run; null before LoadCatalog succeeded.
+  CDatabase* GetDatabase() { return database_.get(); }
 
  private:
   std::string appDirectory_;
@@ -61,6 +73,9 @@ class CTovrinApp : public wxApp, public IAppServices {
   std::unique_ptr<platform::IPrompt> prompt_;
   std::unique_ptr<CLogFile> log_;
   std::unique_ptr<CIni> ini_;
+  std::unique_ptr<CMessageList> messages_;
+  std::unique_ptr<CDatabase> database_;
+  static inline int startupExitCode_ = 0;
   std::ofstream infoFile_;
   wxFrame* mainFrame_ = nullptr;
 };

@@ -115,6 +115,34 @@ TEST(Application, StartAndExitOnTheShippedData) {
   wxEntryCleanup();
 }
 
+TEST(Application, StartWithoutACatalogShowsWhyAndEndsWithCode3) {
+  testsupport::TempDir tmp;
+  const std::string appDir = tmp.dir() + "appdir/";
+  testsupport::CopyTree(TOVRIN_DATA_DIR, appDir);
+  std::filesystem::remove(appDir + "GeneralPurpose/Database/TableList.xml");
+
+  auto* app = new CTovrinApp;
+  auto prompt = std::make_unique<testsupport::CScriptedPrompt>();
+  testsupport::CScriptedPrompt* shown = prompt.get();
+  app->SetPrompt(std::move(prompt));
+  app->SetRegistry(std::make_unique<platform::CRegistry>(tmp.dir() + "user.ini", tmp.dir() + "machine.ini"));
+  app->GetRegistry().WriteString(RegistryHive::LocalMachine, product::kRegistryKey, "Path", appDir);
+  wxApp::SetInstance(app);
+  int argc = 1;
+  char name[] = "app_tests";
+  char* argv[] = {name, nullptr};
+  ASSERT_TRUE(wxEntryStart(argc, argv));
+  EXPECT_FALSE(app->CallOnInit());
+  EXPECT_EQ(CTovrinApp::GetStartupExitCode(), 3);
+  ASSERT_EQ(shown->shown().size(), 1u);
+  EXPECT_EQ(shown->shown()[0].style, platform::PromptStyle::Error);
+  EXPECT_NE(shown->shown()[0].text.find("The component catalog could not be opened"), std::string::npos);
+  const std::string log = ReadFile(appDir + "Settings/Dorvex.log");
+  EXPECT_NE(log.find("CDatabase"), std::string::npos) << log;
+  EXPECT_NE(log.find("*********Log Closing*********\n"), std::string::npos);
+  wxEntryCleanup();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,0 +1,294 @@
+#include "catalog/sax_file_reader.h"
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <filesystem>
+
+#include "catalog/xml_attributes.h"
+#include "catalog/xml_exception.h"
+#include "foundation/format.h"
+#include "foundation/xml_support.h"
+#include "platform/paths.h"
+
+using namespace xercesc;
+
+namespace catalog {
+
+void AppendUtf8(std::string& out, const char16_t* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    }
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace catalog
+
+namespace {
+
+// Entity expansion stays bounded even though document types are refused.
+constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+// The parser's attribute list, read in place.
+class CSaxAttributes : public IXmlAttributes {
+ public:
+  explicit CSaxAttributes(const Attributes& attributes) : attributes_(attributes) {}
+  size_t GetCount() const override { return attributes_.getLength(); }
+  std::string GetName(size_t index) const override {
+    return foundation::ToUtf8(attributes_.getQName(index));
+  }
+  std::string GetValueAt(size_t index) const override {
+    return foundation::ToUtf8(attributes_.getValue(index));
+  }
+  bool Find(std::string_view name, std::string& value) const override {
+    if (attributes_.getLength() == 0) return false;
+    foundation::XmlText n(name);
+    const int index = attributes_.getIndex(n.get());
+    if (index < 0) return false;
+    value = foundation::ToUtf8(attributes_.getValue(static_cast<XMLSize_t>(index)));
+    return true;
+  }
+
+ private:
+  const Attributes& attributes_;
+};
+
+bool IsGrammarResource(XMLResourceIdentifier::ResourceIdentifierType type) {
+  return type == XMLResourceIdentifier::SchemaGrammar ||
+         type == XMLResourceIdentifier::SchemaImport ||
+         type == XMLResourceIdentifier::SchemaInclude ||
+         type == XMLResourceIdentifier::SchemaRedefine;
+}
+
+// True when `path` lies in `root` or below it (both normalised).
+bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // the trailing "" of a root written with "/"
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+// The real file of a grammar reference, or empty when it is not a relative
+// reference to an existing file below the root.
+std::string ResolveGrammar(const std::string& location, const std::string& baseUri,
+                           const std::string& realPath, const std::string& grammarRoot) {
+  namespace fs = std::filesystem;
+  if (location.empty()) return {};
+  if (location.find(':') != std::string::npos || location.front() == '/' ||
+      location.front() == '\\')
+    return {};
+  std::string base = baseUri;
+  if (base.rfind("file://", 0) == 0) base.erase(0, 7);
+  if (base.empty() || base.find("://") != std::string::npos) base = realPath;
+  const std::string folder = platform::DirectoryOf(base);
+  const std::string root =
+      grammarRoot.empty() ? platform::DirectoryOf(realPath) : platform::ResolvePath(grammarRoot);
+  const std::string candidate = platform::ResolvePath(folder + "/" + location);
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(candidate, ec);
+  if (ec) return {};
+  const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+  if (ec || !IsBelow(canonical, canonicalRoot) || !platform::FileExists(canonical.string()))
+    return {};
+  return canonical.string();
+}
+
+class CReader : public DefaultHandler, public XMLEntityResolver {
+ public:
+  CReader(ISaxFileHandler& handler, const std::string& realPath, const std::string& grammarRoot)
+      : handler_(handler), realPath_(realPath), grammarRoot_(grammarRoot) {}
+
+  void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+                    const Attributes& attributes) override {
+    if (handler_.IsAborted()) return;
+    Guard([&] {
+      name_.clear();
+      catalog::AppendUtf8(name_, localName, XMLString::stringLen(localName));
+      CSaxAttributes adapter(attributes);
+      handler_.OnStartElement(name_, adapter);
+    });
+  }
+
+  void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
+    if (handler_.IsAborted()) return;
+    Guard([&] {
+      name_.clear();
+      catalog::AppendUtf8(name_, localName, XMLString::stringLen(localName));
+      handler_.OnEndElement(name_);
+    });
+  }
+
+  void characters(const XMLCh* const chars, const XMLSize_t length) override {
+    if (handler_.IsAborted() || !handler_.WantsCharacters()) return;
+    Guard([&] {
+      text_.clear();
+      catalog::AppendUtf8(text_, chars, length);
+      handler_.OnCharacters(text_);
+    });
+  }
+
+  void ignorableWhitespace(const XMLCh* const, const XMLSize_t) override {}
+
+  void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    Refuse(foundation::Format("document type declarations are not accepted. File %s", realPath_));
+  }
+
+  void warning(const SAXParseException& e) override { Report(3, e); }
+  void error(const SAXParseException& e) override { Report(4, e); }
+  void fatalError(const SAXParseException& e) override { Report(5, e); }
+
+  InputSource* resolveEntity(XMLResourceIdentifier* resource) override {
+    InputSource* source = nullptr;
+    Guard([&] {
+      if (resource == nullptr) return;
+      if (!IsGrammarResource(resource->getResourceIdentifierType())) {
+        Refuse(foundation::Format("external entity [%s] refused. File %s",
+                                  foundation::ToUtf8(resource->getSystemId()), realPath_));
+        return;
+      }
+      const std::string location = foundation::ToUtf8(resource->getSchemaLocation());
+      const std::string path = ResolveGrammar(location, foundation::ToUtf8(resource->getBaseURI()),
+                                              realPath_, grammarRoot_);
+      if (path.empty()) {
+        Refuse(foundation::Format("grammar [%s] is not a file below the catalog folder. File %s",
+                                  location, realPath_));
+        return;
+      }
+      foundation::XmlText p(path);
+      source = new LocalFileInputSource(p.get());
+    });
+    return source;
+  }
+
+ private:
+  void Report(int severity, const SAXParseException& e) {
+    Guard([&] {
+      handler_.OnParserMessage(severity, foundation::ToUtf8(e.getMessage()),
+                               static_cast<long>(e.getLineNumber()),
+                               static_cast<long>(e.getColumnNumber()));
+    });
+  }
+
+  void Refuse(const std::string& reason) noexcept {
+    try {
+      handler_.OnRefused(reason);
+    } catch (...) {
+    }
+  }
+
+  // Runs one event; whatever it throws stops the parse instead of unwinding
+  // through the parser.
+  template <class F>
+  void Guard(F&& event) {
+    try {
+      event();
+    } catch (const CTXmlException& e) {
+      Refuse(e.GetMessage());
+    } catch (const std::exception& e) {
+      Refuse(std::string("error ") + e.what());
+    } catch (...) {
+      Refuse("unexpected error");
+    }
+  }
+
+  ISaxFileHandler& handler_;
+  const std::string& realPath_;
+  const std::string& grammarRoot_;
+  std::string name_;
+  std::string text_;
+};
+
+}  // namespace
+
+CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
+                                ISaxFileHandler& handler) {
+  CSaxFileResult result;
+  if (!foundation::XmlPlatformInit()) {
+    result.outcome = CSaxFileResult::kXmlException;
+    result.message = "the XML platform could not be initialised";
+    return result;
+  }
+  try {
+    CReader reader(handler, realPath, grammarRoot);
+    SecurityManager security;
+    security.setEntityExpansionLimit(kEntityExpansionLimit);
+    foundation::XmlText systemId(realPath);
+    LocalFileInputSource source(systemId.get());
+    XMLPScanToken token;
+    // Declared last, so it goes first: the parser still refers to the source
+    // and the token until it is destroyed.
+    SAX2XMLReaderImpl parser;
+    parser.setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+    parser.setFeature(XMLUni::fgXercesSchema, true);
+    parser.setFeature(XMLUni::fgXercesSchemaFullChecking, false);
+    parser.setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
+    parser.setFeature(XMLUni::fgSAX2CoreValidation, true);
+    parser.setFeature(XMLUni::fgXercesDynamic, false);
+    parser.setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
+    parser.setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    parser.setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser.setProperty(XMLUni::fgXercesSecurityManager, &security);
+    parser.setContentHandler(&reader);
+    parser.setErrorHandler(&reader);
+    parser.setLexicalHandler(&reader);
+    parser.setXMLEntityResolver(&reader);
+
+    bool more = parser.parseFirst(source, token);
+    if (!more) {
+      result.outcome = CSaxFileResult::kFirstStepFailed;
+      return result;
+    }
+    while (more && !handler.IsAborted()) {
+      if (parser.getErrorCount() != 0) break;
+      more = parser.parseNext(token);
+    }
+    if (more) parser.parseReset(token);
+  } catch (const SAXParseException& e) {
+    result.outcome = CSaxFileResult::kParseException;
+    result.message = foundation::ToUtf8(e.getMessage());
+    result.line = static_cast<long>(e.getLineNumber());
+    result.column = static_cast<long>(e.getColumnNumber());
+  } catch (const XMLException& e) {
+    result.outcome = CSaxFileResult::kXmlException;
+    result.message = foundation::ToUtf8(e.getMessage());
+  } catch (const OutOfMemoryException&) {
+    result.outcome = CSaxFileResult::kXmlException;
+    result.message = "out of memory";
+  } catch (...) {
+    result.outcome = CSaxFileResult::kOtherException;
+  }
+  return result;
+}

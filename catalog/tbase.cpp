@@ -1,0 +1,9 @@
+#include "catalog/tbase.h"
+
+#include "platform/paths.h"
+
+bool CTBase::IsWithdrawn() const { return platform::EqualsIgnoreCase(GetValue("active"), "false"); }
+
+int CTBase::GetIconIndex() const {
+  return IsWithdrawn() ? GetIntValue("iconidxw") : GetIntValue("iconidx");
+}

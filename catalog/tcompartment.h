@@ -1,0 +1,16 @@
+// A compartment of a container: a named part of its space, possibly holding
+// an embedded component.
+#pragma once
+
+#include <string>
+
+#include "catalog/tcontainer.h"
+
+class CTCompartment : public CTContainer {
+ public:
+  /// "nm"
+  std::string GetCompartmentName() const override { return GetValue("nm"); }
+  /// The row whose "gid" is "embcmpk", asked of the row's database; null
+  /// without one.
+  const CTBase* GetEmbeddedComponent() const;
+};

@@ -1,0 +1,109 @@
+#include "catalog/tcomponent.h"
+
+#include "catalog/database.h"
+#include "catalog/model_factory.h"
+#include "catalog/tconnector.h"
+#include "catalog/tempty_space.h"
+#include "foundation/format.h"
+#include "foundation/services.h"
+
+CTComponent::CTComponent() = default;
+CTComponent::~CTComponent() = default;
+
+int CTComponent::GetHeightUnits() const {
+  if (HasField("hu")) return GetIntValue("hu");
+  // 44.44 rather than 44.45: a height a hair above whole units stays there.
+  return static_cast<int>((static_cast<double>(GetHeight()) + 44.44) / 44.45);
+}
+
+int CTComponent::GetRackType() const { return HasField("rckrtyp") ? GetIntValue("rckrtyp") : 0; }
+
+std::string CTComponent::GetBitmapName(int which) const {
+  if (which == kBase1) return HasField("bmpnm2") ? GetValue("bmpnm2") : std::string();
+  if (which == kBase2) return HasField("bmpnm1") ? GetValue("bmpnm1") : std::string();
+  return GetValue("bmpnm");
+}
+
+CDib* CTComponent::GetBitmap(int which) const {
+  const std::string name = GetBitmapName(which);
+  CDatabase* db = GetDatabase();
+  if (name.empty() || db == nullptr || db->GetDocServices() == nullptr) return nullptr;
+  return db->GetDocServices()->LoadBitmapFile(name);
+}
+
+int CTComponent::GetDrawingWidth() const {
+  return static_cast<int>(static_cast<double>(GetWidth()) * 6.0 / 44.45 + 0.5);
+}
+
+int CTComponent::GetDrawingHeight() const {
+  return static_cast<int>(static_cast<double>(GetHeight()) * 6.0 / 44.45 + 0.5);
+}
+
+const CTEmptySpace* CTComponent::GetEmptySpace() const {
+  const CRowList* rows = GetChildList("EmptySpaces");
+  if (rows == nullptr || rows->empty()) return nullptr;
+  return dynamic_cast<const CTEmptySpace*>(rows->front());
+}
+
+const std::vector<const CTComponent*>& CTComponent::GetAssociatedComponents() const {
+  if (!associatedFilled_) {
+    associated_.clear();
+    if (const CRowList* rows = GetChildList("ComponentAssociated")) {
+      for (const CTXmlBase* row : *rows)
+        if (const auto* c = dynamic_cast<const CTComponent*>(row)) associated_.push_back(c);
+    }
+    associatedFilled_ = true;
+  }
+  return associated_;
+}
+
+void CTComponent::GetDimensionText(IAppServices& app) const {
+  const auto line = [&app](const char* format, float value) {
+    app.WriteInfoText(foundation::Format(format, value));
+  };
+  line("Height: %4.4f\n", GetHeight());
+  line("Width: %4.4f\n", GetWidth());
+  line("Depth: %4.4f\n", GetDepth());
+  app.WriteInfoNewLine();
+  line("Weight: %4.4f\n", GetWeight());
+  app.WriteInfoNewLine();
+  line("CoGx: %4.4f\n", GetCenterOfGravityW());
+  line("CoGy: %4.4f\n", GetCenterOfGravityH());
+  line("CoGz: %4.4f\n", GetCenterOfGravityD());
+  app.WriteInfoNewLine();
+  line("Forward Extension: %4.4f\n", GetForwardExtension());
+  app.WriteInfoNewLine();
+}
+
+IComponent* CTComponent::CreateComponent() const {
+  IModelFactory* f = GetDatabase() != nullptr ? GetDatabase()->GetModelFactory() : nullptr;
+  return f != nullptr ? f->CreateComponent(*this) : nullptr;
+}
+
+IComponent* CTComponent::CreateEmptyComponent() const { return CTComponent::CreateComponent(); }
+
+CBasicDevice* CTComponent::CreateBasicDevice() const {
+  IModelFactory* f = GetDatabase() != nullptr ? GetDatabase()->GetModelFactory() : nullptr;
+  return f != nullptr ? f->CreateBasicDevice(device_, *this) : nullptr;
+}
+
+void CTComponent::SetDatabase(CDatabase* database, CTXmlDb* table) {
+  CTBase::SetDatabase(database, table);
+  device_.SetDatabase(database);
+  device_.SetPower(GetFloatValue("pwr"));
+  device_.SetPowerCapacity(GetFloatValue("pwrcap"));
+  device_.SetPowerRedundancyType(GetIntValue("pwrrdtyp"));
+  device_.SetCurrentCapacity(GetFloatValue("curcap"));
+  const std::string voltage = GetValue("volttyp");
+  if (voltage == "hv") device_.SetVoltageType(CTBasicDevice::kHighVoltage);
+  else if (voltage == "lv") device_.SetVoltageType(CTBasicDevice::kLowVoltage);
+  device_.SetCount(GetIntValue("n"));
+  device_.SetHighVoltageCurrent(GetFloatValue("hivolcur"));
+  device_.SetLowVoltageCurrent(GetFloatValue("lovolcur"));
+  auto& connectors = device_.Connectors();
+  connectors.clear();
+  if (const CRowList* rows = GetChildList("Connector")) {
+    for (const CTXmlBase* row : *rows)
+      if (const auto* c = dynamic_cast<const CTConnector*>(row)) connectors.push_back(c);
+  }
+}

@@ -1,0 +1,577 @@
+#!/usr/bin/env python3
+"""Writes the sample catalog of the solution "General Purpose", country "W_W",
+below data/GeneralPurpose/Database/: the table list, the family, empty-space,
+connector, cable, adapter and component tables, the country's national-language
+table and its catalog menu. Run it again after changing the tables below; the
+output is committed.
+
+The range is small and invented: two racks, three servers, a storage
+enclosure, an Ethernet and a fibre-channel switch, power distribution units, an
+uninterruptible power supply, a console switch with its console drawer, three
+cards, and the cables and adapters that join them."""
+
+import os
+import sys
+from xml.sax.saxutils import escape, quoteattr
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "GeneralPurpose", "Database")
+U = 44.45  # one rack unit in millimetres
+
+# --- helpers -----------------------------------------------------------------
+
+def header(name, template, grammar="../CatalogTable.xsd", comment=""):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>']
+    if comment:
+        out.append("<!-- %s -->" % comment)
+    t = ' template="%s"' % template if template else ""
+    out.append('<TABLE xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+               'xsi:noNamespaceSchemaLocation="%s" id="%s" name="%s"%s>' % (grammar, name, name, t))
+    return out
+
+def field(short, long, type_="varchar", optional=True, extra=""):
+    opt = ' optional="true"' if optional else ""
+    return '    <FIELD name=%s shortName="%s" type="%s"%s%s/>' % (quoteattr(long), short, type_, opt, extra)
+
+def list_field(short, long, sub, sublong):
+    return ('    <FIELD name=%s shortName="%s" type="list" optional="true">\n'
+            '      <FIELD name=%s shortName="%s" type="varchar" trim="full"/>\n'
+            '    </FIELD>' % (quoteattr(long), short, quoteattr(sublong), sub))
+
+def key(name="pk", field_="gid", primary=True, unique=True):
+    p = ' priority="primary"' if primary else ""
+    return '    <KEY name="%s" keyField="%s" type="%s"%s/>' % (name, field_, "unique" if unique else "multi", p)
+
+def fkey(field_, table, relation, key_="pk"):
+    return '    <FOREIGNKEY keyField="%s" foreignFile="%s" foreignKey="%s" name="%s"/>' % (field_, table, key_, relation)
+
+def value(name, v):
+    if isinstance(v, float):
+        v = ("%.2f" % v).rstrip("0").rstrip(".")
+    return "<%s>%s</%s>" % (name, escape(str(v)), name)
+
+def row(values, lists=None, raw=""):
+    parts = [value(k, v) for k, v in values.items() if v is not None and v != ""]
+    for lname, (sub, items) in (lists or {}).items():
+        if items:
+            parts.append("<%s>%s</%s>" % (lname, "".join(value(sub, i) for i in items), lname))
+    if raw:
+        parts.append(raw)
+    return "      <ROW>" + "".join(parts) + "</ROW>"
+
+def write(rel, lines):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+def table(rel, name, template, ddl, rows, comment, grammar="../CatalogTable.xsd"):
+    lines = header(name, template, grammar, comment)
+    lines.append('  <DDL type="base">')
+    lines += ddl
+    lines.append("  </DDL>")
+    lines.append("  <DATA>")
+    lines += rows
+    lines.append("  </DATA>")
+    lines.append("</TABLE>")
+    write(rel, lines)
+
+# --- families ----------------------------------------------------------------
+
+# The kinds the placement, cabling and validation rules test, and a few
+# descriptive ones.
+COMPONENT_FAMILIES = [
+    ("RACK", "Rack cabinet"),
+    ("SMALL_RACK_25U", "25U rack cabinet"),
+    ("COMPARTMENT", "Part of a container's space"),
+    ("EIASPACE", "19-inch mounting space counted in EIA units"),
+    ("SIDE_COMP", "Vertical mounting pocket at the side of a rack"),
+    ("UNIT_COMPONENT", "Component mounted in EIA units"),
+    ("MOTHER_BOARD", "Component whose slots hold cards"),
+    ("BOARD_CONTAINER", "Component that lists its cards"),
+    ("BOARD_ITEM", "Card that sits in a slot"),
+    ("BOARD_COMPONENT", "Card counted as part of its host"),
+    ("POWER_DEVICE", "Power distribution device"),
+    ("SERVER", "Rack server"),
+    ("STORAGE", "Storage enclosure"),
+    ("SWITCH", "Network or fabric switch"),
+    ("CONSOLE_SWITCH", "Console switch"),
+    ("FLAT_MONITOR", "Console drawer with flat monitor"),
+]
+
+SPACE_FAMILIES = [
+    ("EIA_SPACE", "19-inch mounting space in EIA units"),
+    ("SIDE_POCKET", "Vertical mounting pocket at the rack side"),
+    ("PCI_SLOT", "Full-height PCI Express slot"),
+]
+
+def families():
+    ddl = [field("famk", "Family key", optional=False, extra=' trim="full"'),
+           field("desc", "Description"), key(field_="famk")]
+    table("family/ComponentFamily.xml", "ComponentFamily", "CTFamily", ddl,
+          [row({"famk": k, "desc": d}) for k, d in COMPONENT_FAMILIES],
+          "Families of components: each family name becomes a type name of its members.")
+    table("family/SpaceFamily.xml", "SpaceFamily", "CTFamily", ddl,
+          [row({"famk": k, "desc": d}) for k, d in SPACE_FAMILIES],
+          "Families of mounting spaces, the type names of the depth options.")
+
+# --- empty spaces --------------------------------------------------------------
+
+def espc(heights):
+    """heights: [(hsize, [(wsize, [(dsize, gid, famk, desc, guiloc)])])]"""
+    out = "<espc>"
+    for h, widths in heights:
+        out += '<espch hsize="%s">' % h
+        for w, depths in widths:
+            out += '<espcw wsize="%s">' % w
+            for d, gid, famk, desc, gui in depths:
+                out += '<espcd dsize="%s" gid="%s" famk="%s" desc=%s hdguiloc="%d"/>' % (d, gid, famk, quoteattr(desc), gui)
+            out += "</espcw>"
+        out += "</espch>"
+    return out + "</espc>"
+
+def empty_spaces():
+    ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+           field("desc", "Description"),
+           field("base", "Mounting base", "int"),
+           '    <FIELD name="Space" shortName="espc" type="list" optional="true">\n'
+           '      <FIELD name="Height option" shortName="espch" type="list">\n'
+           '        <ATTRIBUTE name="Height size" shortName="hsize" type="float"/>\n'
+           '        <FIELD name="Width option" shortName="espcw" type="list">\n'
+           '          <ATTRIBUTE name="Width size" shortName="wsize" type="float"/>\n'
+           '          <FIELD name="Depth option" shortName="espcd" type="varchar">\n'
+           '            <ATTRIBUTE name="Depth size" shortName="dsize" type="float"/>\n'
+           '            <ATTRIBUTE name="Option identifier" shortName="gid" type="varchar"/>\n'
+           '            <ATTRIBUTE name="Space family" shortName="famk" type="varchar"/>\n'
+           '            <ATTRIBUTE name="Option description" shortName="desc" type="varchar" default=""/>\n'
+           '            <ATTRIBUTE name="GUI location" shortName="hdguiloc" type="long" default="0"/>\n'
+           '          </FIELD>\n'
+           '        </FIELD>\n'
+           '      </FIELD>\n'
+           '    </FIELD>',
+           key()]
+    rows = [
+        row({"gid": "ES_EIA42", "desc": "42U of 19-inch mounting space", "base": 0},
+            raw=espc([(round(42 * U, 2), [(482.6, [(1000, "ES_EIA42_D1000", "EIA_SPACE", "42U, 1000 mm deep", 0)])])])),
+        row({"gid": "ES_EIA25", "desc": "25U of 19-inch mounting space", "base": 0},
+            raw=espc([(round(25 * U, 2), [(482.6, [(1000, "ES_EIA25_D1000", "EIA_SPACE", "25U, 1000 mm deep", 0)])])])),
+        row({"gid": "ES_SIDE", "desc": "Side pocket for a vertical PDU", "base": 0},
+            raw=espc([(1800, [(75, [(150, "ES_SIDE_D150", "SIDE_POCKET", "Side pocket, 150 mm deep", 1)])])])),
+        row({"gid": "ES_PCI", "desc": "Full-height PCI Express slot", "base": 0},
+            raw=espc([(111.15, [(20.32, [(167.65, "ES_PCI_SLOT", "PCI_SLOT", "PCIe x8 slot", 0)])])])),
+    ]
+    table("common/EmptySpaces.xml", "EmptySpaces", "CTEmptySpace", ddl, rows,
+          "Mounting spaces of containers: heights, then widths, then depths (mm).")
+
+# --- connectors and cables -----------------------------------------------------
+
+CONNECTOR_TYPES = [
+    # gid, cnttyp, matchcnt, cntn, shortnm
+    ("CT_C14", "C14", "1", "IEC 60320 C14 inlet (10 A)", "C14"),
+    ("CT_C13", "C13", "1", "IEC 60320 C13 outlet (10 A)", "C13"),
+    ("CT_C20", "C20", "1", "IEC 60320 C20 inlet (16 A)", "C20"),
+    ("CT_C19", "C19", "1", "IEC 60320 C19 outlet (16 A)", "C19"),
+    ("CT_IEC309", "IEC309", "1", "IEC 60309 32 A industrial plug", "309"),
+    ("CT_RJ45", "RJ45", "1", "RJ-45 Ethernet port", "ETH"),
+    ("CT_LC", "LC", "1", "LC duplex fibre-channel port", "FC"),
+    ("CT_VHDCI", "VHDCI", "1", "VHDCI Ultra320 SCSI port", "SCSI"),
+    ("CT_RIO", "RIO", "1", "Remote I/O loop port", "RIO"),
+    ("CT_VGA", "VGA", "1", "VGA video port", "VGA"),
+    ("CT_USB", "USB", "1", "USB type A port", "USB"),
+    ("CT_CONS", "CONSOLE", "1", "Console switch RJ-45 port", "KVM"),
+]
+
+connectors = []  # (gid, label, type gid, posw, posh, posd)
+
+def conn(gid, label, ctype, posw=3, posh=3, posd=5):
+    connectors.append((gid, label, ctype, posw, posh, posd))
+    return gid
+
+def connector_tables():
+    ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+           field("cnttyp", "Connector type", optional=False),
+           field("matchcnt", "Match count"),
+           field("cntn", "Connector name"),
+           field("shortnm", "Short name"),
+           key()]
+    table("common/ConnectorTypes.xml", "ConnectorTypes", "CTConnectorType", ddl,
+          [row({"gid": g, "cnttyp": t, "matchcnt": m, "cntn": n, "shortnm": s}) for g, t, m, n, s in CONNECTOR_TYPES],
+          "Connector types: a connection joins two connectors whose types a cable chain can join.")
+    ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+           field("cntl", "Label"),
+           field("posw", "Width position code", "int"),
+           field("posh", "Height position code", "int"),
+           field("posd", "Depth position code", "int"),
+           list_field("cnttps", "Connector types", "cnttpk", "Connector type key"),
+           key(),
+           fkey("cnttps.cnttpk", "ConnectorTypes", "connectortypes")]
+    table("common/Connectors.xml", "Connectors", "CTConnector", ddl,
+          [row({"gid": g, "cntl": l, "posw": w, "posh": h, "posd": d}, {"cnttps": ("cnttpk", [t])})
+           for g, l, t, w, h, d in connectors],
+          "Connectors of devices and of cable ends; position codes 2..5 place them at 1/4, 1/2, 3/4, all of a size.")
+
+PLUG_DDL = lambda: [
+    field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+    field("nm", "Name"),
+    field("desc", "Description"),
+    field("cbltyp", "Cable type", "int"),
+    field("cblrtyp", "Cable kind", "int"),
+    field("cbllen", "Length (mm)", "float"),
+    field("cblpn", "Cable part number"),
+    field("optpn", "Option part number"),
+    field("kitpn", "Kit part number"),
+    field("mainadpt", "Main adapter"),
+    field("autcon", "Auto Connect may choose it"),
+    field("active", "Active"),
+    list_field("cfrom", "First-end connectors", "cntk", "Connector key"),
+    list_field("cto", "Second-end connectors", "cntk", "Connector key"),
+    key(),
+    key("bypn", "cblpn", primary=False, unique=False),
+    fkey("cfrom.cntk", "Connectors", "connectorfrom"),
+    fkey("cto.cntk", "Connectors", "connectorto"),
+]
+
+# Cable kinds (cbltyp): 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO.
+CABLES = [
+    # gid, name, description, type, length, part number, from types, to types, active
+    ("CBL_PWR_C13_2M", "Power cord C13-C14, 2 m", "Power cord, IEC C14 inlet to C13 outlet, 2.0 m", 1, 2000, "TR-PC1302", ["C14"], ["C13"], "true"),
+    ("CBL_PWR_C13_4M", "Power cord C13-C14, 4 m", "Power cord, IEC C14 inlet to C13 outlet, 4.0 m", 1, 4000, "TR-PC1304", ["C14"], ["C13"], "true"),
+    ("CBL_PWR_C19_2M", "Power cord C19-C20, 2 m", "Power cord, IEC C20 inlet to C19 outlet, 2.0 m", 1, 2000, "TR-PC1902", ["C20"], ["C19"], "true"),
+    ("CBL_PWR_309_3M", "PDU input cord 32 A, 3 m", "Input cord for rack PDUs, IEC 60309 32 A, 3.0 m", 1, 3000, "TR-PC3093", ["IEC309"], ["IEC309"], "true"),
+    ("CBL_ETH_3M", "Cat 6 patch cable, 3 m", "Ethernet patch cable, Cat 6, RJ-45, 3.0 m", 3, 3000, "TR-EC0603", ["RJ45"], ["RJ45"], "true"),
+    ("CBL_ETH_10M", "Cat 6 patch cable, 10 m", "Ethernet patch cable, Cat 6, RJ-45, 10.0 m", 3, 10000, "TR-EC0610", ["RJ45"], ["RJ45"], "true"),
+    ("CBL_FC_5M", "LC-LC fibre cable, 5 m", "Multimode OM4 fibre cable, LC-LC duplex, 5.0 m", 5, 5000, "TR-FC0405", ["LC"], ["LC"], "true"),
+    ("CBL_FC_25M", "LC-LC fibre cable, 25 m", "Multimode OM4 fibre cable, LC-LC duplex, 25.0 m", 5, 25000, "TR-FC0425", ["LC"], ["LC"], "true"),
+    ("CBL_SCSI_2M", "Ultra320 SCSI cable, 2 m", "SCSI cable, VHDCI to VHDCI, 2.0 m", 4, 2000, "TR-SC3202", ["VHDCI"], ["VHDCI"], "true"),
+    ("CBL_RIO_3M", "RIO loop cable, 3 m", "Remote I/O loop cable, 3.0 m", 6, 3000, "TR-RC0003", ["RIO"], ["RIO"], "true"),
+    ("CBL_CONS_3M", "Console cable Cat 5, 3 m", "Console switch cable, Cat 5 RJ-45, 3.0 m", 2, 3000, "TR-KC0503", ["CONSOLE"], ["CONSOLE"], "true"),
+    ("CBL_VGA_2M", "VGA video cable, 2 m", "Video cable, VGA to VGA, 2.0 m", 2, 2000, "TR-VC0002", ["VGA"], ["VGA"], "true"),
+    ("CBL_USB_2M", "USB cable, 2 m", "USB cable, type A to type A, 2.0 m", 2, 2000, "TR-UC0002", ["USB"], ["USB"], "true"),
+    # Withdrawn from sale: kept for old configurations, never chosen.
+    ("CBL_ETH_1M", "Cat 5e patch cable, 1 m", "Ethernet patch cable, Cat 5e, RJ-45, 1.0 m (withdrawn)", 3, 1000, "TR-EC0501", ["RJ45"], ["RJ45"], "false"),
+]
+
+ADAPTERS = [
+    # gid, name, description, type, part number, from types, to types, main
+    ("ADP_KVM_USB", "Console adapter VGA/USB", "Console switch adapter: VGA and USB of a server to the switch's RJ-45 port", 2,
+     "TR-KA0001", ["CONSOLE"], ["VGA", "USB"], "true"),
+    ("ADP_PWR_SPLIT", "Power splitter C14 to 2 x C13", "Y power cord: one C14 inlet to two C13 outlets, 0.3 m", 1,
+     "TR-PY1302", ["C14"], ["C13", "C13"], "false"),
+]
+
+def plug_tables():
+    rows = []
+    for gid, nm, desc, typ, length, pn, frm, to, active in CABLES:
+        f = [conn("CN_%s_A%d" % (gid, i), "End A", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(frm)]
+        t_ = [conn("CN_%s_B%d" % (gid, i), "End B", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(to)]
+        rows.append(row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": float(length),
+                         "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": "false"},
+                        {"cfrom": ("cntk", f), "cto": ("cntk", t_)}))
+    table("common/Cables.xml", "Cables", "CTPlugElement", PLUG_DDL(), rows,
+          "Cables; cbltyp 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO; lengths in mm.")
+    rows = []
+    for gid, nm, desc, typ, pn, frm, to, main in ADAPTERS:
+        f = [conn("CN_%s_A%d" % (gid, i), "Input", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(frm)]
+        t_ = [conn("CN_%s_B%d" % (gid, i), "Output %d" % (i + 1), "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(to)]
+        rows.append(row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": 300.0,
+                         "cblpn": pn, "optpn": pn, "autcon": "true", "active": "true", "mainadpt": main},
+                        {"cfrom": ("cntk", f), "cto": ("cntk", t_)}))
+    table("common/Adapters.xml", "Adapters", "CTPlugElement", PLUG_DDL(), rows,
+          "Adapters: a main adapter splits one connection into the connections of its outputs.")
+    assoc_ddl = lambda rel, target: [
+        field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+        field("qty", "Quantity", "int", optional=False),
+        list_field("items", "Items", "itemk", "Item key"),
+        key(),
+        fkey("items.itemk", target, rel)]
+    table("common/CablesAssociated.xml", "CablesAssociated", "", assoc_ddl("CablesQuantity", "Cables"), [
+        row({"gid": "CA_PWR_C13_2", "qty": 2}, {"items": ("itemk", ["CBL_PWR_C13_2M"])}),
+        row({"gid": "CA_PWR_C13_1", "qty": 1}, {"items": ("itemk", ["CBL_PWR_C13_2M"])}),
+        row({"gid": "CA_PWR_C19_2", "qty": 2}, {"items": ("itemk", ["CBL_PWR_C19_2M"])}),
+        row({"gid": "CA_FC_2", "qty": 2}, {"items": ("itemk", ["CBL_FC_5M"])}),
+        row({"gid": "CA_PDU_IN", "qty": 1}, {"items": ("itemk", ["CBL_PWR_309_3M"])}),
+    ], "Cables that come with a component, with their quantity.")
+    table("common/AdaptersAssociated.xml", "AdaptersAssociated", "", assoc_ddl("AdaptersQuantity", "Adapters"), [
+        row({"gid": "AA_KVM_1", "qty": 1}, {"items": ("itemk", ["ADP_KVM_USB"])}),
+    ], "Adapters that come with a component, with their quantity.")
+
+# --- components ----------------------------------------------------------------
+
+def component_ddl(container=False):
+    ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+           field("pn", "Part number", optional=False, extra=' trim="full"'),
+           field("desc", "Description"),
+           field("nm", "Name"),
+           field("active", "Active"),
+           field("iconidx", "Icon", "int"),
+           field("iconidxw", "Icon when withdrawn", "int"),
+           field("statusext", "External status", "int", extra=' default="1"'),
+           field("statusint", "Internal status", "int", extra=' default="1"'),
+           field("h", "Height (mm)", "float"),
+           field("w", "Width (mm)", "float"),
+           field("d", "Depth (mm)", "float"),
+           field("wght", "Weight (kg)", "float"),
+           field("cgw", "Centre of gravity, width (mm)", "float"),
+           field("cgh", "Centre of gravity, height (mm)", "float"),
+           field("cgd", "Centre of gravity, depth (mm)", "float"),
+           field("fwrext", "Forward extension (mm)", "float"),
+           field("frntclr", "Front clearance (mm)", "float"),
+           field("rearclr", "Rear clearance (mm)", "float"),
+           field("hu", "Height (U)", "int"),
+           field("base", "Mounting base", "int"),
+           field("ptyp", "Placement type", "int"),
+           field("wghtcap", "Weight capacity (kg)", "float"),
+           field("rckrtyp", "Rack type", "int"),
+           field("locpfx", "Location prefix"),
+           field("tooltp", "Tooltip"),
+           field("bmpnm", "Picture"),
+           field("pwr", "Power (W)", "float"),
+           field("pwrcap", "Power capacity (W)", "float"),
+           field("curcap", "Current capacity (A)", "float"),
+           field("volttyp", "Voltage type"),
+           field("hivolcur", "Current at 230 V (A)", "float"),
+           field("lovolcur", "Current at 115 V (A)", "float"),
+           field("n", "Power supplies", "int"),
+           field("pwrrdtyp", "Power redundancy type", "int"),
+           list_field("fam", "Families", "famk", "Family key"),
+           list_field("cnts", "Connectors", "cntk", "Connector key"),
+           list_field("espcs", "Mounting spaces", "espck", "Mounting space key"),
+           list_field("cmpts", "Compartments", "cmptk", "Compartment key"),
+           list_field("cblas", "Associated cables", "cblak", "Association key"),
+           list_field("adpas", "Associated adapters", "adpak", "Association key")]
+    if container:
+        ddl.append(field("optnm", "Option names"))
+    ddl += [key(), key("bypn", "pn", primary=False, unique=False),
+            fkey("fam.famk", "ComponentFamily", "Family"),
+            fkey("cnts.cntk", "Connectors", "Connector"),
+            fkey("espcs.espck", "EmptySpaces", "EmptySpaces"),
+            fkey("cmpts.cmptk", "Compartments", "Compartment"),
+            fkey("cblas.cblak", "CablesAssociated", "CablesAssociated"),
+            fkey("adpas.adpak", "AdaptersAssociated", "AdaptersAssociated")]
+    return ddl
+
+ICONS = {"rack": 1, "server": 2, "storage": 3, "switch": 4, "power": 5, "console": 6, "card": 7}
+
+def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
+    values = {"gid": gid, "pn": pn, "desc": desc, "nm": kw.pop("nm", pn), "iconidx": ICONS[icon], "iconidxw": ICONS[icon] + 10,
+              "h": h, "w": w, "d": d, "wght": wght, "hu": hu, "bmpnm": bmp, "pwr": pwr,
+              "cgw": round(w / 2, 2), "cgh": round(h / 2, 2), "cgd": round(d * 0.45, 2)}
+    lists = {"fam": ("famk", fam)}
+    subs = {"cnts": "cntk", "espcs": "espck", "cmpts": "cmptk", "cblas": "cblak", "adpas": "adpak"}
+    for k, sub in subs.items():
+        if k in kw:
+            lists[k] = (sub, kw.pop(k))
+    values.update(kw)
+    return row(values, lists)
+
+def server_connectors(gid, psus, inlet="C14"):
+    c = [conn("CN_%s_PSU%d" % (gid, i + 1), "PSU %d" % (i + 1), "CT_" + inlet, posw=2 + 2 * i, posh=3, posd=5) for i in range(psus)]
+    c += [conn("CN_%s_ETH1" % gid, "Ethernet 1", "CT_RJ45", 3, 3, 5), conn("CN_%s_ETH2" % gid, "Ethernet 2", "CT_RJ45", 3, 3, 5),
+          conn("CN_%s_VGA" % gid, "Video", "CT_VGA", 4, 3, 5), conn("CN_%s_USB" % gid, "USB", "CT_USB", 4, 3, 5)]
+    return c
+
+def component_tables():
+    def compartment(gid, name, fam, space, h, w, d, icon="rack"):
+        return component(gid, gid, name, icon, h, w, d, 0.0, 0, ["COMPARTMENT"] + fam, "", nm=name, espcs=[space])
+    compartments = [
+        compartment("R42_EIA", "EIA space", ["EIASPACE"], "ES_EIA42", round(42 * U, 2), 482.6, 1000.0),
+        compartment("R42_SIDE_L", "Left side pocket", ["SIDE_COMP"], "ES_SIDE", 1800.0, 75.0, 150.0),
+        compartment("R42_SIDE_R", "Right side pocket", ["SIDE_COMP"], "ES_SIDE", 1800.0, 75.0, 150.0),
+        compartment("R25_EIA", "EIA space", ["EIASPACE"], "ES_EIA25", round(25 * U, 2), 482.6, 1000.0),
+        compartment("SRV_SLOTS", "PCIe slots", [], "ES_PCI", 111.15, 20.32, 167.65, "server"),
+    ]
+    table("common/Compartments.xml", "Compartments", "CTCompartment", component_ddl(), compartments,
+          "Compartments: the EIA space and side pockets of racks, the card slots of servers.")
+    racks = [
+        component("R42", "TR-R42", "42U rack cabinet, 600 x 1000 mm", "rack", 2000.0, 600.0, 1000.0, 120.0, 42,
+                  ["RACK"], "Rack42U.bmp", wghtcap=1000.0, rckrtyp=1, locpfx="R", tooltp="42U rack",
+                  frntclr=1000.0, rearclr=800.0, cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"],
+                  optnm="Side panels, casters"),
+        component("R42E", "TR-R42E", "42U enterprise rack cabinet, 800 x 1200 mm, cable channels", "rack",
+                  2000.0, 800.0, 1200.0, 150.0, 42, ["RACK"], "Rack42U.bmp", wghtcap=1360.0, rckrtyp=3, locpfx="R",
+                  tooltp="42U enterprise rack", frntclr=1000.0, rearclr=800.0,
+                  cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"], optnm="Side panels, casters, cable channels"),
+        component("R25", "TR-R25", "25U rack cabinet, 600 x 1000 mm", "rack", 1230.0, 600.0, 1000.0, 75.0, 25,
+                  ["RACK", "SMALL_RACK_25U"], "Rack25U.bmp", wghtcap=600.0, rckrtyp=2, locpfx="R", tooltp="25U rack",
+                  frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], optnm="Side panels"),
+    ]
+    table("common/Racks.xml", "Racks", "CTContainer", component_ddl(True), racks,
+          "Rack cabinets: their compartments hold the mounted components.")
+    # The country's table replaces these descriptions with its own texts.
+    servers = [
+        component("S1U", "TR-S100", "Rack server 1U", "server", 43.2, 482.6, 750.0, 15.5, 1, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server1U.bmp",
+                  350.0, volttyp="hv", hivolcur=1.6, lovolcur=3.2, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
+                  cnts=server_connectors("S1U", 2), cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+        component("S2U", "TR-S200", "Rack server 2U", "server", 87.1, 482.6, 770.0, 24.0, 2, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server2U.bmp",
+                  650.0, volttyp="hv", hivolcur=2.9, lovolcur=5.8, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
+                  cnts=server_connectors("S2U", 2) + [conn("CN_S2U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
+                  cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+        component("S4U", "TR-S400", "Rack server 4U", "server", 175.0, 482.6, 800.0, 42.0, 4, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server4U.bmp",
+                  1100.0, volttyp="hv", hivolcur=4.8, lovolcur=9.6, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
+                  cnts=server_connectors("S4U", 2, "C20") + [conn("CN_S4U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
+                  cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"]),
+        # Withdrawn from sale; it stays in the catalog for existing configurations.
+        component("S1UOLD", "TR-S090", "Rack server 1U (withdrawn)", "server", 43.2, 482.6, 700.0, 14.0, 1, ["UNIT_COMPONENT", "SERVER"], "Server1U.bmp",
+                  300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1, locpfx="S", active="false",
+                  cnts=server_connectors("S1UOLD", 1), cblas=["CA_PWR_C13_1"]),
+    ]
+    table("common/Servers.xml", "Servers", "CTContainer", component_ddl(True), servers,
+          "Rack servers: containers whose slots take adapter cards.")
+    storage = [
+        component("ST2U", "TR-D224", "Storage enclosure 2U, 24 x 2.5-inch drives", "storage", 87.1, 482.6, 600.0, 28.0, 2,
+                  ["UNIT_COMPONENT", "STORAGE"], "StorageEnclosure.bmp", 800.0, volttyp="hv", hivolcur=3.5, lovolcur=7.0,
+                  n=2, pwrrdtyp=1, locpfx="D",
+                  cnts=[conn("CN_ST2U_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_ST2U_PSU2", "PSU 2", "CT_C14", 4, 3, 5),
+                        conn("CN_ST2U_FC1", "Host port 1", "CT_LC", 3, 2, 5), conn("CN_ST2U_FC2", "Host port 2", "CT_LC", 3, 4, 5),
+                        conn("CN_ST2U_SCSI", "Expansion", "CT_VHDCI", 3, 3, 5), conn("CN_ST2U_ETH", "Management", "CT_RJ45", 4, 3, 5)],
+                  cblas=["CA_PWR_C13_2", "CA_FC_2"]),
+    ]
+    table("common/Storage.xml", "Storage", "CTComponent", component_ddl(), storage, "Storage enclosures.")
+    network = [
+        component("SW48", "TR-E48", "Ethernet switch 1U, 48 x 1 GbE and 4 x 10 GbE", "switch", 43.2, 442.0, 420.0, 5.5, 1,
+                  ["UNIT_COMPONENT", "SWITCH"], "EthernetSwitch.bmp", 150.0, volttyp="hv", hivolcur=0.7, lovolcur=1.4, n=1,
+                  locpfx="N",
+                  cnts=[conn("CN_SW48_PSU1", "PSU", "CT_C14", 2, 3, 5)] +
+                       [conn("CN_SW48_P%02d" % i, "Port %d" % i, "CT_RJ45", 3, 3, 1) for i in range(1, 9)],
+                  cblas=["CA_PWR_C13_1"]),
+        component("FC24", "TR-F24", "Fibre-channel switch 1U, 24 x 32 Gb/s", "switch", 43.2, 430.0, 460.0, 6.8, 1,
+                  ["UNIT_COMPONENT", "SWITCH"], "FCSwitch.bmp", 180.0, volttyp="hv", hivolcur=0.8, lovolcur=1.6, n=2,
+                  pwrrdtyp=1, locpfx="F",
+                  cnts=[conn("CN_FC24_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_FC24_PSU2", "PSU 2", "CT_C14", 4, 3, 5)] +
+                       [conn("CN_FC24_P%02d" % i, "Port %d" % i, "CT_LC", 3, 3, 1) for i in range(1, 9)],
+                  cblas=["CA_PWR_C13_2"]),
+    ]
+    table("common/Network.xml", "Network", "CTComponent", component_ddl(), network, "Ethernet and fibre-channel switches.")
+    power = [
+        component("PDU1U", "TR-P12", "Rack PDU 1U, 230 V 32 A, 12 x C13 and 4 x C19", "power", 43.2, 482.6, 160.0, 4.2, 1,
+                  ["UNIT_COMPONENT", "POWER_DEVICE"], "PDU.bmp", 0.0, pwrcap=7360.0, curcap=32.0, volttyp="hv", locpfx="P",
+                  cnts=[conn("CN_PDU1U_IN", "Input", "CT_IEC309", 1, 3, 5)] +
+                       [conn("CN_PDU1U_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 13)] +
+                       [conn("CN_PDU1U_C19_%d" % i, "Outlet %d" % (12 + i), "CT_C19", 3, 3, 5) for i in range(1, 5)],
+                  cblas=["CA_PDU_IN"]),
+        component("PDUV", "TR-P24V", "Vertical rack PDU, 230 V 16 A, 20 x C13 and 4 x C19", "power", 1730.0, 56.0, 52.0, 6.0, 0,
+                  ["POWER_DEVICE"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
+                  cnts=[conn("CN_PDUV_IN", "Input", "CT_IEC309", 3, 1, 3)] +
+                       [conn("CN_PDUV_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 3) for i in range(1, 21)] +
+                       [conn("CN_PDUV_C19_%d" % i, "Outlet %d" % (20 + i), "CT_C19", 3, 4, 3) for i in range(1, 5)],
+                  cblas=["CA_PDU_IN"]),
+        component("UPS3K", "TR-U30", "Uninterruptible power supply 2U, 3000 VA / 2700 W", "power", 87.1, 438.0, 620.0, 38.0, 2,
+                  ["UNIT_COMPONENT", "POWER_DEVICE"], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
+                  hivolcur=13.0, lovolcur=0.0, n=1, locpfx="U",
+                  cnts=[conn("CN_UPS3K_IN", "Input", "CT_C20", 2, 3, 5)] +
+                       [conn("CN_UPS3K_C13_%d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 7)] +
+                       [conn("CN_UPS3K_C19_1", "Outlet 7", "CT_C19", 4, 3, 5)],
+                  cblas=["CA_PWR_C19_2"]),
+    ]
+    table("common/Power.xml", "Power", "CTComponent", component_ddl(), power,
+          "Power distribution units and an uninterruptible power supply.")
+    console = [
+        component("KVM16", "TR-K16", "Console switch 1U, 16 ports", "console", 43.2, 440.0, 280.0, 3.5, 1,
+                  ["UNIT_COMPONENT", "CONSOLE_SWITCH"], "ConsoleSwitch.bmp", 30.0, volttyp="hv", hivolcur=0.2, lovolcur=0.4,
+                  n=1, locpfx="K",
+                  cnts=[conn("CN_KVM16_PSU", "Power", "CT_C14", 2, 3, 5), conn("CN_KVM16_LVGA", "Local video", "CT_VGA", 4, 3, 5),
+                        conn("CN_KVM16_LUSB", "Local USB", "CT_USB", 4, 3, 5)] +
+                       [conn("CN_KVM16_P%02d" % i, "Port %d" % i, "CT_CONS", 3, 3, 5) for i in range(1, 17)],
+                  cblas=["CA_PWR_C13_1"]),
+        component("LCD1U", "TR-K17", "Console drawer 1U, 17-inch monitor with keyboard", "console", 43.2, 482.6, 650.0, 14.0, 1,
+                  ["UNIT_COMPONENT", "FLAT_MONITOR"], "ConsoleDrawer.bmp", 40.0, volttyp="hv", hivolcur=0.3, lovolcur=0.5,
+                  n=1, locpfx="K", fwrext=20.0,
+                  cnts=[conn("CN_LCD1U_PSU", "Power", "CT_C14", 2, 3, 5), conn("CN_LCD1U_VGA", "Video", "CT_VGA", 4, 3, 5),
+                        conn("CN_LCD1U_USB", "Keyboard and mouse", "CT_USB", 4, 3, 5)],
+                  cblas=["CA_PWR_C13_1"]),
+    ]
+    table("common/Console.xml", "Console", "CTComponent", component_ddl(), console, "Console switch and console drawer.")
+    cards = [
+        component("NIC2", "TR-A210", "Network card, 2 x 10 GbE RJ-45, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "NetworkCard.bmp", 12.0,
+                  cnts=[conn("CN_NIC2_P1", "Port 1", "CT_RJ45", 3, 2, 5), conn("CN_NIC2_P2", "Port 2", "CT_RJ45", 3, 4, 5)]),
+        component("HBA2", "TR-A232", "Fibre-channel card, 2 x 32 Gb/s LC, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "FCCard.bmp", 15.0,
+                  cnts=[conn("CN_HBA2_P1", "Port 1", "CT_LC", 3, 2, 5), conn("CN_HBA2_P2", "Port 2", "CT_LC", 3, 4, 5)]),
+        component("SCSI1", "TR-A320", "SCSI card, Ultra320, 1 x VHDCI, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "SCSICard.bmp", 10.0,
+                  cnts=[conn("CN_SCSI1_P1", "Port", "CT_VHDCI", 3, 3, 5)]),
+    ]
+    table("common/Cards.xml", "Cards", "CTComponent", component_ddl(), cards, "Adapter cards for server slots.")
+
+def national_language():
+    ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
+           field("desc", "Description", optional=False), key()]
+    rows = [row({"gid": "S1U", "desc": "Rack server 1U, 2 processors, 2 x 1 GbE"}),
+            row({"gid": "S2U", "desc": "Rack server 2U, 2 processors, 4 PCIe slots"}),
+            row({"gid": "S4U", "desc": "Rack server 4U, 4 processors, 8 PCIe slots"}),
+            row({"gid": "S1UOLD", "desc": "Rack server 1U, 1 processor (withdrawn)"})]
+    table("W_W/Servers.xml", "Servers", "", ddl, rows,
+          "Worldwide texts of the servers, joined to the common table by gid.")
+
+def table_list():
+    tables = [
+        ("ComponentFamily.xml", "family", "", ""),
+        ("SpaceFamily.xml", "family", "", ""),
+        ("EmptySpaces.xml", "", "", "gid"),
+        ("ConnectorTypes.xml", "", "", "gid"),
+        ("Connectors.xml", "", "", "gid"),
+        ("Cables.xml", "", "", "gid"),
+        ("Adapters.xml", "", "", "gid"),
+        ("CablesAssociated.xml", "", "", ""),
+        ("AdaptersAssociated.xml", "", "", ""),
+        ("Compartments.xml", "", "", "gid"),
+        ("Racks.xml", "", "", "gid"),
+        ("Servers.xml", "nls", "gid", "gid"),
+        ("Storage.xml", "", "", "gid"),
+        ("Network.xml", "", "", "gid"),
+        ("Power.xml", "", "", "gid"),
+        ("Console.xml", "", "", "gid"),
+        ("Cards.xml", "", "", "gid"),
+    ]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The tables of the catalog, loaded in this order (families and the",
+             "     space families before the empty spaces that use them). -->",
+             '<DATABASE xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="TableList.xsd">']
+    for name, typ, link, gi in tables:
+        attrs = 'name="%s"' % name
+        if typ: attrs += ' type="%s"' % typ
+        if link: attrs += ' linkField="%s"' % link
+        if gi: attrs += ' globalIndexField="%s"' % gi
+        lines.append("  <Table %s/>" % attrs)
+    lines.append("</DATABASE>")
+    write("TableList.xml", lines)
+
+def menu():
+    def keys(file, gids):
+        return ['      <ENTRY_ID file="%s">' % file] + ['        <KEY v="%s"/>' % g for g in gids] + ["      </ENTRY_ID>"]
+    folders = [
+        ("Racks", "Rack cabinets", 1, [("Racks", ["R42", "R42E", "R25"])]),
+        ("Servers", "Rack servers", 2, [("Servers", ["S1U", "S2U", "S4U", "S1UOLD"])]),
+        ("Storage", "Storage enclosures", 3, [("Storage", ["ST2U"])]),
+        ("Networking", "Ethernet and fibre-channel switches", 4, [("Network", ["SW48", "FC24"])]),
+        ("Power", "Power distribution and UPS", 5, [("Power", ["PDU1U", "PDUV", "UPS3K"])]),
+        ("Console", "Console switches and drawers", 6, [("Console", ["KVM16", "LCD1U"])]),
+        ("Cards", "Adapter cards", 7, [("Cards", ["NIC2", "HBA2", "SCSI1"])]),
+    ]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             "<!-- The catalog menu of the worldwide country: folders name components by",
+             "     the primary keys of their tables. Withdrawn components are gathered in",
+             "     a folder of their own. -->",
+             '<DATABASE xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="../Menu.xsd"',
+             '          description="General Purpose catalog" displayText="General Purpose" iconIdx="0" voltage="230">']
+    for display, desc, icon, entries in folders:
+        lines.append('  <MENU description="%s" displayText="%s" iconIdx="%d" withdrawnDescription="Withdrawn %s" withdrawnIconIdx="%d">'
+                     % (desc, display, icon, display.lower(), icon + 10))
+        for file, gids in entries:
+            lines += ["  " + l for l in keys(file, gids)]
+        lines.append("  </MENU>")
+    lines.append("</DATABASE>")
+    write("W_W/Menu.xml", lines)
+
+def main():
+    families()
+    empty_spaces()
+    plug_tables()
+    component_tables()
+    connector_tables()  # last: the other tables declared the connectors they use
+    national_language()
+    table_list()
+    menu()
+
+if __name__ == "__main__":
+    sys.exit(main())
