@@ -195,7 +195,13 @@ bool CDatabase::LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& sub
   auto main = NewTable();
   main->SetSubTable(subPartner.get());
   main->SetGlobalIndexField(desc.globalIndexField);
-  main->SetGlobalIndex(&globalIndex_);
+  // The rows enter a staging index first and the catalog's only once the table
+  // is registered, so a table rejected for its name leaves nothing behind.
+  CTKey staging;
+  staging.SetName(globalIndex_.GetName());
+  staging.SetKeyField(globalIndex_.GetKeyField());
+  staging.CreateLock();
+  main->SetGlobalIndex(&staging);
   bool loaded;
   if (nls != nullptr) {
     loaded = main->LoadWithNls(commonFolder_ + desc.name, nls.get());
@@ -205,18 +211,31 @@ bool CDatabase::LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& sub
   // The partners are needed only while the main table reads its rows.
   nls.reset();
   if (!loaded) return false;
-  Register(std::move(main));
-  return true;
+  return Register(std::move(main), desc.globalIndexField);
 }
 
-void CDatabase::Register(std::unique_ptr<CTXmlDb> table) {
+bool CDatabase::Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField) {
   const std::string name = ToLower(table->GetName());
   if (tables_.count(name) != 0) {
     LogTo(log_, CLogFile::kWarning, "CDatabase::LoadTables Table [%s] was already loaded", name);
-    return;
+    return true;
+  }
+  if (table->HasGlobalIndexField() && table->GetRows() != nullptr) {
+    for (CTXmlBase* row : *table->GetRows()) {
+      if (!globalIndex_.InsertLocked(row, globalIndexField)) {
+        LogTo(log_, CLogFile::kError,
+              "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
+              table->GetName(), globalIndex_.GetName(), row->GetValue(globalIndex_.GetKeyField()));
+        // Keep the table: rows already in the index stay alive with it.
+        loadOrder_.push_back(table.get());
+        tables_.emplace(name, std::move(table));
+        return false;
+      }
+    }
   }
   loadOrder_.push_back(table.get());
   tables_.emplace(name, std::move(table));
+  return true;
 }
 
 bool CDatabase::LoadTables() {
@@ -260,8 +279,16 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
       for (CTXmlBase* row : *rows) {
         row->GetValues(field, values);
         if (key->FindAllOf(values, related) == 0) {
-          const std::string v(catalog::Trim(row->GetValue(field)));
-          if (!v.empty() && v != "0")
+          // Every value of the path, so that a dangling reference inside a
+          // list is reported as well as one in a simple field.
+          std::string v;
+          for (const std::string& value : values) {
+            const std::string_view t = catalog::Trim(value);
+            if (t.empty() || t == "0") continue;
+            if (!v.empty()) v += ",";
+            v += t;
+          }
+          if (!v.empty())
             LogTo(log_, CLogFile::kWarning,
                   "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s", table.GetName(),
                   relation, field, v);

@@ -106,7 +106,7 @@ class CDatabase : private ISaxFileHandler {
 
   std::unique_ptr<CTXmlDb> NewTable();
   bool LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& subPartner);
-  void Register(std::unique_ptr<CTXmlDb> table);
+  bool Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField);
   bool ResolveForeignKeys(CTXmlDb& table);
   void WriteEntryInfo(const CBaseEntry& entry, IAppServices& app) const;
 
