@@ -43,11 +43,11 @@ void CTData::SetKeepJoin(CTKey* key, std::string_view linkField) {
 }
 
 bool CTData::startElement(std::string_view localName, const IXmlAttributes& attributes) {
-  if (EqualsIgnoreCase(localName, "ROW")) {
+  if (catalog::IsName(localName, "ROW")) {
     StartRow(attributes.Get("type"));
     return true;
   }
-  if (EqualsIgnoreCase(localName, "DATA")) return true;
+  if (catalog::IsName(localName, "DATA")) return true;
   if (openRows_.empty()) {
     LogTo(log_, CLogFile::kFatal, "CTData::startElement fields outside row in %s",
           definition_->GetTableName());
@@ -56,7 +56,24 @@ bool CTData::startElement(std::string_view localName, const IXmlAttributes& attr
   return StartField(localName, attributes);
 }
 
+void CTData::PrepareRows() {
+  // The definition is complete once rows arrive: partner fields are merged in
+  // before the first row.
+  rowsPrepared_ = true;
+  for (const auto& entry : definition_->GetFields()) {
+    const CTField& field = *entry.value;
+    if (!field.IsOptional()) {
+      requiredFields_.push_back(CSlotField{&field, definition_->FindValueSlot(field.GetShortName())});
+    }
+    if (field.HasDefault() && !field.HasChildren()) {
+      bool isNew = false;
+      defaultFields_.push_back(CSlotField{&field, definition_->GetValueSlot(field.GetShortName(), isNew)});
+    }
+  }
+}
+
 void CTData::StartRow(std::string_view rowType) {
+  if (!rowsPrepared_) PrepareRows();
   // Parent rows only lend their values; they are plain rows of any table.
   std::unique_ptr<CTXmlBase> row = EqualsIgnoreCase(rowType, "parent")
                                        ? CBaseRowFactory::Instance().CreateRow(
@@ -65,14 +82,10 @@ void CTData::StartRow(std::string_view rowType) {
   row->SetDdl(definition_);
   row->SetCapacityHint(definition_->GetFieldCount());
   row->SetParentFlag(rowType);
+  knownCursor_ = 0;
   if (openRows_.empty()) {
     // Defaults go to top-level rows only: a nested row inherits from its parent.
-    for (const auto& entry : definition_->GetFields()) {
-      const CTField& field = *entry.value;
-      if (field.HasDefault() && !field.HasChildren()) {
-        row->SetValue(field.GetShortName(), field.GetDefault());
-      }
-    }
+    for (const CSlotField& d : defaultFields_) row->SetSlotText(d.slot, d.field->GetDefault());
   } else {
     row->SetParent(openRows_.back().row.get());
     openRows_.back().hasNestedRows = true;
@@ -90,45 +103,65 @@ bool CTData::ReadValue(const CTField& definition, std::string_view xmlName,
   return false;
 }
 
+CDataFieldEntry& CTData::PushField() {
+  if (openFieldCount_ == openFields_.size()) {
+    openFields_.emplace_back();
+    openKnown_.push_back(nullptr);
+  }
+  CDataFieldEntry& entry = openFields_[openFieldCount_];
+  entry.Reset();
+  openKnown_[openFieldCount_] = nullptr;
+  ++openFieldCount_;
+  return entry;
+}
+
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
-  CDataFieldEntry entry;
-  entry.SetName(name);
-  const std::string lower = ToLower(name);
+  CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
   const CTField* definition = nullptr;
-  if (openFields_.empty()) {
-    definition = definition_->GetField(lower);
-    if (definition == nullptr) {
-      LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
-            definition_->GetTableName());
-      return false;
+  CKnownField* known = nullptr;
+  if (top == nullptr) {
+    if (knownCursor_ < knownOrder_.size() && knownOrder_[knownCursor_].first == name) {
+      known = knownOrder_[knownCursor_].second;
+    } else if (auto it = knownFields_.find(name); it != knownFields_.end()) {
+      known = &it->second;
+    } else {
+      const std::string lower = ToLower(name);
+      const CTField* field = definition_->GetField(lower);
+      if (field == nullptr) {
+        LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
+              definition_->GetTableName());
+        return false;
+      }
+      known = &knownFields_.emplace(std::string(name), CKnownField{field, -1, knownOrder_.size()})
+                   .first->second;
+      knownOrder_.emplace_back(std::string(name), known);
     }
+    knownCursor_ = known->order + 1;
+    definition = known->field;
   } else {
-    const CDataFieldEntry& top = openFields_.back();
-    definition = top.GetField()->GetField(lower);
+    const std::string lower = ToLower(name);
+    definition = top->GetField()->GetField(lower);
     if (definition == nullptr) {
       LogTo(log_, CLogFile::kError, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-            lower, top.GetName(), definition_->GetTableName());
+            lower, top->GetName(), definition_->GetTableName());
       return false;
     }
   }
-  entry.SetField(definition);
 
-  const bool structured =
-      definition->HasChildren() || (!openFields_.empty() && openFields_.back().GetDataField() != nullptr);
+  const bool structured = definition->HasChildren() || (top != nullptr && top->GetDataField() != nullptr);
   std::unique_ptr<CDField> value;
   if (structured) {
     value = std::make_unique<CDField>();
     value->SetFieldDef(definition);
   }
+  std::string synText;
   if (definition->HasSyn()) {
-    std::string text;
-    if (!ReadValue(*definition, definition->GetSyn(), attributes, text)) {
+    if (!ReadValue(*definition, definition->GetSyn(), attributes, synText)) {
       LogTo(log_, CLogFile::kFatal, "CTData::FieldStarted field[%s] does not have value in %s",
             definition->GetShortName(), definition_->GetTableName());
       return false;
     }
-    if (value != nullptr) value->SetValue(text);
-    entry.AppendText(text);
+    if (value != nullptr) value->SetValue(synText);
   }
   if (value != nullptr) {
     for (const auto& a : definition->GetAttributes()) {
@@ -145,15 +178,19 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
         return false;
       }
     }
-    entry.SetDataField(std::move(value));
   }
-  openFields_.push_back(std::move(entry));
+  CDataFieldEntry& entry = PushField();
+  entry.SetName(name);
+  entry.SetField(definition);
+  entry.AppendText(synText);
+  entry.SetDataField(std::move(value));
+  openKnown_[openFieldCount_ - 1] = known;
   return true;
 }
 
 bool CTData::characters(std::string_view text) {
-  if (openFields_.empty()) return true;
-  CDataFieldEntry& top = openFields_.back();
+  if (openFieldCount_ == 0) return true;
+  CDataFieldEntry& top = openFields_[openFieldCount_ - 1];
   // A syn field takes its value from an attribute; its element text is ignored.
   if (top.GetField()->HasSyn()) return true;
   top.AppendText(text);
@@ -161,8 +198,8 @@ bool CTData::characters(std::string_view text) {
 }
 
 bool CTData::endElement(std::string_view localName) {
-  if (EqualsIgnoreCase(localName, "ROW")) return EndRow();
-  if (EqualsIgnoreCase(localName, "DATA")) {
+  if (catalog::IsName(localName, "ROW")) return EndRow();
+  if (catalog::IsName(localName, "DATA")) {
     if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
     return true;
   }
@@ -170,38 +207,45 @@ bool CTData::endElement(std::string_view localName) {
 }
 
 bool CTData::EndField() {
-  if (openFields_.empty()) return true;
+  if (openFieldCount_ == 0) return true;
+  CDataFieldEntry& entry = openFields_[openFieldCount_ - 1];
+  CKnownField* known = openKnown_[openFieldCount_ - 1];
+  const CTField& definition = *entry.GetField();
   bool result = true;
-  {
-    const CDataFieldEntry& top = openFields_.back();
-    const CTField& definition = *top.GetField();
-    if (definition.IsList()) {
-      if (top.GetDataField() != nullptr) {
-        result = VerifyRequiredSubFields(definition, *top.GetDataField());
-      } else {
-        LogTo(log_, CLogFile::kFatal, "%s The %s field in row [%d] does not have any subfields in %s",
-              "CTData::endElement", definition.GetShortName(), rowCounter_,
-              definition_->GetTableName());
-        result = false;
-      }
+  if (definition.IsList()) {
+    if (entry.GetDataField() != nullptr) {
+      result = VerifyRequiredSubFields(definition, *entry.GetDataField());
+    } else {
+      LogTo(log_, CLogFile::kFatal, "%s The %s field in row [%d] does not have any subfields in %s",
+            "CTData::endElement", definition.GetShortName(), rowCounter_, definition_->GetTableName());
+      result = false;
     }
   }
-  CDataFieldEntry entry = std::move(openFields_.back());
-  openFields_.pop_back();
-  const std::string_view text = entry.GetTrimmedText(entry.GetField()->GetTrimMode());
+  // The entry stays in place (its buffers are reused) but is no longer open.
+  --openFieldCount_;
+  const std::string_view text = entry.GetTrimmedText(definition.GetTrimMode());
   if (openRows_.empty()) {
     LogTo(log_, CLogFile::kFatal, "There are not active row in %s", definition_->GetTableName());
+    entry.Reset();
     return false;
   }
+  CTXmlBase& row = *openRows_.back().row;
   if (entry.GetDataField() != nullptr) {
     entry.GetDataField()->SetValue(text);
-    if (!openFields_.empty() && openFields_.back().GetDataField() != nullptr) {
-      openFields_.back().GetDataField()->AddSubField(entry.GetName(), entry.TakeDataField());
+    CDataFieldEntry* parent = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
+    if (parent != nullptr && parent->GetDataField() != nullptr) {
+      parent->GetDataField()->AddSubField(entry.GetName(), entry.TakeDataField());
     } else {
-      openRows_.back().row->SetDataField(entry.GetName(), entry.TakeDataField());
+      row.SetDataField(entry.GetName(), entry.TakeDataField());
     }
+  } else if (known != nullptr) {
+    if (known->slot < 0) {
+      bool isNew = false;
+      known->slot = definition_->GetValueSlot(entry.GetName(), isNew);
+    }
+    row.SetSlotText(known->slot, text);
   } else {
-    openRows_.back().row->SetValue(entry.GetName(), text);
+    row.SetValue(entry.GetName(), text);
   }
   return result;
 }
@@ -255,14 +299,16 @@ void CTData::Discard(OpenRow open) {
   if (open.hasNestedRows) retainedRows_.push_back(std::move(open.row));
 }
 
-bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) const {
+bool CTData::VerifyRequiredFieldsInRow(const CTXmlBase& row) {
   bool ok = true;
-  for (const auto& entry : definition_->GetFields()) {
-    const CTField& field = *entry.value;
-    if (field.IsOptional()) continue;
-    if (!row.HasField(field.GetShortName())) {
+  for (CSlotField& required : requiredFields_) {
+    if (required.slot < 0) required.slot = definition_->FindValueSlot(required.field->GetShortName());
+    // The row's own slot answers most rows; structured values and parent rows
+    // go through the full presence test.
+    if (row.GetSlotText(required.slot).has_value()) continue;
+    if (!row.HasField(required.field->GetShortName())) {
       LogTo(log_, CLogFile::kFatal, "%s Row [%d] does not have field [%s] in %s db.",
-            "CTData:VerifyRequiredFieldsInRow", rowCounter_, field.GetShortName(),
+            "CTData:VerifyRequiredFieldsInRow", rowCounter_, required.field->GetShortName(),
             definition_->GetTableName());
       ok = false;
     }
@@ -317,7 +363,7 @@ void CTData::LogTable() const {
   for (const CTXmlBase* row : rows_) {
     log_->Log(CLogFile::kDebug, " Row[%d] List of simple elements", ++number);
     for (int slot = 0; slot < definition_->GetValueSlotCount(); ++slot) {
-      if (const std::string* text = row->GetSlotText(slot)) {
+      if (const auto text = row->GetSlotText(slot)) {
         log_->Log(CLogFile::kDebug, " [%s]=%s", definition_->GetValueSlotName(slot), *text);
       }
     }

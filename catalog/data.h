@@ -11,6 +11,7 @@
 
 #include "catalog/data_field_entry.h"
 #include "catalog/key.h"
+#include "catalog/named_map.h"
 #include "catalog/row_factory.h"
 
 class CDatabase;
@@ -58,14 +59,30 @@ class CTData {
     std::unique_ptr<CTXmlBase> row;
     bool hasNestedRows = false;
   };
+  // A top-level field by its element name as written, with the value slot of
+  // that name once a row stored it: every row repeats the same names, so each
+  // is looked up in the definition only once.
+  struct CKnownField {
+    const CTField* field = nullptr;
+    int slot = -1;
+    size_t order = 0;  // position in knownOrder_
+  };
+  // A field every row must carry, or a default every top-level row gets, with
+  // the slot of its short name (-1 while no row stored that name).
+  struct CSlotField {
+    const CTField* field = nullptr;
+    int slot = -1;
+  };
 
+  void PrepareRows();
   void StartRow(std::string_view rowType);
+  CDataFieldEntry& PushField();
   bool StartField(std::string_view name, const IXmlAttributes& attributes);
   bool ReadValue(const CTField& definition, std::string_view xmlName,
                  const IXmlAttributes& attributes, std::string& value) const;
   bool EndField();
   bool EndRow();
-  bool VerifyRequiredFieldsInRow(const CTXmlBase& row) const;
+  bool VerifyRequiredFieldsInRow(const CTXmlBase& row);
   bool VerifyRequiredSubFields(const CTField& definition, const CDField& value) const;
   bool AddRowToIndex(CTXmlBase* row);
   void AppendRow(std::unique_ptr<CTXmlBase> row);
@@ -79,7 +96,20 @@ class CTData {
   std::vector<std::unique_ptr<CTXmlBase>> ownedRows_;
   CRowList rows_;
   std::vector<OpenRow> openRows_;
+  // Open field entries are the first `openFieldCount_` of `openFields_`; the
+  // others keep their buffers for the next fields. `openKnown_` runs parallel
+  // (null for subfields).
   std::vector<CDataFieldEntry> openFields_;
+  std::vector<CKnownField*> openKnown_;
+  size_t openFieldCount_ = 0;
+  catalog::TextMap<CKnownField> knownFields_;
+  // The known fields in the order rows first wrote them; rows mostly repeat
+  // it, so the next name is tried before the map.
+  std::vector<std::pair<std::string, CKnownField*>> knownOrder_;
+  size_t knownCursor_ = 0;
+  bool rowsPrepared_ = false;
+  std::vector<CSlotField> requiredFields_;
+  std::vector<CSlotField> defaultFields_;
   // Rows left out of the table that other rows still name as their parent.
   std::vector<std::unique_ptr<CTXmlBase>> retainedRows_;
   CTKey* dropJoinKey_ = nullptr;

@@ -5,3 +5,10 @@
 std::string_view CDataFieldEntry::GetTrimmedText(int mode) const {
   return catalog::TrimByMode(text_, mode);
 }
+
+void CDataFieldEntry::Reset() {
+  name_.clear();
+  value_.reset();
+  definition_ = nullptr;
+  text_.clear();
+}

@@ -14,6 +14,8 @@ class CTField;
 class CDataFieldEntry {
  public:
   CDataFieldEntry() = default;
+  /// Empties the entry for the next field element, keeping its buffers.
+  void Reset();
 
   void SetName(std::string_view name) { name_ = name; }
   const std::string& GetName() const { return name_; }

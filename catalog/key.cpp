@@ -1,5 +1,7 @@
 #include "catalog/key.h"
 
+#include <algorithm>
+
 #include "catalog/xml_base.h"
 #include "platform/paths.h"
 
@@ -29,9 +31,8 @@ bool CTKey::CreateLock() {
 
 bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
   if (unique_) return single_.emplace(std::move(value), row).second;
-  // Equal values keep their insertion order (multimap inserts at the end of the
-  // equal range).
-  several_.emplace(std::move(value), row);
+  several_[std::move(value)].push_back(row);
+  ++severalCount_;
   return true;
 }
 
@@ -51,17 +52,15 @@ bool CTKey::InsertLocked(CTXmlBase* row, std::string_view fieldName) {
   }
 }
 
-int CTKey::GetCount() const {
-  return static_cast<int>(unique_ ? single_.size() : several_.size());
-}
+int CTKey::GetCount() const { return unique_ ? static_cast<int>(single_.size()) : severalCount_; }
 
 CTXmlBase* CTKey::Find(std::string_view value) const {
   if (unique_) {
     auto it = single_.find(value);
     return it == single_.end() ? nullptr : it->second;
   }
-  auto it = several_.lower_bound(value);
-  return it == several_.end() || it->first != value ? nullptr : it->second;
+  auto it = several_.find(value);
+  return it == several_.end() ? nullptr : it->second.front();
 }
 
 int CTKey::AppendMatches(std::string_view value, CRowList& out) const {
@@ -71,16 +70,15 @@ int CTKey::AppendMatches(std::string_view value, CRowList& out) const {
     out.push_back(it->second);
     return 1;
   }
-  int count = 0;
-  // lower_bound is the first entry of exactly `value` when there is one; the
-  // run then goes on through entries equal to it ignoring case.
-  auto it = several_.lower_bound(value);
-  if (it == several_.end() || it->first != value) return 0;
+  // The run starts at the entry of exactly `value` and goes on through the
+  // following entries equal to it ignoring case.
+  auto it = several_.find(value);
+  if (it == several_.end()) return 0;
+  const size_t before = out.size();
   for (; it != several_.end() && platform::EqualsIgnoreCase(it->first, value); ++it) {
-    out.push_back(it->second);
-    ++count;
+    out.insert(out.end(), it->second.begin(), it->second.end());
   }
-  return count;
+  return static_cast<int>(out.size() - before);
 }
 
 int CTKey::FindAll(std::string_view value, CRowList& out) const {
@@ -98,9 +96,14 @@ int CTKey::FindAllOf(const std::vector<std::string>& values, CRowList& out) cons
 int CTKey::GetAllRows(CRowList& out) const {
   out.clear();
   if (unique_) {
-    for (const auto& [value, row] : single_) out.push_back(row);
+    std::vector<const std::pair<const std::string, CTXmlBase*>*> entries;
+    entries.reserve(single_.size());
+    for (const auto& entry : single_) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : entries) out.push_back(entry->second);
   } else {
-    for (const auto& [value, row] : several_) out.push_back(row);
+    for (const auto& [value, rows] : several_) out.insert(out.end(), rows.begin(), rows.end());
   }
   return static_cast<int>(out.size());
 }

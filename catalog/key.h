@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/named_map.h"
+
 class CTXmlBase;
 using CRowList = std::vector<CTXmlBase*>;
 
@@ -70,6 +72,11 @@ class CTKey {
   std::string keyField_;
   std::string name_;
   std::unique_ptr<std::mutex> lock_;
-  std::multimap<std::string, CTXmlBase*, std::less<>> several_;
-  std::map<std::string, CTXmlBase*, std::less<>> single_;
+  // A unique key is looked up far more often than it is walked in value order
+  // (only the dumps do), so it is hashed and sorted when walked.
+  catalog::TextMap<CTXmlBase*> single_;
+  // A non-unique key keeps its values in byte order (FindAll runs through
+  // neighbours equal ignoring case), each with its rows in insertion order.
+  std::map<std::string, CRowList, std::less<>> several_;
+  int severalCount_ = 0;
 };

@@ -45,6 +45,15 @@ bool CTXmlBase::IsOfType(std::string_view name) const {
   return std::find(typeNames_.begin(), typeNames_.end(), name) != typeNames_.end();
 }
 
+void CTXmlBase::SetCapacityHint(int hint) {
+  capacityHint_ = hint;
+  if (hint > 0) {
+    slots_.reserve((static_cast<size_t>(hint) - 1) / kSlotsPerBlock * kSlotsPerBlock + kSlotsPerBlock);
+    // Catalog values are short codes and numbers, a few characters each.
+    texts_.reserve(static_cast<size_t>(hint) * 8);
+  }
+}
+
 void CTXmlBase::SetParentFlag(std::string_view rowType) {
   isParentRow_ = platform::EqualsIgnoreCase(rowType, "parent");
 }
@@ -52,10 +61,26 @@ void CTXmlBase::SetParentFlag(std::string_view rowType) {
 bool CTXmlBase::SetValue(std::string_view name, std::string_view text) {
   if (definition_ == nullptr) return false;
   bool isNew = false;
-  const int slot = definition_->GetValueSlot(name, isNew);
+  return SetSlotText(definition_->GetValueSlot(name, isNew), text);
+}
+
+bool CTXmlBase::SetSlotText(int slot, std::string_view text) {
+  if (definition_ == nullptr || slot < 0) return false;
   const size_t needed = (static_cast<size_t>(slot) / kSlotsPerBlock + 1) * kSlotsPerBlock;
   if (slots_.size() < needed) slots_.resize(needed);
-  slots_[static_cast<size_t>(slot)] = std::string(text);
+  // A text taken from this row's own buffer would move when the buffer grows.
+  if (!text.empty() && text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size()) {
+    const std::string copy(text);
+    return SetSlotText(slot, copy);
+  }
+  CSlotRef& ref = slots_[static_cast<size_t>(slot)];
+  if (ref.length != CSlotRef::kEmpty && ref.length >= text.size()) {
+    texts_.replace(ref.offset, text.size(), text);
+  } else {
+    ref.offset = static_cast<uint32_t>(texts_.size());
+    texts_.append(text);
+  }
+  ref.length = static_cast<uint32_t>(text.size());
   return true;
 }
 
@@ -71,23 +96,24 @@ bool CTXmlBase::SetDataField(std::string_view name, std::unique_ptr<CDField> val
   return true;
 }
 
-const std::string* CTXmlBase::GetSlotText(int slot) const {
-  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
-  const auto& text = slots_[static_cast<size_t>(slot)];
-  return text.has_value() ? &*text : nullptr;
+std::optional<std::string_view> CTXmlBase::GetSlotText(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return std::nullopt;
+  const CSlotRef& ref = slots_[static_cast<size_t>(slot)];
+  if (ref.length == CSlotRef::kEmpty) return std::nullopt;
+  return std::string_view(texts_).substr(ref.offset, ref.length);
 }
 
-const std::string* CTXmlBase::FindOwnText(std::string_view name) const {
-  if (definition_ == nullptr) return nullptr;
+std::optional<std::string_view> CTXmlBase::FindOwnText(std::string_view name) const {
+  if (definition_ == nullptr) return std::nullopt;
   return GetSlotText(definition_->FindValueSlot(name));
 }
 
-const std::string* CTXmlBase::FindText(std::string_view name) const {
+std::optional<std::string_view> CTXmlBase::FindText(std::string_view name) const {
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
-    if (row->definition_ == nullptr) return nullptr;
-    if (const std::string* text = row->FindOwnText(name)) return text;
+    if (row->definition_ == nullptr) return std::nullopt;
+    if (auto text = row->FindOwnText(name)) return text;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 CDField* CTXmlBase::FindOwnDataField(std::string_view name) const {
@@ -105,7 +131,7 @@ bool CTXmlBase::MergeFrom(const CTXmlBase* partner) {
   for (const auto& entry : partnerDdl->GetFields()) {
     const std::string& name = entry.key;
     if (HasSimpleValue(name)) {
-      if (const std::string* own = partner->FindOwnText(name)) {
+      if (const auto own = partner->FindOwnText(name)) {
         SetValue(name, *own);
       } else if (partner->parent_ != nullptr && partner->parent_->HasSimpleValue(name)) {
         SetValue(name, partner->parent_->GetValue(name));
@@ -133,7 +159,7 @@ std::string CTXmlBase::GetValue(std::string_view name, bool required) const {
     return {};
   }
   if (const CDField* field = FindOwnDataField(name)) return field->GetValue();
-  if (const std::string* text = FindOwnText(name)) return *text;
+  if (const auto text = FindOwnText(name)) return std::string(*text);
   if (parent_ != nullptr) return parent_->GetValue(name, required);
   if (required) throw CTXmlException(foundation::Format("Field [%s] not found in row", name));
   return {};
@@ -143,12 +169,12 @@ bool CTXmlBase::HasField(std::string_view name) const {
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
     if (row->FindOwnDataField(name) != nullptr) return true;
     if (row->definition_ == nullptr) return false;
-    if (row->FindOwnText(name) != nullptr) return true;
+    if (row->FindOwnText(name).has_value()) return true;
   }
   return false;
 }
 
-bool CTXmlBase::HasSimpleValue(std::string_view name) const { return FindText(name) != nullptr; }
+bool CTXmlBase::HasSimpleValue(std::string_view name) const { return FindText(name).has_value(); }
 
 const CDField* CTXmlBase::GetDataField(std::string_view name) const {
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {

@@ -4,6 +4,7 @@
 // names. Rows are built by the loader, completed by the database, then read.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,8 @@ class CTXmlBase {
 
   void SetDdl(CTDdl* definition) { definition_ = definition; }
   CTDdl* GetDdl() const { return definition_; }
-  void SetCapacityHint(int hint) { capacityHint_ = hint; }
+  /// The number of fields rows of the table carry; storage is reserved for it.
+  void SetCapacityHint(int hint);
   int GetCapacityHint() const { return capacityHint_; }
   /// A row created with the type text "parent" (ignoring case) is a parent row.
   void SetParentFlag(std::string_view rowType);
@@ -108,8 +110,13 @@ class CTXmlBase {
   /// Appends each row's "famk" value to the type names; true.
   bool AddFamilyTypeNames(const CRowList& rows);
 
-  /// The own text of a slot, or null when the slot is empty or beyond the row.
-  const std::string* GetSlotText(int slot) const;
+  /// Stores an own simple value in a slot the definition handed out for its
+  /// name (the loader's shortcut past the name lookup); false without a
+  /// definition or for a negative slot.
+  bool SetSlotText(int slot, std::string_view text);
+  /// The own text of a slot; nothing when the slot is empty or beyond the row.
+  /// The view lives until the row's next store.
+  std::optional<std::string_view> GetSlotText(int slot) const;
   /// The number of slot blocks the row has made (a block per 20 slots, up to
   /// the highest slot written).
   int GetValueBlockCount() const { return static_cast<int>(slots_.size()) / kSlotsPerBlock; }
@@ -119,15 +126,24 @@ class CTXmlBase {
   std::vector<std::string>& TypeNames() { return typeNames_; }
 
  private:
-  const std::string* FindOwnText(std::string_view name) const;
-  const std::string* FindText(std::string_view name) const;
+  std::optional<std::string_view> FindOwnText(std::string_view name) const;
+  std::optional<std::string_view> FindText(std::string_view name) const;
   CDField* FindOwnDataField(std::string_view name) const;
   void ThrowWrongType(std::string_view name, std::string_view logFormat,
                       std::string_view exceptionFormat) const;
 
   CTDdl* definition_ = nullptr;
   bool isParentRow_ = false;
-  std::vector<std::optional<std::string>> slots_;
+  // Slot n refers to its text inside texts_: rows are many and their values
+  // short, so they share one buffer per row instead of a string each. A
+  // replaced text that no longer fits is appended and its old room left.
+  struct CSlotRef {
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    uint32_t offset = 0;
+    uint32_t length = kEmpty;
+  };
+  std::vector<CSlotRef> slots_;
+  std::string texts_;
   CTXmlBase* parent_ = nullptr;
   int capacityHint_ = 20;
   CDataFieldMap dataFields_;

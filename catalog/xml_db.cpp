@@ -23,7 +23,6 @@
 #include "platform/paths.h"
 
 using catalog::LogTo;
-using platform::EqualsIgnoreCase;
 using namespace xercesc;
 
 namespace {
@@ -31,36 +30,52 @@ namespace {
 // Entity expansion stays bounded even though document types are refused.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
 
-// Character data and element names arrive for every field of every row, so
-// they are transcoded here with a plain loop instead of a converter object per
-// call. Unpaired surrogates become U+FFFD.
-void AppendUtf8(std::string& out, const XMLCh* text, XMLSize_t length) {
-  for (XMLSize_t i = 0; i < length; ++i) {
-    char32_t c = text[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+// Element names and character data arrive for every field of every row, so
+// they are transcoded into one reused buffer with a plain loop instead of a
+// converter object per call. Unpaired surrogates become U+FFFD.
+class CUtf8Buffer {
+ public:
+  std::string_view Assign(const XMLCh* text, XMLSize_t length) {
+    // A UTF-16 unit never takes more than three bytes.
+    if (bytes_.size() < 3 * length) bytes_.resize(3 * length);
+    char* out = bytes_.data();
+    XMLSize_t i = 0;
+    while (i < length && text[i] < 0x80) {  // catalog text is mostly ASCII
+      out[i] = static_cast<char>(text[i]);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
     }
-    if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    size_t n = i;
+    for (; i < length; ++i) {
+      char32_t c = text[i];
+      if (c < 0x80) {
+        out[n++] = static_cast<char>(c);
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+        ++i;
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        c = 0xFFFD;
+      }
+      if (c < 0x800) {
+        out[n++] = static_cast<char>(0xC0 | (c >> 6));
+      } else if (c < 0x10000) {
+        out[n++] = static_cast<char>(0xE0 | (c >> 12));
+        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      } else {
+        out[n++] = static_cast<char>(0xF0 | (c >> 18));
+        out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      }
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
     }
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    return std::string_view(out, n);
   }
-}
+
+ private:
+  std::vector<char> bytes_;
+};
 
 // The parser's attribute list, read in place.
 class CSaxAttributes : public IXmlAttributes {
@@ -117,10 +132,8 @@ class CTXmlDb::CReader : public DefaultHandler, public XMLEntityResolver {
                     const XMLCh* const /*qName*/, const Attributes& attributes) override {
     if (table_.IsAborted()) return;
     Guard([&] {
-      name_.clear();
-      AppendUtf8(name_, localName, XMLString::stringLen(localName));
       CSaxAttributes adapter(attributes);
-      table_.startElement(name_, adapter);
+      table_.startElement(name_.Assign(localName, XMLString::stringLen(localName)), adapter);
     });
   }
 
@@ -128,18 +141,14 @@ class CTXmlDb::CReader : public DefaultHandler, public XMLEntityResolver {
                   const XMLCh* const /*qName*/) override {
     if (table_.IsAborted()) return;
     Guard([&] {
-      name_.clear();
-      AppendUtf8(name_, localName, XMLString::stringLen(localName));
-      table_.endElement(name_);
+      table_.endElement(name_.Assign(localName, XMLString::stringLen(localName)));
     });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
     if (table_.IsAborted() || !table_.InDataSection()) return;
     Guard([&] {
-      text_.clear();
-      AppendUtf8(text_, chars, length);
-      table_.characters(text_);
+      table_.characters(text_.Assign(chars, length));
     });
   }
 
@@ -220,8 +229,8 @@ class CTXmlDb::CReader : public DefaultHandler, public XMLEntityResolver {
   }
 
   CTXmlDb& table_;
-  std::string name_;
-  std::string text_;
+  CUtf8Buffer name_;
+  CUtf8Buffer text_;
 };
 
 CTXmlDb::CTXmlDb(CLogFile* log) : log_(log) {}
@@ -330,10 +339,10 @@ void CTXmlDb::startElement(std::string_view localName, const IXmlAttributes& att
     case Section::kNone:
       break;
   }
-  if (EqualsIgnoreCase(localName, "TABLE")) {
+  if (catalog::IsName(localName, "TABLE")) {
     name_ = attributes.Get("name");
     template_ = attributes.Get("template");
-  } else if (EqualsIgnoreCase(localName, "DDL")) {
+  } else if (catalog::IsName(localName, "DDL")) {
     if (definition_ != nullptr) {
       // The rows read so far point into the first definition.
       Abort(foundation::Format("CTXmlDb::startElement table [%s] has a second DDL section.", name_));
@@ -344,7 +353,7 @@ void CTXmlDb::startElement(std::string_view localName, const IXmlAttributes& att
     definition_->SetTemplate(template_);
     definition_->SetTableName(name_);
     if (!definition_->startElement(localName, attributes)) abort_ = true;
-  } else if (EqualsIgnoreCase(localName, "DATA")) {
+  } else if (catalog::IsName(localName, "DATA")) {
     StartData(attributes);
   }
 }
@@ -383,11 +392,11 @@ void CTXmlDb::endElement(std::string_view localName) {
   switch (section_) {
     case Section::kDdl:
       if (!definition_->endElement(localName)) abort_ = true;
-      closes = EqualsIgnoreCase(localName, "DDL");
+      closes = catalog::IsName(localName, "DDL");
       break;
     case Section::kData:
       if (data_ != nullptr && !data_->endElement(localName)) abort_ = true;
-      closes = EqualsIgnoreCase(localName, "DATA");
+      closes = catalog::IsName(localName, "DATA");
       break;
     case Section::kNone:
       break;

@@ -119,7 +119,11 @@ TEST_F(KeyTest, LockedInsertsFromSeveralThreads) {
   CTKey index;
   ASSERT_TRUE(index.CreateLock());
   std::vector<CTXmlBase*> rows;
-  for (int i = 0; i < 400; ++i) rows.push_back(Row("P", "G" + std::to_string(i)));
+  for (int i = 0; i < 400; ++i) {
+    std::string gid = "G";
+    gid += std::to_string(i);
+    rows.push_back(Row("P", gid));
+  }
   std::vector<std::thread> workers;
   for (int t = 0; t < 4; ++t) {
     workers.emplace_back([&, t] {

@@ -153,7 +153,7 @@ TEST_F(RowTest, SlotsAreSharedByTheTableAndGrowInBlocksOfTwenty) {
   auto sparse = NewRow();
   sparse->SetValue("f25", "only");
   EXPECT_EQ(sparse->GetValueBlockCount(), 2);
-  for (int slot = 0; slot < 25; ++slot) EXPECT_EQ(sparse->GetSlotText(slot), nullptr) << slot;
+  for (int slot = 0; slot < 25; ++slot) EXPECT_FALSE(sparse->GetSlotText(slot).has_value()) << slot;
   EXPECT_EQ(sparse->GetValue("f25"), "only");
   // Reading beyond the chain makes no block.
   EXPECT_EQ(second->GetValue("f25"), "");

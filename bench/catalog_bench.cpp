@@ -1,0 +1,252 @@
+// The catalog loader's cost against the parser's own: a generated table of
+// 20,000 rows x 30 fields with a national-language partner is loaded fully
+// (definition, rows, keys, partner join), and the same two files are parsed
+// by a bare validating SAX2 reader with empty handlers. The ratio of the two,
+// printed at the end, is the figure to watch (target: at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "catalog/xml_db.h"
+#include "foundation/log_file.h"
+#include "foundation/xml_support.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+constexpr int kFields = 30;
+
+struct Catalog {
+  std::filesystem::path dir;
+  std::string grammar;
+  std::string main;
+  std::string partner;
+};
+
+const char* TypeOf(int field) {
+  switch (field % 3) {
+    case 0:
+      return "varchar";
+    case 1:
+      return "int";
+    default:
+      return "float";
+  }
+}
+
+void WriteMain(const std::string& path) {
+  std::ofstream out(path);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:noNamespaceSchemaLocation=\"../../CatalogTable.xsd\" name=\"Servers\" "
+         "template=\"CTComponent\">\n<DDL type=\"base\">\n"
+         "  <FIELD name=\"Global id\" shortName=\"gid\" type=\"varchar\" trim=\"full\"/>\n"
+         "  <FIELD name=\"Description\" shortName=\"desc\" type=\"varchar\" default=\"-\"/>\n"
+         "  <FIELD name=\"Family\" shortName=\"famk\" type=\"varchar\"/>\n";
+  for (int f = 3; f < kFields; ++f) {
+    out << "  <FIELD name=\"Field " << f << "\" shortName=\"f" << f << "\" type=\"" << TypeOf(f)
+        << "\" optional=\"true\"/>\n";
+  }
+  out << "  <KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/>\n"
+         "  <KEY name=\"byFamily\" keyField=\"famk\" type=\"multiple\"/>\n</DDL>\n<DATA>\n";
+  for (int r = 0; r < kRows; ++r) {
+    out << "<ROW><gid>G" << r << "</gid><desc>Component number " << r << "</desc><famk>FAM"
+        << r % 50 << "</famk>";
+    for (int f = 3; f < kFields; ++f) {
+      out << "<f" << f << ">";
+      if (f % 3 == 0) {
+        out << "text value " << f;
+      } else if (f % 3 == 1) {
+        out << r + f;
+      } else {
+        out << r * 0.5 + f;
+      }
+      out << "</f" << f << ">";
+    }
+    out << "</ROW>\n";
+  }
+  out << "</DATA>\n</TABLE>\n";
+}
+
+void WritePartner(const std::string& path) {
+  std::ofstream out(path);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:noNamespaceSchemaLocation=\"../../CatalogTable.xsd\" name=\"Servers\">\n"
+         "<DDL type=\"nls\">\n"
+         "  <FIELD name=\"Global id\" shortName=\"gid\" type=\"varchar\"/>\n"
+         "  <FIELD name=\"Description\" shortName=\"desc\" type=\"varchar\"/>\n"
+         "  <FIELD name=\"Local name\" shortName=\"lnm\" type=\"varchar\" optional=\"true\"/>\n"
+         "  <KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/>\n</DDL>\n<DATA>\n";
+  // Every tenth component is not sold in this country.
+  for (int r = 0; r < kRows; ++r) {
+    if (r % 10 == 9) continue;
+    out << "<ROW><gid>G" << r << "</gid><desc>Lokale Beschreibung " << r << "</desc><lnm>Name "
+        << r << "</lnm></ROW>\n";
+  }
+  out << "</DATA>\n</TABLE>\n";
+}
+
+const Catalog& GetCatalog() {
+  static const Catalog catalog = [] {
+    Catalog c;
+    c.dir = std::filesystem::temp_directory_path() /
+            ("tovrin-catalog-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(c.dir / "W_W" / "common");
+    std::filesystem::create_directories(c.dir / "W_W" / "W_W");
+    c.grammar = (c.dir / "CatalogTable.xsd").string();
+    std::filesystem::copy_file(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose/Database/CatalogTable.xsd",
+                               c.grammar, std::filesystem::copy_options::overwrite_existing);
+    c.main = (c.dir / "W_W" / "common" / "Servers.xml").string();
+    c.partner = (c.dir / "W_W" / "W_W" / "Servers.xml").string();
+    WriteMain(c.main);
+    WritePartner(c.partner);
+    return c;
+  }();
+  return catalog;
+}
+
+// The baseline: the same reader set-up with handlers that do nothing but find
+// the grammar.
+class BareHandler : public xercesc::DefaultHandler, public xercesc::XMLEntityResolver {
+ public:
+  explicit BareHandler(std::string grammar) : grammar_(std::move(grammar)) {}
+  xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier*) override {
+    foundation::XmlText p(grammar_);
+    return new xercesc::LocalFileInputSource(p.get());
+  }
+  void fatalError(const xercesc::SAXParseException&) override { ++errors; }
+  void error(const xercesc::SAXParseException&) override { ++errors; }
+  int errors = 0;
+
+ private:
+  std::string grammar_;
+};
+
+bool BareParse(const std::string& path, const std::string& grammar) {
+  using namespace xercesc;
+  BareHandler handler(grammar);
+  foundation::XmlText p(path);
+  LocalFileInputSource source(p.get());
+  XMLPScanToken token;
+  SAX2XMLReaderImpl reader;
+  reader.setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+  reader.setFeature(XMLUni::fgXercesSchema, true);
+  reader.setFeature(XMLUni::fgXercesSchemaFullChecking, false);
+  reader.setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
+  reader.setFeature(XMLUni::fgSAX2CoreValidation, true);
+  reader.setFeature(XMLUni::fgXercesDynamic, false);
+  reader.setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
+  reader.setContentHandler(&handler);
+  reader.setErrorHandler(&handler);
+  reader.setXMLEntityResolver(&handler);
+  bool more = reader.parseFirst(source, token);
+  while (more && reader.getErrorCount() == 0) more = reader.parseNext(token);
+  return handler.errors == 0;
+}
+
+bool FullLoad(const Catalog& c, CLogFile& log, std::unique_ptr<CTXmlDb>& main) {
+  // The database's order: the partner first, then the main table joined with
+  // it, then the partner is deleted.
+  auto partner = std::make_unique<CTXmlDb>(&log);
+  partner->SetGrammarRoot(c.dir.string());
+  partner->SetLinkField("gid");
+  main = std::make_unique<CTXmlDb>(&log);
+  main->SetGrammarRoot(c.dir.string());
+  const bool ok = partner->LoadDbFile(c.partner) && main->LoadWithNls(c.main, partner.get());
+  partner.reset();
+  return ok && main->GetRows() != nullptr && main->GetRows()->size() == kRows / 10 * 9;
+}
+
+void BM_BareParse(benchmark::State& state) {
+  const Catalog& c = GetCatalog();
+  for (auto _ : state) {
+    if (!BareParse(c.partner, c.grammar) || !BareParse(c.main, c.grammar)) {
+      state.SkipWithError("bare parse failed");
+    }
+  }
+}
+
+void BM_FullLoad(benchmark::State& state) {
+  const Catalog& c = GetCatalog();
+  CLogFile log((c.dir / "bench.log").string(), false);
+  log.SetLevel(CLogFile::kInfo);
+  for (auto _ : state) {
+    std::unique_ptr<CTXmlDb> main;
+    if (!FullLoad(c, log, main)) state.SkipWithError("full load failed");
+    benchmark::DoNotOptimize(main->GetRows());
+    // The catalog lives for the program's run: its tear-down is not load time.
+    state.PauseTiming();
+    main.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The figure itself: each iteration times a bare parse and a full load back to
+// back, so that a busy machine slows both alike, and the median of the
+// per-pair ratios is reported.
+double g_ratio = 0.0;
+
+void BM_LoadAgainstBareParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Catalog& c = GetCatalog();
+  CLogFile log((c.dir / "bench.log").string(), false);
+  log.SetLevel(CLogFile::kInfo);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool bareOk = BareParse(c.partner, c.grammar) && BareParse(c.main, c.grammar);
+    const auto t1 = Clock::now();
+    std::unique_ptr<CTXmlDb> main;
+    const bool fullOk = FullLoad(c, log, main);
+    const auto t2 = Clock::now();
+    main.reset();
+    if (!bareOk || !fullOk) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                     std::chrono::duration<double>(t1 - t0).count());
+  }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  g_ratio = ratios[ratios.size() / 2];
+  state.counters["ratio"] = g_ratio;
+}
+
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstBareParse)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!foundation::XmlPlatformInit()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_ratio > 0.0) {
+    std::printf("full load / bare validating parse = %.2f (median of paired runs; target <= 1.50)\n",
+                g_ratio);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(GetCatalog().dir, ec);
+  return 0;
+}
