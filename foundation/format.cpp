@@ -103,8 +103,9 @@ std::string Floating(const FormatArg& a, char conv, const Spec& spec) {
   if (conv == 'E' || conv == 'G')
     for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (v >= 0 && body[0] != '-') {
-    if (spec.plus) body.insert(0, "+");
-    else if (spec.space) body.insert(0, " ");
+    // A character insert: GCC 12 misreads the string insert here (-Wrestrict).
+    if (spec.plus) body.insert(body.begin(), '+');
+    else if (spec.space) body.insert(body.begin(), ' ');
   }
   return Pad(body, spec, true);
 }
