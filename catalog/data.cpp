@@ -182,8 +182,8 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
   CDataFieldEntry& entry = PushField();
   entry.SetName(name);
   entry.SetField(definition);
-  entry.AppendText(synText);
-  entry.SetDataField(std::move(value));
+  if (!synText.empty()) entry.AppendText(synText);
+  if (value != nullptr) entry.SetDataField(std::move(value));
   openKnown_[openFieldCount_ - 1] = known;
   return true;
 }

@@ -14,6 +14,7 @@ CTField::CTField(const CTField& other)
       optional_(other.optional_),
       size_(other.size_),
       trimMode_(other.trimMode_),
+      isList_(other.isList_),
       name_(other.name_),
       shortName_(other.shortName_),
       description_(other.description_),
@@ -113,7 +114,10 @@ CTAttribute* CTField::GetAttrib(std::string_view shortName) const {
   return a;
 }
 
-bool CTField::IsList() const { return platform::EqualsIgnoreCase(type_, "list"); }
+void CTField::SetType(std::string_view v) {
+  type_ = v;
+  isList_ = platform::EqualsIgnoreCase(v, "list");
+}
 
 std::string CTField::GetProperty(int kind) const {
   switch (kind) {

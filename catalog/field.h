@@ -24,7 +24,7 @@ class CTField {
   void SetName(std::string_view v) { name_ = v; }
   void SetShortName(std::string_view v) { shortName_ = v; }
   void SetDescription(std::string_view v) { description_ = v; }
-  void SetType(std::string_view v) { type_ = v; }
+  void SetType(std::string_view v);
   /// Also marks the field as having a default.
   void SetDefault(std::string_view v);
   void SetSyn(std::string_view v) { syn_ = v; }
@@ -51,7 +51,8 @@ class CTField {
   /// True when the attribute map holds exactly that (lower-case) name.
   bool HasAttribute(std::string_view name) const { return attributes_.Contains(name); }
 
-  bool IsList() const;
+  /// The type is "list" (ignoring case).
+  bool IsList() const { return isList_; }
   bool HasChildren() const { return !attributes_.empty() || !subfields_.empty(); }
   bool HasSyn() const { return !syn_.empty(); }
   int GetTrimMode() const { return trimMode_; }
@@ -93,6 +94,7 @@ class CTField {
   bool optional_ = false;
   int size_ = 0;
   int trimMode_ = 0;
+  bool isList_ = false;  // asked at the end of every field element of a table
   std::string name_;
   std::string shortName_;
   std::string description_;

@@ -49,8 +49,9 @@ void CTXmlBase::SetCapacityHint(int hint) {
   capacityHint_ = hint;
   if (hint > 0) {
     slots_.reserve((static_cast<size_t>(hint) - 1) / kSlotsPerBlock * kSlotsPerBlock + kSlotsPerBlock);
-    // Catalog values are short codes and numbers, a few characters each.
-    texts_.reserve(static_cast<size_t>(hint) * 8);
+    // Catalog values are codes, numbers and short texts: about a dozen
+    // characters each.
+    texts_.reserve(static_cast<size_t>(hint) * 12);
   }
 }
 

@@ -159,6 +159,16 @@ TEST_F(RowTest, SlotsAreSharedByTheTableAndGrowInBlocksOfTwenty) {
   EXPECT_EQ(second->GetValue("f25"), "");
   EXPECT_EQ(second->GetValueBlockCount(), 1);
 
+  // Replacing texts of other lengths, and a text taken from the row itself.
+  auto row = NewRow();
+  row->SetValue("pn", "short");
+  row->SetValue("pn", "a much longer part number");
+  row->SetValue("pn", "x");
+  EXPECT_EQ(row->GetValue("pn"), "x");
+  for (int i = 0; i < 40; ++i) row->SetValue("f" + std::to_string(i % 20), std::string(i, 'v'));
+  row->SetValue("copy", *row->GetSlotText(ddl_->FindValueSlot("f19")));
+  EXPECT_EQ(row->GetValue("copy"), std::string(39, 'v'));
+
   CTXmlBase unbound;
   EXPECT_FALSE(unbound.SetValue("pn", "P"));
   EXPECT_EQ(unbound.GetValue("pn"), "");
