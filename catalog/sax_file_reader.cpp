@@ -60,27 +60,37 @@ namespace {
 // Entity expansion stays bounded even though document types are refused.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
 
-// The parser's attribute list, read in place.
+// The parser's attribute list, read in place. Names are compared with the
+// ASCII names the program asks for without transcoding them: every element of
+// a large menu or table asks.
 class CSaxAttributes : public IXmlAttributes {
  public:
   explicit CSaxAttributes(const Attributes& attributes) : attributes_(attributes) {}
   size_t GetCount() const override { return attributes_.getLength(); }
-  std::string GetName(size_t index) const override {
-    return foundation::ToUtf8(attributes_.getQName(index));
-  }
-  std::string GetValueAt(size_t index) const override {
-    return foundation::ToUtf8(attributes_.getValue(index));
-  }
+  std::string GetName(size_t index) const override { return Utf8(attributes_.getQName(index)); }
+  std::string GetValueAt(size_t index) const override { return Utf8(attributes_.getValue(index)); }
   bool Find(std::string_view name, std::string& value) const override {
-    if (attributes_.getLength() == 0) return false;
-    foundation::XmlText n(name);
-    const int index = attributes_.getIndex(n.get());
-    if (index < 0) return false;
-    value = foundation::ToUtf8(attributes_.getValue(static_cast<XMLSize_t>(index)));
-    return true;
+    for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
+      if (Equals(attributes_.getQName(i), name)) {
+        value = Utf8(attributes_.getValue(i));
+        return true;
+      }
+    }
+    return false;
   }
 
  private:
+  static bool Equals(const XMLCh* text, std::string_view name) {
+    size_t i = 0;
+    for (; text[i] != 0; ++i)
+      if (i >= name.size() || text[i] != static_cast<unsigned char>(name[i])) return false;
+    return i == name.size();
+  }
+  static std::string Utf8(const XMLCh* text) {
+    std::string out;
+    if (text != nullptr) catalog::AppendUtf8(out, text, XMLString::stringLen(text));
+    return out;
+  }
   const Attributes& attributes_;
 };
 
