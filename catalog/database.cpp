@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalog_row_factory.h"
+#include "catalog/dump.h"
 #include "catalog/fkey.h"
 #include "catalog/menu.h"
 #include "catalog/menu_entry.h"
@@ -51,6 +52,8 @@ CDatabase::CDatabase(CLogFile* log) : log_(log) {
 }
 
 CDatabase::~CDatabase() {
+  // A dump still running reads the rows freed below.
+  dumpWorkers_.JoinAll();
   menu_.reset();
   descriptors_.clear();
   loadOrder_.clear();
@@ -125,6 +128,8 @@ bool CDatabase::LoadDb() {
       menu_ = std::make_unique<CTMenu>(log_, this);
       error_ = !menu_->LoadMenu(countryFolder_);
     }
+    if (!error_ && EqualsIgnoreCase(dump, "true")) DumpDatabase();
+    if (!error_ && EqualsIgnoreCase(mtf, "true")) CreateMtfTable();
   } catch (const std::exception& e) {
     LogTo(log_, CLogFile::kFatal, "SaxParseException in CDatabase::LoadDb:%S ", e.what());
     error_ = true;
@@ -351,6 +356,22 @@ bool CDatabase::LoadDevices() {
     }
   }
   return true;
+}
+
+void CDatabase::DumpDatabase() {
+  const std::string folder = catalog::CreateDumpFolder(log_, basePath_, country_);
+  LogTo(log_, CLogFile::kInfo, "Dumping Database.");
+  CTDump(nullptr, log_, folder + "GID").DumpGlobalIndex(this);
+  for (const CTXmlDb* table : loadOrder_) {
+    dumpWorkers_.Start(std::make_unique<CTDump>(table, log_, folder), &CTDump::DumpTable);
+    dumpWorkers_.Start(std::make_unique<CTDump>(table, log_, folder), &CTDump::ExportTable);
+  }
+}
+
+void CDatabase::CreateMtfTable() {
+  const std::string folder = catalog::CreateDumpFolder(log_, basePath_, country_);
+  LogTo(log_, CLogFile::kInfo, "Creating MTF Database.");
+  CTDump(nullptr, log_, folder + "GID").DumpMtf(this);
 }
 
 CTXmlDb* CDatabase::GetTable(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/dump_workers.h"
 #include "catalog/key.h"
 #include "catalog/sax_file_reader.h"
 #include "catalog/table_desc.h"
@@ -59,6 +60,12 @@ class CDatabase : private ISaxFileHandler {
   void LoadConnectorTypes();
   /// Hands every row the second hook, once the links exist.
   bool LoadDevices();
+  /// Writes the GID dump under "Dumps\\<country>\\" and starts two workers per
+  /// table for its ".dump" and ".csv" files; they are joined before the rows
+  /// are freed. Dump problems are logged and never fail the load.
+  void DumpDatabase();
+  /// Writes the MTF dump under "Dumps\\<country>\\".
+  void CreateMtfTable();
 
   // Look-ups. Table names compare ignoring case; a missing table or row gives null.
   CTXmlDb* GetTable(std::string_view name) const;
@@ -129,4 +136,6 @@ class CDatabase : private ISaxFileHandler {
   std::unique_ptr<CTMenu> menu_;
   CBaseEntry* selected_ = nullptr;
   std::vector<const CTConnectorType*> connectorTypes_;
+  // The dump workers read the rows above: joined first in the destructor.
+  CDumpWorkers dumpWorkers_{log_};
 };
