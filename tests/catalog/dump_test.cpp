@@ -353,7 +353,7 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder + "GIDmtf.dump"));
   EXPECT_EQ(testsupport::ReadFile(folder + "GIDmtf.dump"), "");
   const std::string text = testsupport::ReadFile(tmp.dir() + "t.log");
-  for (const char* bad : {"Warning: ", "Fatal Error: "}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+  for (const char* bad : {"Warning: ", "Error: ", "Fatal Error: "}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
 }
 
 }  // namespace
