@@ -6,8 +6,8 @@
 #include <map>
 #include <system_error>
 
-#include "catalog/database.h"
 #include "catalog/data_field.h"
+#include "catalog/database.h"
 #include "catalog/ddl.h"
 #include "catalog/field.h"
 #include "catalog/text.h"
@@ -49,7 +49,9 @@ std::string LocalTime() {
   return std::string(text, n);
 }
 
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+unsigned char LowerAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
 
 // ASCII comparison ignoring case, <0, 0 or >0 like stricmp.
 int CompareIgnoreCase(std::string_view a, std::string_view b) {
@@ -64,7 +66,8 @@ int CompareIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string HeadingLine(const CHeading* headings, size_t count) {
   std::string line;
-  for (size_t i = 0; i < count; ++i) line += "|" + CTDump::Pad(headings[i].text, headings[i].width, CTDump::kPadCentre);
+  for (size_t i = 0; i < count; ++i)
+    line += "|" + CTDump::Pad(headings[i].text, headings[i].width, CTDump::kPadCentre);
   line += "|\n" + Repeat('-', kRuleWidth);
   return line;
 }
@@ -82,8 +85,7 @@ int CellWidth(int size, const std::string& name) { return std::max(size, static_
 
 }  // namespace
 
-CTDump::CTDump(const CTXmlDb* table, CLogFile* log, const std::string& basePath)
-    : table_(table), log_(log) {
+CTDump::CTDump(const CTXmlDb* table, CLogFile* log, const std::string& basePath) : table_(table), log_(log) {
   if (table_ != nullptr) {
     dumpFileName_ = basePath + table_->GetName() + ".dump";
     csvFileName_ = basePath + table_->GetName() + ".csv";
@@ -142,9 +144,12 @@ bool CTDump::Close() {
 }
 
 void CTDump::WriteBanner(const std::string& title) {
-  out_ << "\n" << Repeat('*', kBannerWidth) << title << " at " << LocalTime() << " " << "\n"
+  out_ << "\n"
+       << Repeat('*', kBannerWidth) << title << " at " << LocalTime() << " "
+       << "\n"
        << Repeat('*', kBannerWidth) << "\n\n"
-       << "\n" << Repeat('-', kRuleWidth) << "\n";
+       << "\n"
+       << Repeat('-', kRuleWidth) << "\n";
 }
 
 bool CTDump::DumpTable() {
@@ -185,7 +190,8 @@ void CTDump::AddSortedColumn(const CTField& field) {
 void CTDump::WriteFieldRow(const CTField& field, int depth, char separator) {
   const std::string s(1, separator);
   if (depth == 0) AddSortedColumn(field);
-  out_ << "\n" << s << Pad("F", 3, kPadCentre) << s << Pad(field.GetShortName(), 12, kPadLeft) << s
+  out_ << "\n"
+       << s << Pad("F", 3, kPadCentre) << s << Pad(field.GetShortName(), 12, kPadLeft) << s
        << Pad(field.GetType(), 10, kPadLeft) << s << SizeCell(field.GetSize()) << s
        << Pad(field.GetName(), 40, kPadLeft) << s << DepthCell(depth) << s;
   if (!field.HasChildren()) return;
@@ -193,9 +199,11 @@ void CTDump::WriteFieldRow(const CTField& field, int depth, char separator) {
     const CTAttribute& attribute = *entry.value;
     if (depth == 0) {
       const std::string name = field.GetShortName() + "." + attribute.GetShortName();
-      columns_.push_back(CStringTriple{name, name, attribute.GetType(), CellWidth(attribute.GetSize(), name)});
+      columns_.push_back(
+          CStringTriple{name, name, attribute.GetType(), CellWidth(attribute.GetSize(), name)});
     }
-    out_ << "\n" << s << Pad("A", 3, kPadCentre) << s << Pad(attribute.GetShortName(), 12, kPadLeft) << s
+    out_ << "\n"
+         << s << Pad("A", 3, kPadCentre) << s << Pad(attribute.GetShortName(), 12, kPadLeft) << s
          << Pad(attribute.GetType(), 10, kPadLeft) << s << SizeCell(attribute.GetSize()) << s
          << Pad(attribute.GetName(), 40, kPadLeft) << s << DepthCell(depth) << s;
   }
@@ -233,8 +241,8 @@ bool CTDump::BuildCells(const CTXmlBase& row, int rowNumber, char separator, std
         }
         cells += Pad(number, column.width, kPadRight);
       } catch (const CTXmlException& e) {
-        LogTo(log_, CLogFile::kError, "CTDump Conversion error found in Table:%s row=%d Msg=%s",
-              TableName(), rowNumber, e.GetMessage());
+        LogTo(log_, CLogFile::kError, "CTDump Conversion error found in Table:%s row=%d Msg=%s", TableName(),
+              rowNumber, e.GetMessage());
         failed = true;
       }
     } else if (EqualsIgnoreCase(type, "list")) {
@@ -252,7 +260,9 @@ bool CTDump::BuildCells(const CTXmlBase& row, int rowNumber, char separator, std
 void CTDump::WriteRows() {
   int ruleWidth = 2 + kRowMarkWidth;
   for (const CStringTriple& column : columns_) ruleWidth += column.width + 1;
-  out_ << "\n\n" << "\n" << Repeat('-', ruleWidth);
+  out_ << "\n\n"
+       << "\n"
+       << Repeat('-', ruleWidth);
   out_ << "\n|Err";
   for (const CStringTriple& column : columns_) out_ << "|" << Pad(column.second, column.width, kPadCentre);
   out_ << "\n" << Repeat('-', ruleWidth);
@@ -356,8 +366,8 @@ void CTDump::DumpGlobalIndex(const CDatabase* database) {
     out_ << "\n|" << Pad(row->GetValue("gid"), kGidWidth, kPadRight) << "|"
          << Pad(row->GetValue("pn"), 12, kPadCentre) << "|";
     if (const CTDdl* definition = row->GetDdl()) {
-      out_ << Pad(definition->GetTemplate(), 15, kPadLeft) << "|" << Pad(definition->GetTableName(), 30, kPadLeft)
-           << "|";
+      out_ << Pad(definition->GetTemplate(), 15, kPadLeft) << "|"
+           << Pad(definition->GetTableName(), 30, kPadLeft) << "|";
     }
   }
   out_ << "\n" << Repeat('-', kRuleWidth);
@@ -383,8 +393,8 @@ void CTDump::DumpMtf(const CDatabase* database) {
     if (table == "Group") continue;
     out_ << wwpn << ",\"" << trimmed(*row, "desc") << "\"," << trimmed(*row, "pwrsup") << ","
          << trimmed(*row, "proc") << "," << trimmed(*row, "cmptyp") << "," << trimmed(*row, "pwrlvl") << ","
-         << row->GetValue("mnt") << "," << row->GetValue("ndor") << "," << table << "," << row->GetValue("gid")
-         << "\n";
+         << row->GetValue("mnt") << "," << row->GetValue("ndor") << "," << table << ","
+         << row->GetValue("gid") << "\n";
   }
   Close();
   LogTo(log_, CLogFile::kInfo, "End Dump to  Table:MTF.");

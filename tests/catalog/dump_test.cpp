@@ -216,7 +216,8 @@ TEST_F(DumpTest, AnIntCellWithTrailingLettersShowsItsNumberAndIsMarked) {
   ASSERT_TRUE(ok) << LogText();
   db.reset();
   // The second row ("7") holds "12x": once in the ".dump" and once in the ".csv".
-  EXPECT_EQ(CountLines("Error: CTDump Conversion error found in Table:Items row=2 field=qty"), 2) << LogText();
+  EXPECT_EQ(CountLines("Error: CTDump Conversion error found in Table:Items row=2 field=qty"), 2)
+      << LogText();
   EXPECT_EQ(CountLines("CTDump Conversion error"), 2) << LogText();
   bool seen = false;
   for (const std::string& line : testsupport::SplitLines(testsupport::ReadFile(DumpFile("Items.dump")))) {
@@ -237,7 +238,8 @@ TEST_F(DumpTest, GlobalIndexOrder) {
   ASSERT_TRUE(ok) << LogText();
   std::vector<std::string> gids;
   for (const CTXmlBase* row : CTDump::OrderedGlobalRows(*db)) gids.push_back(row->GetValue("gid"));
-  EXPECT_EQ(gids, (std::vector<std::string>{"7", "12", "13", "50", "100", "CBL_PWR_C13_2M", "CBL_PWR_C13_4M"}));
+  EXPECT_EQ(gids,
+            (std::vector<std::string>{"7", "12", "13", "50", "100", "CBL_PWR_C13_2M", "CBL_PWR_C13_4M"}));
   // Nothing was asked for, so nothing was written.
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Database/Dumps"));
 }
@@ -259,7 +261,8 @@ TEST_F(DumpTest, OnlyTheTextTrueSwitchesADumpOn) {
   const struct {
     const char* value;
     bool dumps;
-  } cases[] = {{"True", true}, {"TRUE", true}, {"false", false}, {"yes", false}, {"", false}, {"true ", false}};
+  } cases[] = {{"True", true}, {"TRUE", true}, {"false", false},
+               {"yes", false}, {"", false},    {"true ", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("DUMP=\"") + c.value + "\"");
     std::filesystem::remove_all(dir_.path() / "Database/Dumps");
@@ -281,7 +284,8 @@ TEST_F(DumpTest, AnUnwritableDumpFolderLeavesASuccessfulLoad) {
   db.reset();
   EXPECT_TRUE(Logged(CLogFile::kWarning, "CDatabase::DumpDatabase Error creating dump directory."));
   const std::string folder = Base() + "Dumps\\W_W\\";
-  for (const char* file : {"GIDdump.dump", "GIDmtf.dump", "Items.dump", "Items.csv", "Group.dump", "Group.csv"})
+  for (const char* file :
+       {"GIDdump.dump", "GIDmtf.dump", "Items.dump", "Items.csv", "Group.dump", "Group.csv"})
     EXPECT_TRUE(Logged(CLogFile::kInfo, "CTDump could not create file:" + folder + file + ".")) << file;
   EXPECT_TRUE(Logged(CLogFile::kInfo, "Loading database end sucessfully."));
 }
@@ -295,7 +299,8 @@ TEST_F(DumpTest, WorkersFinishBeforeTheCatalogGoesAway) {
     auto db = LoadWith("true", "false", &ok);
     ASSERT_TRUE(ok) << LogText();
     db.reset();
-    for (const char* file : {"Items.dump", "Items.csv", "Group.dump", "Group.csv"}) ExpectGolden(DumpFile(file), file);
+    for (const char* file : {"Items.dump", "Items.csv", "Group.dump", "Group.csv"})
+      ExpectGolden(DumpFile(file), file);
   }
 }
 
@@ -345,7 +350,8 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   const std::string gidDump = testsupport::ReadFile(folder + "GIDdump.dump");
   size_t gidLines = 0;
   for (const std::string& line : testsupport::SplitLines(gidDump))
-    if (line.size() > 10 && line[0] == '|' && line[9] == '|' && line.find("GID") == std::string::npos) ++gidLines;
+    if (line.size() > 10 && line[0] == '|' && line[9] == '|' && line.find("GID") == std::string::npos)
+      ++gidLines;
   EXPECT_EQ(gidLines, gids.size());
   for (const std::string& gid : gids)
     EXPECT_NE(gidDump.find("\n|" + CTDump::Pad(gid, 8, CTDump::kPadRight) + "|"), std::string::npos) << gid;
@@ -353,7 +359,8 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   EXPECT_TRUE(std::filesystem::exists(folder + "GIDmtf.dump"));
   EXPECT_EQ(testsupport::ReadFile(folder + "GIDmtf.dump"), "");
   const std::string text = testsupport::ReadFile(tmp.dir() + "t.log");
-  for (const char* bad : {"Warning: ", "Error: ", "Fatal Error: "}) EXPECT_EQ(text.find(bad), std::string::npos) << text;
+  for (const char* bad : {"Warning: ", "Error: ", "Fatal Error: "})
+    EXPECT_EQ(text.find(bad), std::string::npos) << text;
 }
 
 }  // namespace
