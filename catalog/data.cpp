@@ -120,8 +120,8 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
   const CTField* definition = nullptr;
   CKnownField* known = nullptr;
   if (top == nullptr) {
-    if (knownCursor_ < knownOrder_.size() && knownOrder_[knownCursor_].first == name) {
-      known = knownOrder_[knownCursor_].second;
+    if (knownCursor_ < knownOrder_.size() && *knownOrder_[knownCursor_]->name == name) {
+      known = knownOrder_[knownCursor_];
     } else if (auto it = knownFields_.find(name); it != knownFields_.end()) {
       known = &it->second;
     } else {
@@ -132,9 +132,10 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
               definition_->GetTableName());
         return false;
       }
-      known = &knownFields_.emplace(std::string(name), CKnownField{field, -1, knownOrder_.size()})
-                   .first->second;
-      knownOrder_.emplace_back(std::string(name), known);
+      auto added = knownFields_.emplace(std::string(name), CKnownField{field, -1, knownOrder_.size()});
+      known = &added.first->second;
+      known->name = &added.first->first;  // map nodes do not move
+      knownOrder_.push_back(known);
     }
     knownCursor_ = known->order + 1;
     definition = known->field;
@@ -180,7 +181,11 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
     }
   }
   CDataFieldEntry& entry = PushField();
-  entry.SetName(name);
+  if (known != nullptr) {
+    entry.SetSharedName(known->name);
+  } else {
+    entry.SetName(name);
+  }
   entry.SetField(definition);
   if (!synText.empty()) entry.AppendText(synText);
   if (value != nullptr) entry.SetDataField(std::move(value));

@@ -65,7 +65,8 @@ class CTData {
   struct CKnownField {
     const CTField* field = nullptr;
     int slot = -1;
-    size_t order = 0;  // position in knownOrder_
+    size_t order = 0;                   // position in knownOrder_
+    const std::string* name = nullptr;  // the map's own key
   };
   // A field every row must carry, or a default every top-level row gets, with
   // the slot of its short name (-1 while no row stored that name).
@@ -105,7 +106,7 @@ class CTData {
   catalog::TextMap<CKnownField> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
   // it, so the next name is tried before the map.
-  std::vector<std::pair<std::string, CKnownField*>> knownOrder_;
+  std::vector<CKnownField*> knownOrder_;
   size_t knownCursor_ = 0;
   bool rowsPrepared_ = false;
   std::vector<CSlotField> requiredFields_;

@@ -8,6 +8,7 @@ std::string_view CDataFieldEntry::GetTrimmedText(int mode) const {
 
 void CDataFieldEntry::Reset() {
   name_.clear();
+  sharedName_ = nullptr;
   value_.reset();
   definition_ = nullptr;
   text_.clear();

@@ -17,8 +17,14 @@ class CDataFieldEntry {
   /// Empties the entry for the next field element, keeping its buffers.
   void Reset();
 
-  void SetName(std::string_view name) { name_ = name; }
-  const std::string& GetName() const { return name_; }
+  void SetName(std::string_view name) {
+    name_ = name;
+    sharedName_ = nullptr;
+  }
+  /// Uses a name kept elsewhere for as long as the entry is open (the loader's
+  /// table of the field names it has seen), saving a copy per element.
+  void SetSharedName(const std::string* name) { sharedName_ = name; }
+  const std::string& GetName() const { return sharedName_ != nullptr ? *sharedName_ : name_; }
   void SetField(const CTField* definition) { definition_ = definition; }
   const CTField* GetField() const { return definition_; }
   void SetDataField(std::unique_ptr<CDField> value) { value_ = std::move(value); }
@@ -34,6 +40,7 @@ class CDataFieldEntry {
 
  private:
   std::string name_;
+  const std::string* sharedName_ = nullptr;
   std::unique_ptr<CDField> value_;
   const CTField* definition_ = nullptr;
   std::string text_;

@@ -76,10 +76,10 @@ bool CTXmlBase::SetSlotText(int slot, std::string_view text) {
   }
   CSlotRef& ref = slots_[static_cast<size_t>(slot)];
   if (ref.length != CSlotRef::kEmpty && ref.length >= text.size()) {
-    texts_.replace(ref.offset, text.size(), text);
+    std::copy(text.begin(), text.end(), texts_.begin() + ref.offset);
   } else {
     ref.offset = static_cast<uint32_t>(texts_.size());
-    texts_.append(text);
+    texts_.append(text.data(), text.size());
   }
   ref.length = static_cast<uint32_t>(text.size());
   return true;
