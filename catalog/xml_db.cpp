@@ -212,18 +212,14 @@ class CTXmlDb::CReader : public DefaultHandler, public XMLEntityResolver {
     } catch (const std::exception& e) {
       AbortSafely("CTXmlDb::LoadDbFile error %s in table [%s]", e.what());
     } catch (...) {
-      AbortSafely("CTXmlDb::LoadDbFile unexpected error in table [%s]", std::string());
+      AbortSafely("CTXmlDb::LoadDbFile error %s in table [%s]", "unexpected exception");
     }
   }
 
-  void AbortSafely(std::string_view format, const std::string& what) noexcept {
+  void AbortSafely(std::string_view format, std::string_view what) noexcept {
     table_.abort_ = true;
     try {
-      if (what.empty()) {
-        LogTo(table_.log_, CLogFile::kFatal, format, table_.name_);
-      } else {
-        LogTo(table_.log_, CLogFile::kFatal, format, what, table_.name_);
-      }
+      LogTo(table_.log_, CLogFile::kFatal, format, what, table_.name_);
     } catch (...) {
     }
   }

@@ -208,6 +208,16 @@ TEST_F(TableLoadTest, TrimModesSynAndFieldNamesInOtherCapitals) {
   EXPECT_EQ(table->GetPrimaryKey()->Find("G2")->GetValue("val"), "dflt");
 }
 
+TEST_F(TableLoadTest, SecondDataSectionAddsRowsToTheSameTable) {
+  const std::string path = Write("T.xml", std::string(kPartsDdl) +
+                                              "<DATA><ROW><gid>A</gid></ROW></DATA>"
+                                              "<DATA><ROW><gid>B</gid></ROW></DATA>");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  EXPECT_EQ(Gids(*table), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(table->GetData()->GetRowCounter(), 2);
+}
+
 TEST_F(TableLoadTest, DebugLogListsTheTable) {
   log_->SetLevel(CLogFile::kDebug);
   const std::string path = Write("T.xml", std::string(kPartsDdl) + R"(
