@@ -100,26 +100,10 @@ bool CDatabase::LoadDb() {
   }
 
   const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(path), basePath_, *this);
-  switch (parsed.outcome) {
-    case CSaxFileResult::kCompleted:
-      break;
-    case CSaxFileResult::kFirstStepFailed:
-      LogTo(log_, CLogFile::kError, "CDatabase::LoadDb parseFirst failed.File %s", path);
-      error_ = true;
-      return false;
-    case CSaxFileResult::kParseException:
-      LogTo(log_, CLogFile::kFatal, "SaxParseException in CDatabase::LoadDb:%S in line:%d, column:%d",
-            parsed.message, parsed.line, parsed.column);
-      error_ = true;
-      break;
-    case CSaxFileResult::kXmlException:
-      LogTo(log_, CLogFile::kFatal, "SaxParseException in CDatabase::LoadDb:%S ", parsed.message);
-      error_ = true;
-      break;
-    case CSaxFileResult::kOtherException:
-      LogTo(log_, CLogFile::kFatal, "Error in CDatabase::LoadDb");
-      error_ = true;
-      break;
+  if (!LogCatalogFileResult(log_, parsed, "CDatabase::LoadDb", path)) {
+    error_ = true;
+    // A table list that cannot even be opened ends the load at once.
+    if (parsed.outcome == CSaxFileResult::kFirstStepFailed) return false;
   }
 
   try {
@@ -392,22 +376,20 @@ const CTBase* CDatabase::GetTBase(std::string_view gid) const {
   return dynamic_cast<const CTBase*>(GetByGlobalId(gid));
 }
 
-const CTPlugElement* CDatabase::GetTCable(std::string_view gid) const {
+const CTPlugElement* CDatabase::GetPlugElement(std::string_view gid, std::string_view complaint) const {
   const CTXmlBase* row = GetByGlobalId(gid);
   if (row == nullptr) return nullptr;
-  const auto* cable = dynamic_cast<const CTPlugElement*>(row);
-  if (cable == nullptr)
-    LogTo(log_, CLogFile::kWarning, "CDatabase:GetTCable The object with id=%s is not a cable.", gid);
-  return cable;
+  const auto* plug = dynamic_cast<const CTPlugElement*>(row);
+  if (plug == nullptr) LogTo(log_, CLogFile::kWarning, complaint, gid);
+  return plug;
+}
+
+const CTPlugElement* CDatabase::GetTCable(std::string_view gid) const {
+  return GetPlugElement(gid, "CDatabase:GetTCable The object with id=%s is not a cable.");
 }
 
 const CTPlugElement* CDatabase::GetTAdapter(std::string_view gid) const {
-  const CTXmlBase* row = GetByGlobalId(gid);
-  if (row == nullptr) return nullptr;
-  const auto* adapter = dynamic_cast<const CTPlugElement*>(row);
-  if (adapter == nullptr)
-    LogTo(log_, CLogFile::kWarning, "CDatabase:GetTAdapter The object with id=%s is not adapter.", gid);
-  return adapter;
+  return GetPlugElement(gid, "CDatabase:GetTAdapter The object with id=%s is not adapter.");
 }
 
 CMenuEntry* CDatabase::GetMenuRoot() const { return menu_ != nullptr ? menu_->GetRoot() : nullptr; }

@@ -116,6 +116,8 @@ class CDatabase : private ISaxFileHandler {
   bool Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField);
   bool ResolveForeignKeys(CTXmlDb& table);
   void WriteEntryInfo(const CBaseEntry& entry, IAppServices& app) const;
+  // A cable or adapter row; `complaint` is logged for a row of another class.
+  const CTPlugElement* GetPlugElement(std::string_view gid, std::string_view complaint) const;
 
   bool error_ = false;
   std::string basePath_;

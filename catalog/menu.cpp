@@ -22,27 +22,12 @@ bool CTMenu::LoadMenu(const std::string& folder) {
   const std::string file = folder + "Menu.xml";
   const std::string grammarRoot = database_ != nullptr ? database_->GetBasePath() : std::string();
   const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(file), grammarRoot, *this);
-  bool ok = !abort_;
-  switch (parsed.outcome) {
-    case CSaxFileResult::kCompleted:
-      break;
-    case CSaxFileResult::kFirstStepFailed:
-      LogTo(log_, CLogFile::kError, "CTMenu::LoadMenu parseFirst failed.File %s", file);
-      return false;
-    case CSaxFileResult::kParseException:
-      LogTo(log_, CLogFile::kFatal, "SaxParseException in CTMenu::LoadMenu:%S in line:%d, column:%d",
-            parsed.message, parsed.line, parsed.column);
-      ok = false;
-      break;
-    case CSaxFileResult::kXmlException:
-      LogTo(log_, CLogFile::kFatal, "SaxParseException in CTMenu::LoadMenu:%S ", parsed.message);
-      ok = false;
-      break;
-    case CSaxFileResult::kOtherException:
-      LogTo(log_, CLogFile::kFatal, "Error in CTMenu::LoadMenu");
-      ok = false;
-      break;
+  if (!LogCatalogFileResult(log_, parsed, "CTMenu::LoadMenu", file)) {
+    // A menu that cannot even be opened logs no end line.
+    if (parsed.outcome == CSaxFileResult::kFirstStepFailed) return false;
+    abort_ = true;
   }
+  const bool ok = !abort_;
   LogTo(log_, CLogFile::kInfo, "Loading menu end.");
   return ok;
 }

@@ -17,6 +17,7 @@
 
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
+#include "foundation/log_file.h"
 #include "foundation/format.h"
 #include "foundation/xml_support.h"
 #include "platform/paths.h"
@@ -301,4 +302,27 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     result.outcome = CSaxFileResult::kOtherException;
   }
   return result;
+}
+
+bool LogCatalogFileResult(CLogFile* log, const CSaxFileResult& result, std::string_view where,
+                          const std::string& file) {
+  if (log == nullptr) return result.outcome == CSaxFileResult::kCompleted;
+  switch (result.outcome) {
+    case CSaxFileResult::kCompleted:
+      return true;
+    case CSaxFileResult::kFirstStepFailed:
+      log->Log(CLogFile::kError, "%s parseFirst failed.File %s", where, file);
+      break;
+    case CSaxFileResult::kParseException:
+      log->Log(CLogFile::kFatal, "SaxParseException in %s:%S in line:%d, column:%d", where,
+               result.message, result.line, result.column);
+      break;
+    case CSaxFileResult::kXmlException:
+      log->Log(CLogFile::kFatal, "SaxParseException in %s:%S ", where, result.message);
+      break;
+    case CSaxFileResult::kOtherException:
+      log->Log(CLogFile::kFatal, "Error in %s", where);
+      break;
+  }
+  return false;
 }

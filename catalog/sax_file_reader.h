@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class CLogFile;
 class IXmlAttributes;
 
 class ISaxFileHandler {
@@ -47,6 +48,12 @@ struct CSaxFileResult {
 /// below `grammarRoot` (a program path; empty: the file's own folder).
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
                                 ISaxFileHandler& handler);
+
+/// Logs an outcome that is not kCompleted in the catalog's words, with
+/// `where` naming the operation ("CDatabase::LoadDb"): level 4 for a first
+/// step that failed, level 5 for the exceptions. True for kCompleted.
+bool LogCatalogFileResult(CLogFile* log, const CSaxFileResult& result, std::string_view where,
+                          const std::string& file);
 
 namespace catalog {
 /// Appends UTF-16 text as UTF-8 (unpaired surrogates become U+FFFD); the hot

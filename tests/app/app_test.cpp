@@ -74,6 +74,21 @@ TEST(Application, ComponentInformationFile) {
   EXPECT_EQ(ReadFile(tmp.dir() + "CompInfo.txt"), "Plenwick Components Information\n");
 }
 
+// A wx application on `appDir` (through the machine key), started as far as
+// wxEntryStart; the caller runs OnInit and cleans up.
+CTovrinApp* StartWx(const testsupport::TempDir& tmp, const std::string& appDir,
+                    std::unique_ptr<platform::IPrompt> prompt = nullptr) {
+  auto* app = new CTovrinApp;  // owned by wx from here on
+  if (prompt != nullptr) app->SetPrompt(std::move(prompt));
+  app->SetRegistry(std::make_unique<platform::CRegistry>(tmp.dir() + "user.ini", tmp.dir() + "machine.ini"));
+  app->GetRegistry().WriteString(RegistryHive::LocalMachine, product::kRegistryKey, "Path", appDir);
+  wxApp::SetInstance(app);
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  return wxEntryStart(argc, argv) ? app : nullptr;
+}
+
 TEST(Application, StartAndExitOnTheShippedData) {
   testsupport::TempDir tmp;
   const std::string appDir = tmp.dir() + "appdir/";
@@ -81,14 +96,8 @@ TEST(Application, StartAndExitOnTheShippedData) {
   const std::string iniFile = appDir + "Settings/dorvex_ini.xml";
   const std::string before = ReadFile(iniFile);
 
-  auto* app = new CTovrinApp;  // owned by wx from here on
-  app->SetRegistry(std::make_unique<platform::CRegistry>(tmp.dir() + "user.ini", tmp.dir() + "machine.ini"));
-  app->GetRegistry().WriteString(RegistryHive::LocalMachine, product::kRegistryKey, "Path", appDir);
-  wxApp::SetInstance(app);
-  int argc = 1;
-  char name[] = "app_tests";
-  char* argv[] = {name, nullptr};
-  ASSERT_TRUE(wxEntryStart(argc, argv));
+  CTovrinApp* app = StartWx(tmp, appDir);
+  ASSERT_NE(app, nullptr);
   ASSERT_TRUE(app->CallOnInit());
   EXPECT_EQ(app->GetAppDirectory(), appDir);
   wxWindow* top = app->GetTopWindow();
@@ -121,17 +130,10 @@ TEST(Application, StartWithoutACatalogShowsWhyAndEndsWithCode3) {
   testsupport::CopyTree(TOVRIN_DATA_DIR, appDir);
   std::filesystem::remove(appDir + "GeneralPurpose/Database/TableList.xml");
 
-  auto* app = new CTovrinApp;
   auto prompt = std::make_unique<testsupport::CScriptedPrompt>();
   testsupport::CScriptedPrompt* shown = prompt.get();
-  app->SetPrompt(std::move(prompt));
-  app->SetRegistry(std::make_unique<platform::CRegistry>(tmp.dir() + "user.ini", tmp.dir() + "machine.ini"));
-  app->GetRegistry().WriteString(RegistryHive::LocalMachine, product::kRegistryKey, "Path", appDir);
-  wxApp::SetInstance(app);
-  int argc = 1;
-  char name[] = "app_tests";
-  char* argv[] = {name, nullptr};
-  ASSERT_TRUE(wxEntryStart(argc, argv));
+  CTovrinApp* app = StartWx(tmp, appDir, std::move(prompt));
+  ASSERT_NE(app, nullptr);
   EXPECT_FALSE(app->CallOnInit());
   EXPECT_EQ(CTovrinApp::GetStartupExitCode(), 3);
   ASSERT_EQ(shown->shown().size(), 1u);
