@@ -9,6 +9,7 @@
 #include "catalog/fkey.h"
 #include "catalog/menu.h"
 #include "catalog/menu_entry.h"
+#include "catalog/partial_match.h"
 #include "catalog/tbase.h"
 #include "catalog/tcomponent.h"
 #include "catalog/tconnector_type.h"
@@ -41,6 +42,24 @@ bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 
+// The cable and adapter rows of a row list, in order.
+std::vector<const CTPlugElement*> PlugRows(const CRowList* rows) {
+  std::vector<const CTPlugElement*> plugs;
+  if (rows != nullptr) {
+    for (const CTXmlBase* row : *rows)
+      if (const auto* plug = dynamic_cast<const CTPlugElement*>(row)) plugs.push_back(plug);
+  }
+  return plugs;
+}
+
+// Two tables' rows one after the other; empty when neither has rows.
+CRowList Concatenated(const CRowList* first, const CRowList* second) {
+  CRowList rows;
+  if (first != nullptr) rows.insert(rows.end(), first->begin(), first->end());
+  if (second != nullptr) rows.insert(rows.end(), second->begin(), second->end());
+  return rows;
+}
+
 }  // namespace
 
 CDatabase::CDatabase(CLogFile* log) : log_(log) {
@@ -55,6 +74,9 @@ CDatabase::~CDatabase() {
   // A dump still running reads the rows freed below.
   dumpWorkers_.JoinAll();
   menu_.reset();
+  partialMatches_.reset();
+  cablePartialMatches_.reset();
+  cableAdapterPartialMatches_.reset();
   descriptors_.clear();
   loadOrder_.clear();
   tables_.clear();
@@ -149,7 +171,7 @@ void CDatabase::OnParserMessage(int severity, const std::string& message, long l
   if (severity >= CLogFile::kError) error_ = true;
 }
 
-void CDatabase::OnRefused(const std::string& reason) {
+void CDatabase::OnRefused(Stop, const std::string& reason) {
   LogTo(log_, CLogFile::kFatal, "CDatabase::LoadDb %s", reason);
   error_ = true;
 }
@@ -236,6 +258,7 @@ bool CDatabase::LoadTables() {
   if (!LoadForeignValues()) return false;
   LogTo(log_, CLogFile::kInfo, "Loading PartialMatches Begin.");
   LoadConnectorTypes();
+  BuildPartialMatches();
   LogTo(log_, CLogFile::kInfo, "Loading PartialMatches End.");
   return LoadDevices();
 }
@@ -322,6 +345,41 @@ void CDatabase::LoadConnectorTypes() {
     for (const CTXmlBase* row : *rows)
       if (const auto* t = dynamic_cast<const CTConnectorType*>(row)) connectorTypes_.push_back(t);
   }
+}
+
+void CDatabase::BuildPartialMatches() {
+  partialMatches_ = LoadPartialMatches(GetCables(), GetAdapters());
+  cablePartialMatches_ = LoadPartialMatchesByCable(GetCablesAssociated(), GetAdapters());
+  const CRowList associated = Concatenated(GetCablesAssociated(), GetAdaptersAssociated());
+  const CRowList adapters = Concatenated(GetAdapters(), GetAdaptersAssociated());
+  cableAdapterPartialMatches_ =
+      LoadPartialMatchesByCable(associated.empty() ? nullptr : &associated, &adapters);
+}
+
+std::unique_ptr<CPartialMatchMap> CDatabase::LoadPartialMatches(const CRowList* cables,
+                                                                const CRowList* others) const {
+  if (cables == nullptr) {
+    LogTo(log_, CLogFile::kWarning, "CDatabase::LoadPartialMatches. Could not find cables.");
+    return nullptr;
+  }
+  return CPartialMatchMap::Build(PlugRows(cables), PlugRows(others), connectorTypes_);
+}
+
+std::unique_ptr<CCablePartialMatches> CDatabase::LoadPartialMatchesByCable(
+    const CRowList* cables, const CRowList* others) const {
+  if (cables == nullptr) {
+    LogTo(log_, CLogFile::kWarning, "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
+    return nullptr;
+  }
+  const std::vector<const CTPlugElement*> adapters = PlugRows(others);
+  auto byCable = std::make_unique<CCablePartialMatches>();
+  for (const CTPlugElement* cable : PlugRows(cables))
+    byCable->Store(cable, CPartialMatchMap::Build({cable}, adapters, connectorTypes_));
+  return byCable;
+}
+
+const CChainList* CDatabase::GetPartialMatch(int side, std::string_view key) const {
+  return partialMatches_ != nullptr ? partialMatches_->GetChains(side, key) : nullptr;
 }
 
 bool CDatabase::LoadDevices() {

@@ -1,6 +1,7 @@
 // The read-only component catalog of one solution and one country: the table
 // list, every table file with its partners, the global index by "gid", the
-// links between rows, the connector types and the catalog menu.
+// links between rows, the connector types with the cable routes between them
+// (partial matches) and the catalog menu.
 #pragma once
 
 #include <map>
@@ -9,16 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/connection_chain.h"
 #include "catalog/dump_workers.h"
 #include "catalog/key.h"
 #include "catalog/sax_file_reader.h"
 #include "catalog/table_desc.h"
 
 class CBaseEntry;
+class CCablePartialMatches;
 class CLogFile;
 class CMenuEntry;
 class CTBase;
 class CTConnectorType;
+class CPartialMatchMap;
 class CTMenu;
 class CTPlugElement;
 class CTXmlDb;
@@ -58,6 +62,20 @@ class CDatabase : private ISaxFileHandler {
   bool LoadForeignValues();
   /// The rows of "ConnectorTypes", in table order.
   void LoadConnectorTypes();
+  /// Builds the three partial-match maps (replacing earlier ones): "Cables"
+  /// against "Adapters"; per row of "CablesAssociated" against "Adapters";
+  /// per row of "CablesAssociated" and "AdaptersAssociated" against both
+  /// adapter tables. A missing table contributes no rows.
+  void BuildPartialMatches();
+  /// The routes between every pair of connector types grown from the active
+  /// rows of `cables` through `others`; null (logged at level 3) without
+  /// cables. Rows that are not cables or adapters take no part.
+  std::unique_ptr<CPartialMatchMap> LoadPartialMatches(const CRowList* cables,
+                                                       const CRowList* others) const;
+  /// For each cable or adapter row of `cables`, in order, the partial matches
+  /// of that row alone; null (logged at level 3) without cables.
+  std::unique_ptr<CCablePartialMatches> LoadPartialMatchesByCable(const CRowList* cables,
+                                                                  const CRowList* others) const;
   /// Hands every row the second hook, once the links exist.
   bool LoadDevices();
   /// Writes the GID dump under "Dumps\\<country>\\" and starts two workers per
@@ -92,6 +110,18 @@ class CDatabase : private ISaxFileHandler {
   const std::vector<CTXmlDb*>& GetTablesInLoadOrder() const { return loadOrder_; }
   const CTKey& GetGlobalIndex() const { return globalIndex_; }
   const std::vector<const CTConnectorType*>& GetConnectorTypes() const { return connectorTypes_; }
+  /// The routes stored under exactly `key` ("A<->B" of two "cnttyp" texts):
+  /// side 0 those entered at each cable's "connectorfrom" end, side 1 at its
+  /// "connectorto" end. Null for another side, an unknown key, or no map.
+  const CChainList* GetPartialMatch(int side, std::string_view key) const;
+  /// The map of "Cables" against "Adapters"; null when "Cables" is missing.
+  const CPartialMatchMap* GetPartialMatches() const { return partialMatches_.get(); }
+  /// The maps per associated cable, without and with the adapters that come
+  /// with components; null when there are no associated cables.
+  const CCablePartialMatches* GetCablePartialMatches() const { return cablePartialMatches_.get(); }
+  const CCablePartialMatches* GetCableAdapterPartialMatches() const {
+    return cableAdapterPartialMatches_.get();
+  }
   const CTMenu* GetMenu() const { return menu_.get(); }
   /// The menu's root folder, or null without a menu.
   CMenuEntry* GetMenuRoot() const;
@@ -108,7 +138,7 @@ class CDatabase : private ISaxFileHandler {
   // The table list's handler.
   void OnStartElement(std::string_view localName, const IXmlAttributes& attributes) override;
   void OnParserMessage(int severity, const std::string& message, long line, long column) override;
-  void OnRefused(const std::string& reason) override;
+  void OnRefused(Stop kind, const std::string& reason) override;
   bool IsAborted() const override { return error_; }
 
   std::unique_ptr<CTXmlDb> NewTable();
@@ -138,6 +168,9 @@ class CDatabase : private ISaxFileHandler {
   std::unique_ptr<CTMenu> menu_;
   CBaseEntry* selected_ = nullptr;
   std::vector<const CTConnectorType*> connectorTypes_;
+  std::unique_ptr<CPartialMatchMap> partialMatches_;
+  std::unique_ptr<CCablePartialMatches> cablePartialMatches_;
+  std::unique_ptr<CCablePartialMatches> cableAdapterPartialMatches_;
   // The dump workers read the rows above: joined first in the destructor.
   CDumpWorkers dumpWorkers_{log_};
 };

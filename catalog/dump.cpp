@@ -66,9 +66,13 @@ int CompareIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string HeadingLine(const CHeading* headings, size_t count) {
   std::string line;
-  for (size_t i = 0; i < count; ++i)
-    line += "|" + CTDump::Pad(headings[i].text, headings[i].width, CTDump::kPadCentre);
-  line += "|\n" + Repeat('-', kRuleWidth);
+  // Appended piece by piece: GCC 12 misreads "|" + text here (-Wrestrict).
+  for (size_t i = 0; i < count; ++i) {
+    line += '|';
+    line += CTDump::Pad(headings[i].text, headings[i].width, CTDump::kPadCentre);
+  }
+  line += "|\n";
+  line += Repeat('-', kRuleWidth);
   return line;
 }
 

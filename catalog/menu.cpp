@@ -42,7 +42,7 @@ void CTMenu::OnParserMessage(int severity, const std::string& message, long line
   if (severity >= CLogFile::kError) abort_ = true;
 }
 
-void CTMenu::OnRefused(const std::string& reason) {
+void CTMenu::OnRefused(Stop, const std::string& reason) {
   LogTo(log_, CLogFile::kFatal, "CTMenu::LoadMenu %s", reason);
   abort_ = true;
 }

@@ -36,7 +36,7 @@ class CTMenu : private ISaxFileHandler {
   void OnStartElement(std::string_view localName, const IXmlAttributes& attributes) override;
   void OnEndElement(std::string_view localName) override;
   void OnParserMessage(int severity, const std::string& message, long line, long column) override;
-  void OnRefused(const std::string& reason) override;
+  void OnRefused(Stop kind, const std::string& reason) override;
   bool IsAborted() const override { return abort_; }
 
   void StartDatabase(const IXmlAttributes& attributes);

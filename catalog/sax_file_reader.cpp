@@ -14,6 +14,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <filesystem>
+#include <vector>
 
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
@@ -24,42 +25,59 @@
 
 using namespace xercesc;
 
-namespace catalog {
-
-void AppendUtf8(std::string& out, const char16_t* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    char32_t c = text[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    }
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace catalog
 
 namespace {
 
 // Entity expansion stays bounded even though document types are refused.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+// Element names and character data arrive for every field of every row, so
+// they are transcoded into one reused buffer with a plain loop instead of a
+// converter object per call. Unpaired surrogates become U+FFFD.
+class CUtf8Buffer {
+ public:
+  std::string_view Assign(const XMLCh* text, XMLSize_t length) {
+    // A UTF-16 unit never takes more than three bytes.
+    if (bytes_.size() < 3 * length) bytes_.resize(3 * length);
+    char* out = bytes_.data();
+    XMLSize_t i = 0;
+    while (i < length && text[i] < 0x80) {  // catalog text is mostly ASCII
+      out[i] = static_cast<char>(text[i]);
+      ++i;
+    }
+    size_t n = i;
+    for (; i < length; ++i) {
+      char32_t c = text[i];
+      if (c < 0x80) {
+        out[n++] = static_cast<char>(c);
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+        ++i;
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        c = 0xFFFD;
+      }
+      if (c < 0x800) {
+        out[n++] = static_cast<char>(0xC0 | (c >> 6));
+      } else if (c < 0x10000) {
+        out[n++] = static_cast<char>(0xE0 | (c >> 12));
+        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      } else {
+        out[n++] = static_cast<char>(0xF0 | (c >> 18));
+        out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      }
+      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return std::string_view(out, n);
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
+
 
 // The parser's attribute list, read in place. Names are compared with the
 // ASCII names the program asks for without transcoding them: every element of
@@ -88,9 +106,9 @@ class CSaxAttributes : public IXmlAttributes {
     return i == name.size();
   }
   static std::string Utf8(const XMLCh* text) {
-    std::string out;
-    if (text != nullptr) catalog::AppendUtf8(out, text, XMLString::stringLen(text));
-    return out;
+    if (text == nullptr) return {};
+    CUtf8Buffer buffer;
+    return std::string(buffer.Assign(text, XMLString::stringLen(text)));
   }
   const Attributes& attributes_;
 };
@@ -146,29 +164,19 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
                     const Attributes& attributes) override {
     if (handler_.IsAborted()) return;
     Guard([&] {
-      name_.clear();
-      catalog::AppendUtf8(name_, localName, XMLString::stringLen(localName));
       CSaxAttributes adapter(attributes);
-      handler_.OnStartElement(name_, adapter);
+      handler_.OnStartElement(name_.Assign(localName, XMLString::stringLen(localName)), adapter);
     });
   }
 
   void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
     if (handler_.IsAborted()) return;
-    Guard([&] {
-      name_.clear();
-      catalog::AppendUtf8(name_, localName, XMLString::stringLen(localName));
-      handler_.OnEndElement(name_);
-    });
+    Guard([&] { handler_.OnEndElement(name_.Assign(localName, XMLString::stringLen(localName))); });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
     if (handler_.IsAborted() || !handler_.WantsCharacters()) return;
-    Guard([&] {
-      text_.clear();
-      catalog::AppendUtf8(text_, chars, length);
-      handler_.OnCharacters(text_);
-    });
+    Guard([&] { handler_.OnCharacters(text_.Assign(chars, length)); });
   }
 
   void ignorableWhitespace(const XMLCh* const, const XMLSize_t) override {}
@@ -213,9 +221,10 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     });
   }
 
-  void Refuse(const std::string& reason) noexcept {
+  void Refuse(const std::string& reason,
+              ISaxFileHandler::Stop kind = ISaxFileHandler::Stop::kRefusedInput) noexcept {
     try {
-      handler_.OnRefused(reason);
+      handler_.OnRefused(kind, reason);
     } catch (...) {
     }
   }
@@ -227,19 +236,19 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     try {
       event();
     } catch (const CTXmlException& e) {
-      Refuse(e.GetMessage());
+      Refuse(e.GetMessage(), ISaxFileHandler::Stop::kEventException);
     } catch (const std::exception& e) {
-      Refuse(std::string("error ") + e.what());
+      Refuse(std::string("error ") + e.what(), ISaxFileHandler::Stop::kEventException);
     } catch (...) {
-      Refuse("unexpected error");
+      Refuse("error unexpected exception", ISaxFileHandler::Stop::kEventException);
     }
   }
 
   ISaxFileHandler& handler_;
   const std::string& realPath_;
   const std::string& grammarRoot_;
-  std::string name_;
-  std::string text_;
+  CUtf8Buffer name_;
+  CUtf8Buffer text_;
 };
 
 }  // namespace

@@ -22,9 +22,11 @@ class ISaxFileHandler {
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;
-  /// The parse must stop: a document type, a refused resource, or an exception
-  /// thrown by an event (`reason` says which, ready to log at level 5).
-  virtual void OnRefused(const std::string& reason) = 0;
+  enum class Stop { kRefusedInput, kEventException };
+  /// The parse must stop: a document type or a refused resource
+  /// (kRefusedInput), or an exception thrown by an event (kEventException);
+  /// `reason` says which, ready to log at level 5 after the operation's name.
+  virtual void OnRefused(Stop kind, const std::string& reason) = 0;
   /// True once the handler wants no more events; the parse stops at the next step.
   virtual bool IsAborted() const = 0;
 };
@@ -55,8 +57,3 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
 bool LogCatalogFileResult(CLogFile* log, const CSaxFileResult& result, std::string_view where,
                           const std::string& file);
 
-namespace catalog {
-/// Appends UTF-16 text as UTF-8 (unpaired surrogates become U+FFFD); the hot
-/// path of every table load, so a plain loop rather than a converter object.
-void AppendUtf8(std::string& out, const char16_t* text, std::size_t length);
-}  // namespace catalog

@@ -12,19 +12,20 @@
 
 #include "catalog/data.h"
 #include "catalog/ddl.h"
+#include "catalog/sax_file_reader.h"
 
 class CDatabase;
 class CLogFile;
 class IRowFactory;
 class IXmlAttributes;
 
-class CTXmlDb {
+class CTXmlDb : private ISaxFileHandler {
  public:
   explicit CTXmlDb(CLogFile* log);
   CTXmlDb(const CTXmlDb&) = delete;
   CTXmlDb& operator=(const CTXmlDb&) = delete;
   /// Deletes the rows and the definition; partners are not deleted.
-  virtual ~CTXmlDb();
+  ~CTXmlDb() override;
 
   // Settings made before the load.
   void SetOwner(CDatabase* owner) { owner_ = owner; }
@@ -79,21 +80,26 @@ class CTXmlDb {
   int FindByKey(std::string_view keyName, std::string_view value, CRowList& out) const;
 
  private:
-  class CReader;
-  friend class CReader;
   enum class Section { kNone, kDdl, kData };
+
+  // The parser's events, handed to the section handlers below.
+  void OnStartElement(std::string_view localName, const IXmlAttributes& attributes) override {
+    startElement(localName, attributes);
+  }
+  void OnEndElement(std::string_view localName) override { endElement(localName); }
+  void OnCharacters(std::string_view text) override { characters(text); }
+  bool WantsCharacters() const override { return InDataSection(); }
+  void OnRefused(Stop kind, const std::string& reason) override;
 
   // Events of the parse, in the program's own terms (UTF-8).
   void startElement(std::string_view localName, const IXmlAttributes& attributes);
   void endElement(std::string_view localName);
   void characters(std::string_view text);
   /// A parser message: severity 3 warning, 4 error, 5 fatal error.
-  void OnParserMessage(int severity, const std::string& message, long line, long column);
+  void OnParserMessage(int severity, const std::string& message, long line, long column) override;
   void Abort(std::string_view reason);
   void StartData(const IXmlAttributes& attributes);
-  /// The real path of a grammar the file names, or empty when it is refused.
-  std::string ResolveGrammar(const std::string& location, const std::string& baseUri) const;
-  bool IsAborted() const { return abort_; }
+  bool IsAborted() const override { return abort_; }
   bool InDataSection() const { return section_ == Section::kData && data_ != nullptr; }
 
   CLogFile* log_;
