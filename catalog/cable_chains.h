@@ -1,0 +1,72 @@
+// The growing of cable routes: from one cable (the seed) through the cables
+// and adapters of a list, up to three in series, and the choice of the routes
+// whose free ends fit two connector types. The catalog runs it once per load
+// to fill its partial-match tables; the auto-connector uses the same
+// functions on its candidates.
+//
+// A connector row accepts a route's end when its type names hold the
+// "matchcnt" text of the end's connector row.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "catalog/connection_chain.h"
+
+class CTConnector;
+class CTPlugElement;
+
+/// A cable tried at a route's end: the side that stays free and the side
+/// whose connectors may join the route.
+struct SCableTrial {
+  const CTPlugElement* cable = nullptr;
+  std::vector<const CTConnector*> firstSide;
+  std::vector<const CTConnector*> otherSide;
+};
+
+class CCableChainExpander {
+ public:
+  using CCableList = std::vector<const CTPlugElement*>;
+
+  /// The one-cable route the expansion starts from: the cable as the only
+  /// item (no end rows yet) and its "connectorfrom" rows at the first end and
+  /// "connectorto" rows at the last end, or the other way round when
+  /// `fromFirst` is false.
+  static CConnectionChain MakeSeed(const CTPlugElement& cable, bool fromFirst);
+
+  /// Appends to `out` every route grown from `seed` through `cables`: the
+  /// splits of a main adapter ("mainadpt" exactly "true"), else the grown
+  /// routes. The seed is not changed.
+  static void ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
+                               CChainList& out);
+  /// The ways of dividing a main adapter's connectors between the two ends:
+  /// one connector at the first end and the rest at the last, then one more
+  /// moved over each time while the last end keeps at least one.
+  static void ExpandMainAdapterChain(const CConnectionChain& seed, CChainList& out);
+  /// Grows routes from the seed depth first, adding at either end every active
+  /// cable of the list that accepts it, either way round; each route reached
+  /// goes to `out` once (see AddUniqueChain).
+  static void GrowChains(const CCableList& cables, const CConnectionChain& seed, CChainList& out);
+
+  /// Moves connectors from the head of the first side to the tail of the
+  /// other until the first side holds one (an empty first side stays empty).
+  static void MoveExtraConnectors(SCableTrial& trial);
+  /// Appends the route unless `out` already holds the same one
+  /// (CConnectionChain::IsSameChain), in which case it is dropped; true when
+  /// it was appended.
+  static bool AddUniqueChain(CChainList& out, std::unique_ptr<CConnectionChain> chain);
+  /// True when `row` accepts the route end whose connector row is `end`.
+  static bool Accepts(const CTConnector& row, const CTConnector& end);
+
+  /// For each route, every first-end row of type1 and every last-end row of
+  /// type2 (type names compared exactly) give a copy with those end rows set
+  /// (CopyChainForEndTypes), appended to `out` in route order.
+  static void SelectChainsByEndTypes(std::string_view type1, std::string_view type2,
+                                     const CChainList& chains, CChainList& out);
+  /// A copy whose first item's end-1 row is `first` and last item's end-2 row
+  /// is `last`.
+  static std::unique_ptr<CConnectionChain> CopyChainForEndTypes(const CConnectionChain& chain,
+                                                                const CTConnector* first,
+                                                                const CTConnector* last);
+};
