@@ -45,17 +45,17 @@ std::string FormatArg::AsText() const {
 
 namespace {
 
-struct Spec {
+struct Directive {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = -1;
   int precision = -1;
 };
 
-std::string Pad(std::string body, const Spec& spec, bool numeric) {
-  if (spec.width < 0 || static_cast<int>(body.size()) >= spec.width) return body;
-  const size_t fill = static_cast<size_t>(spec.width) - body.size();
-  if (spec.left) return body + std::string(fill, ' ');
-  if (spec.zero && numeric) {
+std::string Pad(std::string body, const Directive& directive, bool numeric) {
+  if (directive.width < 0 || static_cast<int>(body.size()) >= directive.width) return body;
+  const size_t fill = static_cast<size_t>(directive.width) - body.size();
+  if (directive.left) return body + std::string(fill, ' ');
+  if (directive.zero && numeric) {
     size_t at = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
     if (body.size() > at + 1 && body[at] == '0' && (body[at + 1] == 'x' || body[at + 1] == 'X'))
       at += 2;
@@ -64,7 +64,7 @@ std::string Pad(std::string body, const Spec& spec, bool numeric) {
   return std::string(fill, ' ') + body;
 }
 
-std::string Integer(const FormatArg& a, char conv, const Spec& spec) {
+std::string Integer(const FormatArg& a, char conv, const Directive& directive) {
   std::string digits;
   bool negative = false;
   char buf[64];
@@ -80,20 +80,20 @@ std::string Integer(const FormatArg& a, char conv, const Spec& spec) {
     if (conv == 'X')
       for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision)
-    digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
-  std::string sign = negative ? "-" : (spec.plus ? "+" : (spec.space ? " " : ""));
+  if (directive.precision >= 0 && static_cast<int>(digits.size()) < directive.precision)
+    digits.insert(0, static_cast<size_t>(directive.precision) - digits.size(), '0');
+  std::string sign = negative ? "-" : (directive.plus ? "+" : (directive.space ? " " : ""));
   if (conv == 'x' || conv == 'X' || conv == 'o' || conv == 'u') sign.clear();
-  if (spec.alt && (conv == 'x' || conv == 'X') && a.AsUnsigned() != 0)
+  if (directive.alt && (conv == 'x' || conv == 'X') && a.AsUnsigned() != 0)
     sign = conv == 'x' ? "0x" : "0X";
-  Spec s = spec;
-  if (spec.precision >= 0) s.zero = false;
+  Directive s = directive;
+  if (directive.precision >= 0) s.zero = false;
   return Pad(sign + digits, s, true);
 }
 
-std::string Floating(const FormatArg& a, char conv, const Spec& spec) {
+std::string Floating(const FormatArg& a, char conv, const Directive& directive) {
   const double v = a.AsDouble();
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const int precision = directive.precision < 0 ? 6 : directive.precision;
   std::chars_format f = std::chars_format::fixed;
   if (conv == 'e' || conv == 'E') f = std::chars_format::scientific;
   if (conv == 'g' || conv == 'G') f = std::chars_format::general;
@@ -104,10 +104,10 @@ std::string Floating(const FormatArg& a, char conv, const Spec& spec) {
     for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (v >= 0 && body[0] != '-') {
     // A character insert: GCC 12 misreads the string insert here (-Wrestrict).
-    if (spec.plus) body.insert(body.begin(), '+');
-    else if (spec.space) body.insert(body.begin(), ' ');
+    if (directive.plus) body.insert(body.begin(), '+');
+    else if (directive.space) body.insert(body.begin(), ' ');
   }
-  return Pad(body, spec, true);
+  return Pad(body, directive, true);
 }
 
 }  // namespace
@@ -128,15 +128,15 @@ std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
       ++i;
       continue;
     }
-    Spec spec;
+    Directive directive;
     size_t j = i + 1;
     for (; j < format.size(); ++j) {
       const char f = format[j];
-      if (f == '-') spec.left = true;
-      else if (f == '+') spec.plus = true;
-      else if (f == ' ') spec.space = true;
-      else if (f == '#') spec.alt = true;
-      else if (f == '0') spec.zero = true;
+      if (f == '-') directive.left = true;
+      else if (f == '+') directive.plus = true;
+      else if (f == ' ') directive.space = true;
+      else if (f == '#') directive.alt = true;
+      else if (f == '0') directive.zero = true;
       else break;
     }
     auto number = [&](int& target) {
@@ -149,11 +149,11 @@ std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
       }
       if (any) target = v;
     };
-    number(spec.width);
+    number(directive.width);
     if (j < format.size() && format[j] == '.') {
       ++j;
-      spec.precision = 0;
-      number(spec.precision);
+      directive.precision = 0;
+      number(directive.precision);
     }
     while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'z' ||
                                  format[j] == 'j' || format[j] == 't' || format[j] == 'L'))
@@ -174,21 +174,21 @@ std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
       case 's':
       case 'S': {
         std::string t = a.AsText();
-        if (spec.precision >= 0 && static_cast<int>(t.size()) > spec.precision)
-          t.resize(static_cast<size_t>(spec.precision));
-        out += Pad(t, spec, false);
+        if (directive.precision >= 0 && static_cast<int>(t.size()) > directive.precision)
+          t.resize(static_cast<size_t>(directive.precision));
+        out += Pad(t, directive, false);
         break;
       }
       case 'c':
         out += Pad(a.kind() == FormatArg::Kind::Text ? a.AsText().substr(0, 1)
                                                      : std::string(1, static_cast<char>(a.AsSigned())),
-                   spec, false);
+                   directive, false);
         break;
       case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        out += Floating(a, conv, spec);
+        out += Floating(a, conv, directive);
         break;
       default:
-        out += Integer(a, conv, spec);
+        out += Integer(a, conv, directive);
         break;
     }
     i = j;
