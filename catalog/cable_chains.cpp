@@ -1,5 +1,6 @@
 #include "catalog/cable_chains.h"
 
+#include <string>
 #include <utility>
 
 #include "catalog/tconnector.h"
@@ -149,7 +150,10 @@ bool CCableChainExpander::AddUniqueChain(CChainList& out, std::unique_ptr<CConne
 }
 
 bool CCableChainExpander::Accepts(const CTConnector& row, const CTConnector& end) {
-  return row.IsOfType(end.GetMatchCount());
+  // An end without a mating type joins nothing: its empty text would match
+  // the empty type name of every connector that has no type row.
+  const std::string match = end.GetMatchCount();
+  return !match.empty() && row.IsOfType(match);
 }
 
 void CCableChainExpander::SelectChainsByEndTypes(std::string_view type1, std::string_view type2,

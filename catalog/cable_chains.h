@@ -56,7 +56,8 @@ class CCableChainExpander {
   /// (CConnectionChain::IsSameChain), in which case it is dropped; true when
   /// it was appended.
   static bool AddUniqueChain(CChainList& out, std::unique_ptr<CConnectionChain> chain);
-  /// True when `row` accepts the route end whose connector row is `end`.
+  /// True when `row` accepts the route end whose connector row is `end`; an
+  /// end whose "matchcnt" is empty is accepted by none.
   static bool Accepts(const CTConnector& row, const CTConnector& end);
 
   /// For each route, every first-end row of type1 and every last-end row of

@@ -2,8 +2,10 @@
 
 #include "catalog/database.h"
 #include "catalog/model_factory.h"
+#include "catalog/partial_match.h"
 #include "catalog/tconnector.h"
 #include "catalog/tempty_space.h"
+#include "catalog/tplug_element.h"
 #include "foundation/format.h"
 #include "foundation/services.h"
 
@@ -105,5 +107,33 @@ void CTComponent::SetDatabase(CDatabase* database, CTXmlDb* table) {
   if (const CRowList* rows = GetChildList("Connector")) {
     for (const CTXmlBase* row : *rows)
       if (const auto* c = dynamic_cast<const CTConnector*>(row)) connectors.push_back(c);
+  }
+}
+
+void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
+  CTBase::ResolveLinks(database, table);
+  if (database == nullptr) return;
+  // One map for both passes, chosen by the component row itself.
+  const CCablePartialMatches* byCable = GetChildList("AdaptersQuantity") != nullptr
+                                            ? database->GetCableAdapterPartialMatches()
+                                            : database->GetCablePartialMatches();
+  static constexpr std::pair<std::string_view, std::string_view> kPasses[] = {
+      {"CablesAssociated", "CablesQuantity"}, {"AdaptersAssociated", "AdaptersQuantity"}};
+  for (const auto& [associations, items] : kPasses) {
+    const CRowList* rows = GetChildList(associations);
+    if (rows == nullptr) continue;
+    for (const CTXmlBase* association : *rows) {
+      const int quantity = association->GetIntValue("qty");
+      const CRowList* plugs = association->GetChildList(items);
+      if (plugs == nullptr) continue;
+      for (const CTXmlBase* row : *plugs) {
+        const auto* plug = dynamic_cast<const CTPlugElement*>(row);
+        if (plug == nullptr || !plug->IsActive()) continue;
+        SAssociatedItem item;
+        item.partialMatches = byCable != nullptr ? byCable->Find(plug) : nullptr;
+        item.quantity = quantity;
+        device_.SetAssociatedItem(plug, item);
+      }
+    }
   }
 }

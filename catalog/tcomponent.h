@@ -102,6 +102,12 @@ class CTComponent : public CTBase {
 
   /// Loads the electrical data and the connector list.
   void SetDatabase(CDatabase* database, CTXmlDb* table) override;
+  /// Attaches the active cables and adapters that come with the component
+  /// ("CablesAssociated" then "AdaptersAssociated", each row's "qty" and its
+  /// "CablesQuantity" or "AdaptersQuantity" rows) with their partial matches
+  /// from the database's by-cable map: the one with adapters when this row
+  /// has a relation "AdaptersQuantity", else the plain one.
+  void ResolveLinks(CDatabase* database, CTXmlDb* table) override;
 
  private:
   CTBasicDevice device_;

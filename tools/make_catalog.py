@@ -164,20 +164,26 @@ def empty_spaces():
 
 # --- connectors and cables -----------------------------------------------------
 
+# Every connector, of a device or of a cable end, has the type of its own
+# plug or socket; "matchcnt" names the type that mates with it. A cable end
+# joins a device connector, or another cable's end, whose "matchcnt" is among
+# its type names: a cord's C13 socket goes onto a C14 inlet, its C14 plug into
+# a C13 outlet or into the C13 socket of an adapter. Types whose plug and
+# socket share a name mate with themselves.
 CONNECTOR_TYPES = [
     # gid, cnttyp, matchcnt, cntn, shortnm
-    ("CT_C14", "C14", "1", "IEC 60320 C14 inlet (10 A)", "C14"),
-    ("CT_C13", "C13", "1", "IEC 60320 C13 outlet (10 A)", "C13"),
-    ("CT_C20", "C20", "1", "IEC 60320 C20 inlet (16 A)", "C20"),
-    ("CT_C19", "C19", "1", "IEC 60320 C19 outlet (16 A)", "C19"),
-    ("CT_IEC309", "IEC309", "1", "IEC 60309 32 A industrial plug", "309"),
-    ("CT_RJ45", "RJ45", "1", "RJ-45 Ethernet port", "ETH"),
-    ("CT_LC", "LC", "1", "LC duplex fibre-channel port", "FC"),
-    ("CT_VHDCI", "VHDCI", "1", "VHDCI Ultra320 SCSI port", "SCSI"),
-    ("CT_RIO", "RIO", "1", "Remote I/O loop port", "RIO"),
-    ("CT_VGA", "VGA", "1", "VGA video port", "VGA"),
-    ("CT_USB", "USB", "1", "USB type A port", "USB"),
-    ("CT_CONS", "CONSOLE", "1", "Console switch RJ-45 port", "KVM"),
+    ("CT_C14", "C14", "C13", "IEC 60320 C14 inlet or plug (10 A)", "C14"),
+    ("CT_C13", "C13", "C14", "IEC 60320 C13 outlet or socket (10 A)", "C13"),
+    ("CT_C20", "C20", "C19", "IEC 60320 C20 inlet or plug (16 A)", "C20"),
+    ("CT_C19", "C19", "C20", "IEC 60320 C19 outlet or socket (16 A)", "C19"),
+    ("CT_IEC309", "IEC309", "IEC309", "IEC 60309 32 A industrial plug", "309"),
+    ("CT_RJ45", "RJ45", "RJ45", "RJ-45 Ethernet port", "ETH"),
+    ("CT_LC", "LC", "LC", "LC duplex fibre-channel port", "FC"),
+    ("CT_VHDCI", "VHDCI", "VHDCI", "VHDCI Ultra320 SCSI port", "SCSI"),
+    ("CT_RIO", "RIO", "RIO", "Remote I/O loop port", "RIO"),
+    ("CT_VGA", "VGA", "VGA", "VGA video port", "VGA"),
+    ("CT_USB", "USB", "USB", "USB type A port", "USB"),
+    ("CT_CONS", "CONSOLE", "CONSOLE", "Console switch RJ-45 port", "KVM"),
 ]
 
 connectors = []  # (gid, label, type gid, posw, posh, posd)
@@ -254,45 +260,75 @@ ADAPTERS = [
     # gid, name, description, type, part number, from types, to types, main
     ("ADP_KVM_USB", "Console adapter VGA/USB", "Console switch adapter: VGA and USB of a server to the switch's RJ-45 port", 2,
      "TR-KA0001", ["CONSOLE"], ["VGA", "USB"], "true"),
-    ("ADP_PWR_SPLIT", "Power splitter C14 to 2 x C13", "Y power cord: one C14 inlet to two C13 outlets, 0.3 m", 1,
+    ("ADP_PWR_SPLIT", "Power splitter C14 to 2 x C13", "Y power cord: a C14 plug for one outlet to two C13 sockets, 0.3 m", 1,
      "TR-PY1302", ["C14"], ["C13", "C13"], "false"),
+    ("ADP_PWR_C20_C13", "Outlet adapter C19 to C13", "Jumper: a C20 plug for a C19 outlet to a C13 socket, 0.3 m", 1,
+     "TR-PJ2013", ["C20"], ["C13"], "false"),
 ]
 
+# Cables and adapters that come with a component (the association rows of
+# CableQuantities and AdapterQuantities name them with their quantity). They
+# are items of their own: the chains grown from them are kept per item.
+CABLES_INCLUDED = [
+    # gid, name, description, type, length, part number, from types, to types, active
+    ("INC_PWR_C13_2M", "Power cord C13-C14, 2 m (included)", "Power cord shipped with the device, C14 plug to C13 socket, 2.0 m",
+     1, 2000, "TR-PC1302I", ["C14"], ["C13"], "true"),
+    ("INC_PWR_C19_2M", "Power cord C19-C20, 2 m (included)", "Power cord shipped with the device, C20 plug to C19 socket, 2.0 m",
+     1, 2000, "TR-PC1902I", ["C20"], ["C19"], "true"),
+    ("INC_PWR_309_3M", "PDU input cord 32 A, 3 m (included)", "Input cord shipped with rack PDUs, IEC 60309 32 A, 3.0 m",
+     1, 3000, "TR-PC3093I", ["IEC309"], ["IEC309"], "true"),
+    ("INC_FC_5M", "LC-LC fibre cable, 5 m (included)", "Fibre cable shipped with the device, LC-LC duplex, 5.0 m",
+     5, 5000, "TR-FC0405I", ["LC"], ["LC"], "true"),
+]
+
+ADAPTERS_INCLUDED = [
+    # gid, name, description, type, part number, from types, to types, main
+    ("INC_KVM_USB", "Console adapter VGA/USB (included)", "Console switch adapter shipped with the server: VGA and USB to RJ-45", 2,
+     "TR-KA0001I", ["CONSOLE"], ["VGA", "USB"], "true"),
+]
+
+def type_gid(t):
+    return "CT_" + ("CONS" if t == "CONSOLE" else t)
+
+def plug_row(gid, nm, desc, typ, length, pn, frm, to, active, main, labels):
+    f = [conn("CN_%s_A%d" % (gid, i), labels[0](i), type_gid(t)) for i, t in enumerate(frm)]
+    t_ = [conn("CN_%s_B%d" % (gid, i), labels[1](i), type_gid(t)) for i, t in enumerate(to)]
+    return row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": float(length),
+                "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": main},
+               {"cfrom": ("cntk", f), "cto": ("cntk", t_)})
+
+CABLE_ENDS = (lambda i: "End A", lambda i: "End B")
+ADAPTER_ENDS = (lambda i: "Input", lambda i: "Output %d" % (i + 1))
+
 def plug_tables():
-    rows = []
-    for gid, nm, desc, typ, length, pn, frm, to, active in CABLES:
-        f = [conn("CN_%s_A%d" % (gid, i), "End A", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(frm)]
-        t_ = [conn("CN_%s_B%d" % (gid, i), "End B", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(to)]
-        rows.append(row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": float(length),
-                         "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": "false"},
-                        {"cfrom": ("cntk", f), "cto": ("cntk", t_)}))
-    table("common/Cables.xml", "Cables", "CTPlugElement", PLUG_DDL(), rows,
+    table("common/Cables.xml", "Cables", "CTPlugElement", PLUG_DDL(),
+          [plug_row(g, n, d, t, l, p, f, to, a, "false", CABLE_ENDS) for g, n, d, t, l, p, f, to, a in CABLES],
           "Cables; cbltyp 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO; lengths in mm.")
-    rows = []
-    for gid, nm, desc, typ, pn, frm, to, main in ADAPTERS:
-        f = [conn("CN_%s_A%d" % (gid, i), "Input", "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(frm)]
-        t_ = [conn("CN_%s_B%d" % (gid, i), "Output %d" % (i + 1), "CT_" + ("CONS" if t == "CONSOLE" else t)) for i, t in enumerate(to)]
-        rows.append(row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": 300.0,
-                         "cblpn": pn, "optpn": pn, "autcon": "true", "active": "true", "mainadpt": main},
-                        {"cfrom": ("cntk", f), "cto": ("cntk", t_)}))
-    table("common/Adapters.xml", "Adapters", "CTPlugElement", PLUG_DDL(), rows,
+    table("common/Adapters.xml", "Adapters", "CTPlugElement", PLUG_DDL(),
+          [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS) for g, n, d, t, p, f, to, m in ADAPTERS],
           "Adapters: a main adapter splits one connection into the connections of its outputs.")
+    table("common/CablesAssociated.xml", "CablesAssociated", "CTPlugElement", PLUG_DDL(),
+          [plug_row(g, n, d, t, l, p, f, to, a, "false", CABLE_ENDS) for g, n, d, t, l, p, f, to, a in CABLES_INCLUDED],
+          "Cables that come with components.")
+    table("common/AdaptersAssociated.xml", "AdaptersAssociated", "CTPlugElement", PLUG_DDL(),
+          [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS) for g, n, d, t, p, f, to, m in ADAPTERS_INCLUDED],
+          "Adapters that come with components.")
     assoc_ddl = lambda rel, target: [
         field("gid", "Global identifier", optional=False, extra=' trim="full"'),
         field("qty", "Quantity", "int", optional=False),
         list_field("items", "Items", "itemk", "Item key"),
         key(),
         fkey("items.itemk", target, rel)]
-    table("common/CablesAssociated.xml", "CablesAssociated", "", assoc_ddl("CablesQuantity", "Cables"), [
-        row({"gid": "CA_PWR_C13_2", "qty": 2}, {"items": ("itemk", ["CBL_PWR_C13_2M"])}),
-        row({"gid": "CA_PWR_C13_1", "qty": 1}, {"items": ("itemk", ["CBL_PWR_C13_2M"])}),
-        row({"gid": "CA_PWR_C19_2", "qty": 2}, {"items": ("itemk", ["CBL_PWR_C19_2M"])}),
-        row({"gid": "CA_FC_2", "qty": 2}, {"items": ("itemk", ["CBL_FC_5M"])}),
-        row({"gid": "CA_PDU_IN", "qty": 1}, {"items": ("itemk", ["CBL_PWR_309_3M"])}),
-    ], "Cables that come with a component, with their quantity.")
-    table("common/AdaptersAssociated.xml", "AdaptersAssociated", "", assoc_ddl("AdaptersQuantity", "Adapters"), [
-        row({"gid": "AA_KVM_1", "qty": 1}, {"items": ("itemk", ["ADP_KVM_USB"])}),
-    ], "Adapters that come with a component, with their quantity.")
+    table("common/CableQuantities.xml", "CableQuantities", "", assoc_ddl("CablesQuantity", "CablesAssociated"), [
+        row({"gid": "CA_PWR_C13_2", "qty": 2}, {"items": ("itemk", ["INC_PWR_C13_2M"])}),
+        row({"gid": "CA_PWR_C13_1", "qty": 1}, {"items": ("itemk", ["INC_PWR_C13_2M"])}),
+        row({"gid": "CA_PWR_C19_2", "qty": 2}, {"items": ("itemk", ["INC_PWR_C19_2M"])}),
+        row({"gid": "CA_FC_2", "qty": 2}, {"items": ("itemk", ["INC_FC_5M"])}),
+        row({"gid": "CA_PDU_IN", "qty": 1}, {"items": ("itemk", ["INC_PWR_309_3M"])}),
+    ], "The cables that come with a component, with their quantity.")
+    table("common/AdapterQuantities.xml", "AdapterQuantities", "", assoc_ddl("AdaptersQuantity", "AdaptersAssociated"), [
+        row({"gid": "AA_KVM_1", "qty": 1}, {"items": ("itemk", ["INC_KVM_USB"])}),
+    ], "The adapters that come with a component, with their quantity.")
 
 # --- components ----------------------------------------------------------------
 
@@ -345,8 +381,8 @@ def component_ddl(container=False):
             fkey("cnts.cntk", "Connectors", "Connector"),
             fkey("espcs.espck", "EmptySpaces", "EmptySpaces"),
             fkey("cmpts.cmptk", "Compartments", "Compartment"),
-            fkey("cblas.cblak", "CablesAssociated", "CablesAssociated"),
-            fkey("adpas.adpak", "AdaptersAssociated", "AdaptersAssociated")]
+            fkey("cblas.cblak", "CableQuantities", "CablesAssociated"),
+            fkey("adpas.adpak", "AdapterQuantities", "AdaptersAssociated")]
     return ddl
 
 ICONS = {"rack": 1, "server": 2, "storage": 3, "switch": 4, "power": 5, "console": 6, "card": 7}
@@ -512,8 +548,10 @@ def table_list():
         ("Connectors.xml", "", "", "gid"),
         ("Cables.xml", "", "", "gid"),
         ("Adapters.xml", "", "", "gid"),
-        ("CablesAssociated.xml", "", "", ""),
-        ("AdaptersAssociated.xml", "", "", ""),
+        ("CablesAssociated.xml", "", "", "gid"),
+        ("AdaptersAssociated.xml", "", "", "gid"),
+        ("CableQuantities.xml", "", "", ""),
+        ("AdapterQuantities.xml", "", "", ""),
         ("Compartments.xml", "", "", "gid"),
         ("Racks.xml", "", "", "gid"),
         ("Servers.xml", "nls", "gid", "gid"),
