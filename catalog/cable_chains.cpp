@@ -1,5 +1,6 @@
 #include "catalog/cable_chains.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -16,16 +17,16 @@ using CWorkList = std::vector<std::unique_ptr<CConnectionChain>>;
 enum End { kFirstEnd = 1, kLastEnd = 2 };
 
 // Adds the trial's cable at one end of `s` once per connector of its other
-// side that accepts that end; the connectors left over become the new free
-// end. True when at least one route was added.
-bool TryExtendAtEnd(End end, const SCableTrial& trial, const CConnectionChain& s, CWorkList& work) {
-  if (s.GetItems().empty() || s.GetItems().size() >= CConnectionChain::kMaxItems) return false;
-  const CTConnector* endRow = end == kFirstEnd ? s.GetItems().front().end1 : s.GetItems().back().end2;
-  if (endRow == nullptr) return false;
+// side that accepts that end (whose mating type is `match`); the connectors
+// left over become the new free end. True when at least one route was added.
+bool TryExtendAtEnd(End end, const std::string& match, const SCableTrial& trial, const CConnectionChain& s,
+                    CWorkList& work) {
+  // As CCableChainExpander::Accepts: an end without a mating type joins nothing.
+  if (match.empty()) return false;
   bool added = false;
   for (std::size_t i = 0; i < trial.otherSide.size(); ++i) {
     const CTConnector* c = trial.otherSide[i];
-    if (c == nullptr || !CCableChainExpander::Accepts(*c, *endRow)) continue;
+    if (c == nullptr || !c->IsOfType(match)) continue;
     auto e = std::make_unique<CConnectionChain>(s);
     std::vector<const CTConnector*> rest = trial.firstSide;
     for (std::size_t j = 0; j < trial.otherSide.size(); ++j)
@@ -49,22 +50,29 @@ bool TryExtendAtEnd(End end, const SCableTrial& trial, const CConnectionChain& s
 
 // A cable may be used either way round: the other way is tried only when the
 // first adds nothing. The exchange stays in the trial for the next end.
-void ExtendAtEnd(End end, SCableTrial& trial, const CConnectionChain& s, CWorkList& work) {
-  if (TryExtendAtEnd(end, trial, s, work)) return;
+void ExtendAtEnd(End end, const std::string& match, SCableTrial& trial, const CConnectionChain& s,
+                 CWorkList& work) {
+  if (TryExtendAtEnd(end, match, trial, s, work)) return;
   std::swap(trial.firstSide, trial.otherSide);
-  TryExtendAtEnd(end, trial, s, work);
+  TryExtendAtEnd(end, match, trial, s, work);
 }
 
-void ExtendByCables(const CCableList& cables, const CConnectionChain& s, CWorkList& work) {
-  for (const CTPlugElement* r : cables) {
-    if (r == nullptr || !r->IsActive()) continue;
+std::string MatchOf(const CTConnector* row) { return row != nullptr ? row->GetMatchCount() : std::string(); }
+
+// `active` holds only the cables whose "active" is exactly "true".
+void ExtendByCables(const CCableList& active, const CConnectionChain& s, CWorkList& work) {
+  // Three cables in series at most.
+  if (s.GetItems().empty() || s.GetItems().size() >= CConnectionChain::kMaxItems) return;
+  const std::string firstMatch = MatchOf(s.GetItems().front().end1);
+  const std::string lastMatch = MatchOf(s.GetItems().back().end2);
+  for (const CTPlugElement* r : active) {
     SCableTrial trial;
     trial.cable = r;
     trial.firstSide = r->GetConnectorsFrom();
     trial.otherSide = r->GetConnectorsTo();
     CCableChainExpander::MoveExtraConnectors(trial);
-    ExtendAtEnd(kFirstEnd, trial, s, work);
-    ExtendAtEnd(kLastEnd, trial, s, work);
+    ExtendAtEnd(kFirstEnd, firstMatch, trial, s, work);
+    ExtendAtEnd(kLastEnd, lastMatch, trial, s, work);
   }
 }
 
@@ -81,8 +89,44 @@ CConnectionChain CCableChainExpander::MakeSeed(const CTPlugElement& cable, bool 
   return seed;
 }
 
+CUniqueChains::CUniqueChains(CChainList& list) : list_(list) {
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (list_[i] != nullptr) index_.emplace(Hash(*list_[i]), i);
+}
+
+std::size_t CUniqueChains::Hash(const CConnectionChain& chain) {
+  // Equal routes have the same cables in the same order.
+  std::size_t hash = chain.GetItems().size();
+  for (const SPartialMatch& item : chain.GetItems())
+    hash = hash * 1000003u ^ std::hash<const void*>()(item.cable);
+  return hash;
+}
+
+bool CUniqueChains::Add(std::unique_ptr<CConnectionChain> chain) {
+  if (chain == nullptr) return false;
+  const std::size_t hash = Hash(*chain);
+  const auto [from, to] = index_.equal_range(hash);
+  for (auto it = from; it != to; ++it)
+    if (list_[it->second]->IsSameChain(chain.get())) return false;
+  index_.emplace(hash, list_.size());
+  list_.push_back(std::move(chain));
+  return true;
+}
+
+void CUniqueChains::Append(std::unique_ptr<CConnectionChain> chain) {
+  if (chain == nullptr) return;
+  index_.emplace(Hash(*chain), list_.size());
+  list_.push_back(std::move(chain));
+}
+
 void CCableChainExpander::ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
                                            CChainList& out) {
+  CUniqueChains unique(out);
+  ExpandCableChain(cables, seed, unique);
+}
+
+void CCableChainExpander::ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
+                                           CUniqueChains& out) {
   const CTPlugElement* cable = seed.GetCableRow();
   if (cable != nullptr && cable->IsMainAdapter()) {
     ExpandMainAdapterChain(seed, out);
@@ -92,16 +136,22 @@ void CCableChainExpander::ExpandCableChain(const CCableList& cables, const CConn
 }
 
 void CCableChainExpander::ExpandMainAdapterChain(const CConnectionChain& seed, CChainList& out) {
+  CUniqueChains unique(out);
+  ExpandMainAdapterChain(seed, unique);
+}
+
+void CCableChainExpander::ExpandMainAdapterChain(const CConnectionChain& seed, CUniqueChains& out) {
   SCableTrial trial;
   trial.cable = seed.GetCableRow();
   trial.firstSide = seed.GetFirstEndConnectors();
   trial.otherSide = seed.GetLastEndConnectors();
   MoveExtraConnectors(trial);
+  // Every split is appended, equal or not.
   const auto split = [&] {
     auto copy = std::make_unique<CConnectionChain>(seed);
     copy->FirstEndConnectors() = trial.firstSide;
     copy->LastEndConnectors() = trial.otherSide;
-    out.push_back(std::move(copy));
+    out.Append(std::move(copy));
   };
   split();
   while (trial.otherSide.size() >= 2) {
@@ -113,6 +163,15 @@ void CCableChainExpander::ExpandMainAdapterChain(const CConnectionChain& seed, C
 
 void CCableChainExpander::GrowChains(const CCableList& cables, const CConnectionChain& seed,
                                      CChainList& out) {
+  CUniqueChains unique(out);
+  GrowChains(cables, seed, unique);
+}
+
+void CCableChainExpander::GrowChains(const CCableList& cables, const CConnectionChain& seed,
+                                     CUniqueChains& out) {
+  CCableList active;
+  for (const CTPlugElement* r : cables)
+    if (r != nullptr && r->IsActive()) active.push_back(r);
   CWorkList work;
   work.push_back(std::make_unique<CConnectionChain>(seed));
   while (!work.empty()) {
@@ -126,11 +185,11 @@ void CCableChainExpander::GrowChains(const CCableList& cables, const CConnection
         s->Items().front().end1 = a;
         for (const CTConnector* b : lastEnd) {
           s->Items().back().end2 = b;
-          ExtendByCables(cables, *s, work);
+          ExtendByCables(active, *s, work);
         }
       }
     }
-    AddUniqueChain(out, std::move(s));
+    out.Add(std::move(s));
   }
 }
 

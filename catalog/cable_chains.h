@@ -8,8 +8,10 @@
 // "matchcnt" text of the end's connector row.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/connection_chain.h"
@@ -23,6 +25,29 @@ struct SCableTrial {
   const CTPlugElement* cable = nullptr;
   std::vector<const CTConnector*> firstSide;
   std::vector<const CTConnector*> otherSide;
+};
+
+/// A list of routes that holds each route once, with an index by the routes'
+/// cables so that the test for an equal route (CConnectionChain::IsSameChain)
+/// looks only at routes of the same cables. It fills a list it does not own.
+class CUniqueChains {
+ public:
+  /// Indexes the routes the list already holds.
+  explicit CUniqueChains(CChainList& list);
+  CUniqueChains(const CUniqueChains&) = delete;
+  CUniqueChains& operator=(const CUniqueChains&) = delete;
+
+  /// Appends the route unless an equal one is held, in which case it is
+  /// dropped; true when it was appended.
+  bool Add(std::unique_ptr<CConnectionChain> chain);
+  /// Appends the route without looking for an equal one.
+  void Append(std::unique_ptr<CConnectionChain> chain);
+  const CChainList& GetList() const { return list_; }
+
+ private:
+  static std::size_t Hash(const CConnectionChain& chain);
+  CChainList& list_;
+  std::unordered_multimap<std::size_t, std::size_t> index_;
 };
 
 class CCableChainExpander {
@@ -40,14 +65,19 @@ class CCableChainExpander {
   /// routes. The seed is not changed.
   static void ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
                                CChainList& out);
+  /// The same, for many seeds into one list without indexing it anew.
+  static void ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
+                               CUniqueChains& out);
   /// The ways of dividing a main adapter's connectors between the two ends:
   /// one connector at the first end and the rest at the last, then one more
   /// moved over each time while the last end keeps at least one.
   static void ExpandMainAdapterChain(const CConnectionChain& seed, CChainList& out);
+  static void ExpandMainAdapterChain(const CConnectionChain& seed, CUniqueChains& out);
   /// Grows routes from the seed depth first, adding at either end every active
   /// cable of the list that accepts it, either way round; each route reached
   /// goes to `out` once (see AddUniqueChain).
   static void GrowChains(const CCableList& cables, const CConnectionChain& seed, CChainList& out);
+  static void GrowChains(const CCableList& cables, const CConnectionChain& seed, CUniqueChains& out);
 
   /// Moves connectors from the head of the first side to the tail of the
   /// other until the first side holds one (an empty first side stays empty).

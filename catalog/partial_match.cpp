@@ -1,6 +1,9 @@
 #include "catalog/partial_match.h"
 
+#include <algorithm>
+
 #include "catalog/cable_chains.h"
+#include "catalog/tconnector.h"
 #include "catalog/tconnector_type.h"
 #include "catalog/tplug_element.h"
 
@@ -11,33 +14,84 @@ std::string CPartialMatchMap::MakeKey(std::string_view type1, std::string_view t
   return key;
 }
 
+namespace {
+
+using CPairIndex = std::pair<std::size_t, std::size_t>;
+
+// The copies that SelectChainsByEndTypes picks from `chains` for every pair of
+// the type texts, by the pair's indices in `names`, in the order it picks
+// them, but in one walk over the routes instead of one per pair: the pass
+// would otherwise grow with the square of the number of connector types.
+std::map<CPairIndex, CChainList> SelectForEveryPair(const CChainList& chains,
+                                                    const std::vector<std::string>& names) {
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (std::size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
+  // The indices of the texts among a row's type names, each once.
+  const auto heldTypes = [&index](const CTConnector* row, std::vector<std::size_t>& held) {
+    held.clear();
+    if (row == nullptr) return;
+    for (const std::string& name : row->GetTypeNames()) {
+      const auto found = index.find(name);
+      if (found != index.end() && std::find(held.begin(), held.end(), found->second) == held.end())
+        held.push_back(found->second);
+    }
+  };
+  std::map<CPairIndex, CChainList> selected;
+  std::vector<std::size_t> firstTypes;
+  std::vector<std::size_t> lastTypes;
+  for (const auto& chain : chains) {
+    if (chain == nullptr || chain->GetItems().empty()) continue;
+    for (const CTConnector* a : chain->GetFirstEndConnectors()) {
+      heldTypes(a, firstTypes);
+      if (firstTypes.empty()) continue;
+      for (const CTConnector* b : chain->GetLastEndConnectors()) {
+        heldTypes(b, lastTypes);
+        for (const std::size_t ia : firstTypes)
+          for (const std::size_t ib : lastTypes)
+            selected[{ia, ib}].push_back(CCableChainExpander::CopyChainForEndTypes(*chain, a, b));
+      }
+    }
+  }
+  return selected;
+}
+
+}  // namespace
+
 std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(
     const std::vector<const CTPlugElement*>& cables, const std::vector<const CTPlugElement*>& others,
     const std::vector<const CTConnectorType*>& types) {
   CChainList fromFirst;
   CChainList toFirst;
+  CUniqueChains uniqueFromFirst(fromFirst);
+  CUniqueChains uniqueToFirst(toFirst);
   for (const CTPlugElement* cable : cables) {
     if (cable == nullptr || !cable->IsActive()) continue;
-    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, true), fromFirst);
-    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, false), toFirst);
+    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, true), uniqueFromFirst);
+    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, false), uniqueToFirst);
   }
 
+  // Two connector types with the same "cnttyp" make the same keys with the
+  // same routes, the later entry replacing the earlier: each text once gives
+  // the same map.
   std::vector<std::string> names;
-  names.reserve(types.size());
-  for (const CTConnectorType* type : types) names.push_back(type != nullptr ? type->GetValue("cnttyp") : "");
-
-  auto map = std::make_unique<CPartialMatchMap>();
-  auto entry = std::make_unique<CPartialMatchPair>();
-  for (const std::string& a : names) {
-    for (const std::string& b : names) {
-      CCableChainExpander::SelectChainsByEndTypes(a, b, fromFirst, entry->First());
-      CCableChainExpander::SelectChainsByEndTypes(a, b, toFirst, entry->Second());
-      // An empty entry is kept for the next pair.
-      if (entry->IsEmpty()) continue;
-      map->Store(MakeKey(a, b), std::move(entry));
-      entry = std::make_unique<CPartialMatchPair>();
-    }
+  for (const CTConnectorType* type : types) {
+    std::string name = type != nullptr ? type->GetValue("cnttyp") : std::string();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
+
+  std::map<CPairIndex, CChainList> first = SelectForEveryPair(fromFirst, names);
+  std::map<CPairIndex, CChainList> second = SelectForEveryPair(toFirst, names);
+  auto map = std::make_unique<CPartialMatchMap>();
+  const auto entryFor = [&](const CPairIndex& pair) {
+    const std::string key = MakeKey(names[pair.first], names[pair.second]);
+    if (map->Find(key) != nullptr) return;
+    auto entry = std::make_unique<CPartialMatchPair>();
+    if (auto found = first.find(pair); found != first.end()) entry->First() = std::move(found->second);
+    if (auto found = second.find(pair); found != second.end()) entry->Second() = std::move(found->second);
+    map->Store(key, std::move(entry));
+  };
+  for (const auto& [pair, chains] : first) entryFor(pair);
+  for (const auto& [pair, chains] : second) entryFor(pair);
   return map;
 }
 

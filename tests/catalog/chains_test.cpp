@@ -1,11 +1,12 @@
 // Cable routes and the catalog's partial matches: growing routes from a seed
 // cable (a seed nothing extends stays alone, three cables at most, one route
 // for two growth paths, inactive cables ignored, a cable used either way
-// round), the splits of a main adapter, moving extra connectors, comparing and
-// copying routes, the selection by end types, the pair map with its keys and
-// sides, catalogs without connector types or cables, the associated cables
-// and adapters of component rows, and the routes the shipped catalog offers
-// for its power, console, network, SCSI, fibre-channel and RIO connections.
+// round), the splits of a main adapter, moving extra connectors, comparing,
+// copying and holding routes once, the selection by end types, the pair map
+// with its keys and sides (and that it holds exactly the per-pair selection),
+// catalogs without connector types or cables, the associated cables and
+// adapters of component rows, and the routes the shipped catalog offers for
+// its power, console, network, SCSI, fibre-channel and RIO connections.
 //
 // The fixture's connector types come in mating pairs (A1 with A2, ...): a
 // cable end joins a route end whose "matchcnt" it carries.
@@ -22,6 +23,7 @@
 #include "catalog/partial_match.h"
 #include "catalog/tcomponent.h"
 #include "catalog/tconnector.h"
+#include "catalog/tconnector_type.h"
 #include "catalog/tplug_element.h"
 #include "catalog_fixture.h"
 
@@ -157,12 +159,64 @@ std::string Gids(const std::vector<const CTConnector*>& rows) {
 
 std::string Gid(const CTConnector* row) { return row != nullptr ? row->GetGid() : "-"; }
 
+// A route with every row it names.
+std::string Describe(const CConnectionChain& chain) {
+  std::string text = Gids(chain.GetFirstEndConnectors()) + " |";
+  for (const SPartialMatch& item : chain.GetItems())
+    text += " " + Gid(item.end1) + " " + (item.cable != nullptr ? item.cable->GetGid() : "?") + " " + Gid(item.end2);
+  return text + " | " + Gids(chain.GetLastEndConnectors());
+}
+
+std::vector<std::string> Describe(const CChainList* chains) {
+  std::vector<std::string> text;
+  if (chains != nullptr)
+    for (const auto& chain : *chains) text.push_back(Describe(*chain));
+  return text;
+}
+
 Plugs PlugList(const CRowList* rows) {
   Plugs plugs;
   if (rows != nullptr)
     for (const CTXmlBase* row : *rows)
       if (const auto* p = dynamic_cast<const CTPlugElement*>(row)) plugs.push_back(p);
   return plugs;
+}
+
+// The catalog's map holds, for every ordered pair of its connector types, what
+// SelectChainsByEndTypes picks for that pair from the routes of every active
+// cable through the adapters, both ways round; a pair that picks nothing has
+// no entry.
+void ExpectPairMapOfSelections(const CDatabase& db) {
+  const Plugs cables = PlugList(db.GetCables());
+  const Plugs adapters = PlugList(db.GetAdapters());
+  CChainList fromFirst;
+  CChainList toFirst;
+  for (const CTPlugElement* cable : cables) {
+    if (!cable->IsActive()) continue;
+    CCableChainExpander::ExpandCableChain(adapters, CCableChainExpander::MakeSeed(*cable, true), fromFirst);
+    CCableChainExpander::ExpandCableChain(adapters, CCableChainExpander::MakeSeed(*cable, false), toFirst);
+  }
+  std::size_t keys = 0;
+  for (const CTConnectorType* a : db.GetConnectorTypes()) {
+    for (const CTConnectorType* b : db.GetConnectorTypes()) {
+      const std::string typeA = a->GetValue("cnttyp");
+      const std::string typeB = b->GetValue("cnttyp");
+      const std::string key = CPartialMatchMap::MakeKey(typeA, typeB);
+      SCOPED_TRACE(key);
+      CChainList first;
+      CChainList second;
+      CCableChainExpander::SelectChainsByEndTypes(typeA, typeB, fromFirst, first);
+      CCableChainExpander::SelectChainsByEndTypes(typeA, typeB, toFirst, second);
+      if (first.empty() && second.empty()) {
+        EXPECT_EQ(db.GetPartialMatch(0, key), nullptr);
+        continue;
+      }
+      ++keys;
+      EXPECT_EQ(Describe(db.GetPartialMatch(0, key)), Describe(&first));
+      EXPECT_EQ(Describe(db.GetPartialMatch(1, key)), Describe(&second));
+    }
+  }
+  EXPECT_GT(keys, 0u);
 }
 
 class ChainCatalog : public CMiniCatalog {
@@ -386,6 +440,23 @@ TEST(ConnectionChain, SameChainAndCopies) {
   EXPECT_EQ(copy.GetCableSourceId(), 7);
   EXPECT_EQ(CConnectionChain().GetCableSourceId(), -1);
 
+  {
+    SCOPED_TRACE("a list of routes holds each once");
+    CChainList list;
+    list.push_back(std::make_unique<CConnectionChain>(chain({{cable1, r1, r2}, {cable2, r1, r2}})));
+    EXPECT_FALSE(CCableChainExpander::AddUniqueChain(
+        list, std::make_unique<CConnectionChain>(chain({{cable1, r1, r2}, {cable2, r1, r2}}))));
+    EXPECT_TRUE(CCableChainExpander::AddUniqueChain(
+        list, std::make_unique<CConnectionChain>(chain({{cable1, r1, r2}, {cable2, r2, r2}}))));
+    CUniqueChains unique(list);  // knows what the list held before
+    EXPECT_FALSE(unique.Add(std::make_unique<CConnectionChain>(chain({{cable1, r1, r2}, {cable2, r2, r2}}))));
+    EXPECT_TRUE(unique.Add(std::make_unique<CConnectionChain>(chain({{cable2, r1, r2}}))));
+    EXPECT_FALSE(unique.Add(std::make_unique<CConnectionChain>(chain({{cable2, nullptr, nullptr}}))));
+    unique.Append(std::make_unique<CConnectionChain>(chain({{cable2, r1, r2}})));  // without the test
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(&unique.GetList(), &list);
+  }
+
   const CTPartialMatch match(SPartialMatch{cable1, r1, r2});
   EXPECT_EQ(match.GetCable(), cable1);
   EXPECT_EQ(match.GetEnd(1), r1);
@@ -471,6 +542,12 @@ TEST_F(ChainCatalog, PartialMatchesByKeyAndSide) {
     }
   }
   EXPECT_FALSE(db->GetPartialMatches()->IsEmpty());
+}
+
+TEST_F(ChainCatalog, PairMapHoldsTheSelectionOfEveryPair) {
+  WriteCatalog();
+  auto db = Load();
+  ExpectPairMapOfSelections(*db);
 }
 
 TEST_F(ChainCatalog, WithoutConnectorTypesTheMapsAreEmpty) {
@@ -695,6 +772,8 @@ TEST_F(ShippedChains, EveryKindOfConnectionHasItsRoutes) {
   }
   EXPECT_TRUE(Routes("CN_S1U_VGA", "CN_SW48_P01").empty());  // video does not go into a network port
 }
+
+TEST_F(ShippedChains, PairMapHoldsTheSelectionOfEveryPair) { ExpectPairMapOfSelections(*db_); }
 
 TEST_F(ShippedChains, ServersComeWithTheirCordsAndAdapter) {
   const auto* server = dynamic_cast<const CTComponent*>(db_->GetTBase("S1U"));
