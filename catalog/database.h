@@ -117,7 +117,8 @@ class CDatabase : private ISaxFileHandler {
   /// The map of "Cables" against "Adapters"; null when "Cables" is missing.
   const CPartialMatchMap* GetPartialMatches() const { return partialMatches_.get(); }
   /// The maps per associated cable, without and with the adapters that come
-  /// with components; null when there are no associated cables.
+  /// with components (those are entries too); null without "CablesAssociated"
+  /// rows, and without any of "CablesAssociated" or "AdaptersAssociated".
   const CCablePartialMatches* GetCablePartialMatches() const { return cablePartialMatches_.get(); }
   const CCablePartialMatches* GetCableAdapterPartialMatches() const {
     return cableAdapterPartialMatches_.get();

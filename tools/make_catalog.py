@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample catalog of the solution "General Purpose", country "W_W",
 below data/GeneralPurpose/Database/: the table list, the family, empty-space,
-connector, cable, adapter and component tables, the country's national-language
+connector, cable, adapter and component tables, the cables and adapters that
+come with components with their quantities, the country's national-language
 table and its catalog menu. Run it again after changing the tables below; the
 output is committed.
 
