@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "null_doc_services.h"
 #include "foundation/log_file.h"
 #include "foundation/message_list.h"
 #include "foundation/services.h"
@@ -32,7 +33,7 @@ namespace {
 const std::string kAppDir = std::string(TOVRIN_FIXTURES) + "/xml/";
 
 // The document's message functions, with a few texts of its own.
-class CDocDouble : public IDocServices {
+class CDocDouble : public testsupport::CNullDocServices {
  public:
   struct Box {
     std::string text;
@@ -61,23 +62,6 @@ class CDocDouble : public IDocServices {
     boxes.push_back({text, isKey});
   }
 
-  CConfiguration* GetConfiguration() override { return nullptr; }
-  CDatabase* GetDatabase() override { return nullptr; }
-  const CTBase* GetTBase(const std::string&) override { return nullptr; }
-  CFileManager* GetFileManager() override { return nullptr; }
-  bool IsAutoArrange() override { return false; }
-  CRackPreferencesDlg* GetRackPreferences() override { return nullptr; }
-  CAutoConnectPreferencesDlg* GetAutoConnectPreferences() override { return nullptr; }
-  bool GetMessageText(const std::string&, std::string&) override { return false; }
-  void ShowInfoMessage(const std::string&, bool) override {}
-  void ShowWarningMessage(const std::string&, bool) override {}
-  bool AskQuestion(const std::string&, bool) override { return false; }
-  std::string GetLanguage() override { return "English"; }
-  CDib* LoadBitmapFile(const std::string&) override { return nullptr; }
-  void SetModifiedFlag(bool) override {}
-  void SetDeferredModified(int) override {}
-  void ShowComponentConnections() override {}
-  void RunCommand(int) override {}
 };
 
 constexpr foundation::SchemaVersion kTestSchemas[] = {{1, "Settings\\testver1.xsd"}};

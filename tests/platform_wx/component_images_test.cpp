@@ -15,12 +15,13 @@
 #include "foundation/dib.h"
 #include "foundation/log_file.h"
 #include "foundation/services.h"
+#include "null_doc_services.h"
 #include "test_support.h"
 
 namespace {
 
-// Pictures from the shipped "bitmaps" folder; everything else is unused here.
-class CPictureDocument : public IDocServices {
+// Pictures from the shipped "bitmaps" folder.
+class CPictureDocument : public testsupport::CNullDocServices {
  public:
   CDib* LoadBitmapFile(const std::string& name) override {
     auto& dib = cache_[name];
@@ -30,24 +31,6 @@ class CPictureDocument : public IDocServices {
     }
     return dib.get();
   }
-  CConfiguration* GetConfiguration() override { return nullptr; }
-  CDatabase* GetDatabase() override { return nullptr; }
-  const CTBase* GetTBase(const std::string&) override { return nullptr; }
-  CFileManager* GetFileManager() override { return nullptr; }
-  bool IsAutoArrange() override { return false; }
-  CRackPreferencesDlg* GetRackPreferences() override { return nullptr; }
-  CAutoConnectPreferencesDlg* GetAutoConnectPreferences() override { return nullptr; }
-  bool GetMessageText(const std::string&, std::string&) override { return false; }
-  bool FormatMessageText(const std::string&, std::vector<std::string>, std::string&) override { return false; }
-  void ShowErrorMessage(const std::string&, bool) override {}
-  void ShowInfoMessage(const std::string&, bool) override {}
-  void ShowWarningMessage(const std::string&, bool) override {}
-  bool AskQuestion(const std::string&, bool) override { return false; }
-  std::string GetLanguage() override { return "English"; }
-  void SetModifiedFlag(bool) override {}
-  void SetDeferredModified(int) override {}
-  void ShowComponentConnections() override {}
-  void RunCommand(int) override {}
 
  private:
   std::map<std::string, std::unique_ptr<CDib>> cache_;
