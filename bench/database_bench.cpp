@@ -11,7 +11,10 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,48 +134,62 @@ const std::vector<std::string>& Files() {
 
 // Baseline: every file parsed with the loader's validating features and a
 // handler that does nothing.
-void BM_BareValidatingParse(benchmark::State& state) {
-  foundation::XmlPlatformInit();
-  const auto& files = Files();
-  for (auto _ : state) {
-    for (const std::string& file : files) {
-      xercesc::DefaultHandler handler;
-      xercesc::SAX2XMLReaderImpl reader;
-      reader.setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-      reader.setFeature(xercesc::XMLUni::fgXercesSchema, true);
-      reader.setFeature(xercesc::XMLUni::fgSAX2CoreValidation, true);
-      reader.setFeature(xercesc::XMLUni::fgXercesDynamic, false);
-      reader.setContentHandler(&handler);
-      reader.setErrorHandler(&handler);
-      foundation::XmlText path(file);
-      reader.parse(xercesc::LocalFileInputSource(path.get()));
-    }
+bool BareParse(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    xercesc::DefaultHandler handler;
+    xercesc::SAX2XMLReaderImpl reader;
+    reader.setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
+    reader.setFeature(xercesc::XMLUni::fgXercesSchema, true);
+    reader.setFeature(xercesc::XMLUni::fgSAX2CoreValidation, true);
+    reader.setFeature(xercesc::XMLUni::fgXercesDynamic, false);
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&handler);
+    foundation::XmlText path(file);
+    reader.parse(xercesc::LocalFileInputSource(path.get()));
+    if (reader.getErrorCount() != 0) return false;
   }
+  return true;
 }
 
-void BM_DatabaseLoad(benchmark::State& state) {
-  Files();
+// Each iteration times a bare parse and a full load back to back, so that a
+// busy machine slows both alike; the median of the per-pair ratios is the
+// figure. The heap held per row is read after the load.
+void BM_DatabaseLoadAgainstBareParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  foundation::XmlPlatformInit();
+  const auto& files = Files();
   const std::string logFile = (Folder() / "bench.log").string();
+  std::vector<double> ratios;
   size_t rows = 0;
   double bytesPerRow = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool bareOk = BareParse(files);
+    const auto t1 = Clock::now();
     CLogFile log(logFile, false);
     log.SetLevel(CLogFile::kInfo);  // as the program runs
     const size_t before = mallinfo2().uordblks;
-    CDatabase db(&log);
-    if (!db.SetPathAndLoad(Folder().string() + "/", "W_W")) state.SkipWithError("the load failed");
-    state.PauseTiming();
+    auto db = std::make_unique<CDatabase>(&log);
+    const bool loaded = db->SetPathAndLoad(Folder().string() + "/", "W_W");
+    const auto t2 = Clock::now();
+    if (!bareOk || !loaded) {
+      state.SkipWithError("a parse or the load failed");
+      break;
+    }
     rows = 0;
-    for (const CTXmlDb* t : db.GetTablesInLoadOrder()) rows += t->GetRows() ? t->GetRows()->size() : 0;
-    bytesPerRow = rows != 0 ? static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(rows) : 0;
-    state.ResumeTiming();
+    for (const CTXmlDb* t : db->GetTablesInLoadOrder()) rows += t->GetRows() ? t->GetRows()->size() : 0;
+    bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(rows);
+    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                     std::chrono::duration<double>(t1 - t0).count());
   }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["heap_bytes_per_row"] = bytesPerRow;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareValidatingParse)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DatabaseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DatabaseLoadAgainstBareParse)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK_MAIN();

@@ -206,13 +206,7 @@ bool CDatabase::LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& sub
   auto main = NewTable();
   main->SetSubTable(subPartner.get());
   main->SetGlobalIndexField(desc.globalIndexField);
-  // The rows enter a staging index first and the catalog's only once the table
-  // is registered, so a table rejected for its name leaves nothing behind.
-  CTKey staging;
-  staging.SetName(globalIndex_.GetName());
-  staging.SetKeyField(globalIndex_.GetKeyField());
-  staging.CreateLock();
-  main->SetGlobalIndex(&staging);
+  main->SetGlobalIndex(&globalIndex_);
   bool loaded;
   if (nls != nullptr) {
     loaded = main->LoadWithNls(commonFolder_ + desc.name, nls.get());
@@ -222,31 +216,23 @@ bool CDatabase::LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& sub
   // The partners are needed only while the main table reads its rows.
   nls.reset();
   if (!loaded) return false;
-  return Register(std::move(main), desc.globalIndexField);
+  Register(std::move(main), desc.globalIndexField);
+  return true;
 }
 
-bool CDatabase::Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField) {
+void CDatabase::Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField) {
   const std::string name = ToLower(table->GetName());
   if (tables_.count(name) != 0) {
     LogTo(log_, CLogFile::kWarning, "CDatabase::LoadTables Table [%s] was already loaded", name);
-    return true;
-  }
-  if (table->HasGlobalIndexField() && table->GetRows() != nullptr) {
-    for (CTXmlBase* row : *table->GetRows()) {
-      if (!globalIndex_.InsertLocked(row, globalIndexField)) {
-        LogTo(log_, CLogFile::kError,
-              "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
-              table->GetName(), globalIndex_.GetName(), row->GetValue(globalIndex_.GetKeyField()));
-        // Keep the table: rows already in the index stay alive with it.
-        loadOrder_.push_back(table.get());
-        tables_.emplace(name, std::move(table));
-        return false;
-      }
+    // The rejected table's rows go out of the global index before they are
+    // freed with it.
+    if (table->HasGlobalIndexField() && table->GetRows() != nullptr) {
+      for (const CTXmlBase* row : *table->GetRows()) globalIndex_.RemoveRow(row, globalIndexField);
     }
+    return;
   }
   loadOrder_.push_back(table.get());
   tables_.emplace(name, std::move(table));
-  return true;
 }
 
 bool CDatabase::LoadTables() {

@@ -52,6 +52,28 @@ bool CTKey::InsertLocked(CTXmlBase* row, std::string_view fieldName) {
   }
 }
 
+bool CTKey::RemoveRow(const CTXmlBase* row, std::string_view fieldName) {
+  if (row == nullptr) return false;
+  std::unique_lock<std::mutex> hold;
+  if (lock_ != nullptr) hold = std::unique_lock<std::mutex>(*lock_);
+  const std::string value = row->GetValue(fieldName);
+  if (unique_) {
+    auto it = single_.find(value);
+    if (it == single_.end() || it->second != row) return false;
+    single_.erase(it);
+    return true;
+  }
+  auto it = several_.find(value);
+  if (it == several_.end()) return false;
+  auto& rows = it->second;
+  auto at = std::find(rows.begin(), rows.end(), row);
+  if (at == rows.end()) return false;
+  rows.erase(at);
+  --severalCount_;
+  if (rows.empty()) several_.erase(it);
+  return true;
+}
+
 int CTKey::GetCount() const { return unique_ ? static_cast<int>(single_.size()) : severalCount_; }
 
 CTXmlBase* CTKey::Find(std::string_view value) const {

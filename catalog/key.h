@@ -47,6 +47,10 @@ class CTKey {
   /// without a lock, for a null row, a duplicate, or any failure.
   bool InsertLocked(CTXmlBase* row, std::string_view fieldName);
 
+  /// Takes the row out again (its entry under its value of `fieldName`),
+  /// holding the lock when the key has one; false when it is not there.
+  bool RemoveRow(const CTXmlBase* row, std::string_view fieldName);
+
   /// The number of entries.
   int GetCount() const;
   /// The row stored under exactly `value` (the first one of a non-unique key),
