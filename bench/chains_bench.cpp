@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/catalog_files.h"
 #include "catalog/database.h"
 #include "catalog/partial_match.h"
 #include "foundation/log_file.h"
@@ -28,16 +29,8 @@ const fs::path& Folder() {
   return folder;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Head(const std::string& name, const std::string& templ) {
-  return "<?xml version=\"1.0\"?>\n<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\" name=\"" + name + "\"" +
-         (templ.empty() ? "" : " template=\"" + templ + "\"") + ">\n";
-}
+using benchcatalog::TableHead;
+using benchcatalog::WriteFile;
 
 const char* const kPlugDdl =
     "<DDL type=\"base\"><FIELD name=\"G\" shortName=\"gid\" type=\"varchar\"/>"
@@ -66,13 +59,9 @@ std::string Socket(int p) { return Name("T", p % kTypePairs, "S"); }
 // a plug of one kind in their socket and end in a plug of another, so that
 // routes of two and three items grow at both ends.
 void Generate() {
-  const fs::path base = Folder();
-  fs::remove_all(base);
-  fs::create_directories(base);
-  for (const char* g : {"CatalogTable.xsd", "TableList.xsd", "Menu.xsd"})
-    fs::copy_file(fs::path(TOVRIN_DATA_DIR) / "GeneralPurpose/Database" / g, base / g);
+  const fs::path base = benchcatalog::FreshCatalogFolder(Folder().filename().string());
 
-  std::string types = Head("ConnectorTypes", "CTConnectorType") +
+  std::string types = TableHead("ConnectorTypes", "CTConnectorType") +
                       "<DDL type=\"base\"><FIELD name=\"G\" shortName=\"gid\" type=\"varchar\"/>"
                       "<FIELD name=\"T\" shortName=\"cnttyp\" type=\"varchar\"/>"
                       "<FIELD name=\"M\" shortName=\"matchcnt\" type=\"varchar\"/>"
@@ -83,7 +72,7 @@ void Generate() {
   }
   WriteFile(base / "common/ConnectorTypes.xml", types + "</DATA></TABLE>\n");
 
-  std::string connectors = Head("Connectors", "CTConnector") +
+  std::string connectors = TableHead("Connectors", "CTConnector") +
                            "<DDL type=\"base\"><FIELD name=\"G\" shortName=\"gid\" type=\"varchar\"/>"
                            "<FIELD name=\"Ts\" shortName=\"tps\" type=\"list\"><FIELD name=\"T\" shortName=\"tpk\" type=\"varchar\"/></FIELD>"
                            "<KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/>"
@@ -95,13 +84,13 @@ void Generate() {
     return "<ROW><gid>" + gid + "</gid><active>true</active><cfrom><cntk>" + gid + "_A</cntk></cfrom><cto><cntk>" +
            gid + "_B</cntk></cto></ROW>\n";
   };
-  std::string cables = Head("Cables", "CTPlugElement") + kPlugDdl;
+  std::string cables = TableHead("Cables", "CTPlugElement") + kPlugDdl;
   for (int i = 0; i < kCables; ++i)
     cables += plugRow(Name("C", i), Plug(i), Plug(i * 7 + 3));
-  std::string adapters = Head("Adapters", "CTPlugElement") + kPlugDdl;
+  std::string adapters = TableHead("Adapters", "CTPlugElement") + kPlugDdl;
   for (int i = 0; i < kAdapters; ++i)
     adapters += plugRow(Name("A", i), Socket(i * 3), Plug(i * 3 + 1));
-  std::string associated = Head("CablesAssociated", "CTPlugElement") + kPlugDdl;
+  std::string associated = TableHead("CablesAssociated", "CTPlugElement") + kPlugDdl;
   for (int i = 0; i < kAssociated; ++i)
     associated += plugRow(Name("I", i), Plug(i * 2), Plug(i * 5 + 1));
   WriteFile(base / "common/Connectors.xml", connectors + "</DATA></TABLE>\n");
@@ -109,7 +98,7 @@ void Generate() {
   WriteFile(base / "common/Adapters.xml", adapters + "</DATA></TABLE>\n");
   WriteFile(base / "common/CablesAssociated.xml", associated + "</DATA></TABLE>\n");
   WriteFile(base / "common/Parts.xml",
-            Head("Parts", "CTComponent") +
+            TableHead("Parts", "CTComponent") +
                 "<DDL type=\"base\"><FIELD name=\"G\" shortName=\"gid\" type=\"varchar\"/>"
                 "<KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/></DDL><DATA><ROW><gid>P</gid></ROW>"
                 "</DATA></TABLE>\n");

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/catalog_files.h"
 #include "catalog/database.h"
 #include "catalog/xml_db.h"
 #include "foundation/log_file.h"
@@ -37,30 +38,19 @@ const fs::path& Folder() {
   return folder;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Head(const std::string& name, const std::string& templ) {
-  return "<?xml version=\"1.0\"?>\n<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\" name=\"" + name + "\" template=\"" + templ + "\">\n";
-}
+using benchcatalog::TableHead;
+using benchcatalog::WriteFile;
 
 // The generated catalog: a family table, a connector table and 100 component
 // tables of 500 rows, each row with 12 values, two families and three
 // connectors, all named in the menu.
 std::vector<std::string> Generate() {
-  const fs::path base = Folder();
-  fs::remove_all(base);
-  fs::create_directories(base);
-  for (const char* g : {"CatalogTable.xsd", "TableList.xsd", "Menu.xsd"})
-    fs::copy_file(fs::path(TOVRIN_DATA_DIR) / "GeneralPurpose/Database" / g, base / g);
+  const fs::path base = benchcatalog::FreshCatalogFolder(Folder().filename().string());
   std::vector<std::string> files;
   std::string list = "<?xml version=\"1.0\"?>\n<DATABASE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                      "xsi:noNamespaceSchemaLocation=\"TableList.xsd\">\n";
   {
-    std::string t = Head("Families", "CTFamily") +
+    std::string t = TableHead("Families", "CTFamily") +
                     "<DDL type=\"base\"><FIELD name=\"F\" shortName=\"famk\" type=\"varchar\"/>"
                     "<KEY name=\"pk\" keyField=\"famk\" priority=\"primary\"/></DDL><DATA>\n";
     for (int f = 0; f < 20; ++f) t += "<ROW><famk>FAM" + std::to_string(f) + "</famk></ROW>\n";
@@ -69,7 +59,7 @@ std::vector<std::string> Generate() {
     list += "<Table name=\"Families.xml\" type=\"family\"/>\n";
   }
   {
-    std::string t = Head("Connectors", "CTConnector") +
+    std::string t = TableHead("Connectors", "CTConnector") +
                     "<DDL type=\"base\"><FIELD name=\"G\" shortName=\"gid\" type=\"varchar\"/>"
                     "<FIELD name=\"L\" shortName=\"cntl\" type=\"varchar\" optional=\"true\"/>"
                     "<FIELD name=\"W\" shortName=\"posw\" type=\"int\" optional=\"true\"/>"
@@ -102,7 +92,7 @@ std::vector<std::string> Generate() {
       "<FOREIGNKEY keyField=\"cnts.cntk\" foreignFile=\"Connectors\" foreignKey=\"pk\" name=\"Connector\"/></DDL><DATA>\n";
   for (int t = 0; t < kTables; ++t) {
     const std::string name = "T" + std::to_string(t);
-    std::string text = Head(name, "CTComponent") + ddl;
+    std::string text = TableHead(name, "CTComponent") + ddl;
     menu += "<MENU displayText=\"" + name + "\" iconIdx=\"1\"><ENTRY_ID file=\"" + name + "\">";
     for (int r = 0; r < kRowsPerTable; ++r) {
       const std::string gid = name + "_" + std::to_string(r);

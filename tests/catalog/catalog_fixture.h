@@ -12,6 +12,11 @@
 
 namespace catalogtest {
 
+/// A table body: the definition followed by a data section of these rows.
+inline std::string Ddl(std::string_view ddl, std::string_view rows) {
+  return std::string(ddl) + "\n  <DATA>\n" + std::string(rows) + "\n  </DATA>";
+}
+
 class CMiniCatalog : public LogFixture {
  protected:
   void SetUp() override {

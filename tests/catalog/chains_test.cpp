@@ -30,11 +30,8 @@
 namespace {
 
 using catalogtest::CMiniCatalog;
+using catalogtest::Ddl;
 using Plugs = CCableChainExpander::CCableList;
-
-std::string Ddl(std::string_view ddl, std::string_view rows) {
-  return std::string(ddl) + "\n  <DATA>\n" + std::string(rows) + "\n  </DATA>";
-}
 
 constexpr std::string_view kTypeDdl = R"(
   <DDL type="base">

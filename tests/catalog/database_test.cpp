@@ -26,14 +26,11 @@
 namespace {
 
 using catalogtest::CMiniCatalog;
+using catalogtest::Ddl;
 using catalogtest::kCableDdl;
 using catalogtest::kComponentDdl;
 using catalogtest::kConnectorDdl;
 using catalogtest::kConnectorTypeDdl;
-
-std::string Ddl(std::string_view ddl, std::string_view rows) {
-  return std::string(ddl) + "\n  <DATA>\n" + std::string(rows) + "\n  </DATA>";
-}
 
 class DatabaseTest : public CMiniCatalog {
  protected:
