@@ -94,6 +94,7 @@ inline constexpr std::string_view kConnectorTypeDdl = R"(
   <DDL type="base">
     <FIELD name="Id" shortName="gid" type="varchar"/>
     <FIELD name="Type" shortName="cnttyp" type="varchar"/>
+    <FIELD name="Match" shortName="matchcnt" type="varchar" optional="true"/>
     <FIELD name="Name" shortName="cntn" type="varchar" optional="true"/>
     <KEY name="pk" keyField="gid" priority="primary"/>
   </DDL>)";
@@ -118,6 +119,7 @@ inline constexpr std::string_view kCableDdl = R"(
     <FIELD name="Name" shortName="nm" type="varchar" optional="true"/>
     <FIELD name="Active" shortName="active" type="varchar" optional="true"/>
     <FIELD name="Auto" shortName="autcon" type="varchar" optional="true"/>
+    <FIELD name="Main" shortName="mainadpt" type="varchar" optional="true"/>
     <FIELD name="From" shortName="cfrom" type="list" optional="true">
       <FIELD name="Connector" shortName="cntk" type="varchar"/>
     </FIELD>

@@ -33,35 +33,11 @@ using catalogtest::CMiniCatalog;
 using catalogtest::Ddl;
 using Plugs = CCableChainExpander::CCableList;
 
-constexpr std::string_view kTypeDdl = R"(
-  <DDL type="base">
-    <FIELD name="Id" shortName="gid" type="varchar"/>
-    <FIELD name="Type" shortName="cnttyp" type="varchar"/>
-    <FIELD name="Match" shortName="matchcnt" type="varchar" optional="true"/>
-    <KEY name="pk" keyField="gid" priority="primary"/>
-  </DDL>)";
-
 // Connectors without a relation to connector types, for catalogs without them.
 constexpr std::string_view kBareConnectorDdl = R"(
   <DDL type="base">
     <FIELD name="Id" shortName="gid" type="varchar"/>
     <KEY name="pk" keyField="gid" priority="primary"/>
-  </DDL>)";
-
-constexpr std::string_view kPlugDdl = R"(
-  <DDL type="base">
-    <FIELD name="Id" shortName="gid" type="varchar"/>
-    <FIELD name="Active" shortName="active" type="varchar" optional="true"/>
-    <FIELD name="Main" shortName="mainadpt" type="varchar" optional="true"/>
-    <FIELD name="From" shortName="cfrom" type="list" optional="true">
-      <FIELD name="Connector" shortName="cntk" type="varchar"/>
-    </FIELD>
-    <FIELD name="To" shortName="cto" type="list" optional="true">
-      <FIELD name="Connector" shortName="cntk" type="varchar"/>
-    </FIELD>
-    <KEY name="pk" keyField="gid" priority="primary"/>
-    <FOREIGNKEY keyField="cfrom.cntk" foreignFile="Connectors" foreignKey="pk" name="connectorfrom"/>
-    <FOREIGNKEY keyField="cto.cntk" foreignFile="Connectors" foreignKey="pk" name="connectorto"/>
   </DDL>)";
 
 constexpr std::string_view kQuantityDdl = R"(
@@ -256,7 +232,7 @@ class ChainCatalog : public CMiniCatalog {
     connectors += extraConnectors_;
     std::string tables;
     if (withTypes) {
-      Table("common/ConnectorTypes.xml", "ConnectorTypes", "CTConnectorType", Ddl(kTypeDdl, kTypes));
+      Table("common/ConnectorTypes.xml", "ConnectorTypes", "CTConnectorType", Ddl(catalogtest::kConnectorTypeDdl, kTypes));
       Table("common/Connectors.xml", "Connectors", "CTConnector",
             Ddl(catalogtest::kConnectorDdl, connectors));
       tables += R"(<Table name="ConnectorTypes.xml" globalIndexField="gid"/>)";
@@ -269,10 +245,10 @@ class ChainCatalog : public CMiniCatalog {
     }
     tables += R"(<Table name="Connectors.xml" globalIndexField="gid"/>)";
     if (withCables) {
-      Table("common/Cables.xml", "Cables", "CTPlugElement", Ddl(kPlugDdl, cables));
+      Table("common/Cables.xml", "Cables", "CTPlugElement", Ddl(catalogtest::kCableDdl, cables));
       tables += R"(<Table name="Cables.xml" globalIndexField="gid"/>)";
     }
-    Table("common/Adapters.xml", "Adapters", "CTPlugElement", Ddl(kPlugDdl, adapters));
+    Table("common/Adapters.xml", "Adapters", "CTPlugElement", Ddl(catalogtest::kCableDdl, adapters));
     tables += R"(<Table name="Adapters.xml" globalIndexField="gid"/>)";
     tables += extraTables_;
     TableList(tables);
@@ -586,8 +562,8 @@ class AssociatedItems : public ChainCatalog {
     const std::string cables = PlugRows({{"IC1", "true", "", {"TA1"}, {"TB1"}}, {"IC2", "TRUE", "", {"TA1"}, {"TB1"}}},
                                         connectors);
     const std::string adapters = PlugRows({{"IAD", "true", "", {"TB2"}, {"TD1"}}}, connectors);
-    Table("common/CablesAssociated.xml", "CablesAssociated", "CTPlugElement", Ddl(kPlugDdl, cables));
-    Table("common/AdaptersAssociated.xml", "AdaptersAssociated", "CTPlugElement", Ddl(kPlugDdl, adapters));
+    Table("common/CablesAssociated.xml", "CablesAssociated", "CTPlugElement", Ddl(catalogtest::kCableDdl, cables));
+    Table("common/AdaptersAssociated.xml", "AdaptersAssociated", "CTPlugElement", Ddl(catalogtest::kCableDdl, adapters));
     Table("common/CableQuantities.xml", "CableQuantities", "",
           Ddl(QuantityDdl("CablesAssociated", "CablesQuantity"), R"(
             <ROW><gid>Q2</gid><qty>2</qty><items><itemk>IC1</itemk><itemk>IC2</itemk></items></ROW>
