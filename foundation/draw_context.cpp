@@ -17,6 +17,7 @@ int CRecordingDrawContext::StretchPixels(const DrawRect& dest, const PixelBlock&
       block.pixels.size() < static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height)) {
     return 0;
   }
+  calls_.push_back(Call{Kind::kStretch, stretches_.size()});
   stretches_.push_back(Stretch{dest, block.width, block.height,
                                std::vector<std::uint32_t>(block.pixels.begin(), block.pixels.end()), op});
   const long long dw = dest.Width();
@@ -31,6 +32,32 @@ int CRecordingDrawContext::StretchPixels(const DrawRect& dest, const PixelBlock&
     }
   }
   return block.height;
+}
+
+void CRecordingDrawContext::FrameRect(const DrawRect& rect, std::uint32_t colour) {
+  if (rect.IsEmpty()) return;
+  calls_.push_back(Call{Kind::kFrame, frames_.size()});
+  frames_.push_back(Frame{rect, colour & 0xFFFFFFu});
+  for (int x = rect.left; x < rect.right; ++x) {
+    Plot(x, rect.top, colour);
+    Plot(x, rect.bottom - 1, colour);
+  }
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    Plot(rect.left, y, colour);
+    Plot(rect.right - 1, y, colour);
+  }
+}
+
+void CRecordingDrawContext::DrawText(const DrawRect& rect, std::string_view text, TextAlign align,
+                                     std::uint32_t colour) {
+  calls_.push_back(Call{Kind::kText, texts_.size()});
+  texts_.push_back(Text{rect, std::string(text), align, colour & 0xFFFFFFu});
+}
+
+void CRecordingDrawContext::Plot(int x, int y, std::uint32_t value) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  canvas_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
+      value & 0xFFFFFFu;
 }
 
 std::uint32_t CRecordingDrawContext::PixelAt(int x, int y) const {

@@ -3,8 +3,11 @@
 // memory bitmap, a printer page or, in tests, a recording canvas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace foundation {
@@ -36,6 +39,9 @@ struct PixelBlock {
   std::span<const std::uint32_t> pixels;
 };
 
+/// Where a line of text sits across its rectangle.
+enum class TextAlign { kLeft, kCentre, kRight };
+
 class IDrawContext {
  public:
   virtual ~IDrawContext() = default;
@@ -44,14 +50,22 @@ class IDrawContext {
   /// the number of source rows drawn; 0 when nothing was drawn (an empty
   /// destination or block, or a failure of the surface).
   virtual int StretchPixels(const DrawRect& dest, const PixelBlock& block, RasterOp op) = 0;
+  /// Frames `rect` with a line one unit wide along the inside of its edges, in
+  /// `colour` (0x00RRGGBB); nothing for an empty rectangle.
+  virtual void FrameRect(const DrawRect& rect, std::uint32_t colour) = 0;
+  /// Writes `text` (UTF-8) as one line along the top of `rect`, placed across
+  /// it by `align`, in `colour`; what passes the rectangle is cut off.
+  virtual void DrawText(const DrawRect& rect, std::string_view text, TextAlign align,
+                        std::uint32_t colour) = 0;
   /// True when the desktop asks for high contrast.
   virtual bool IsHighContrast() const = 0;
   /// True when the system's window background colour is black.
   virtual bool IsWindowColourBlack() const = 0;
 };
 
-/// A context for tests: remembers every stretch and renders it, nearest pixel
-/// first, onto a canvas of its own that starts in one background colour.
+/// A context for tests: remembers every stretch, frame and text in the order
+/// drawn, and renders stretches (nearest pixel) and frames onto a canvas of its
+/// own that starts in one background colour; texts are only recorded.
 class CRecordingDrawContext : public IDrawContext {
  public:
   struct Stretch {
@@ -61,10 +75,29 @@ class CRecordingDrawContext : public IDrawContext {
     std::vector<std::uint32_t> pixels;  // a copy of the block
     RasterOp op = RasterOp::kSourceCopy;
   };
+  struct Frame {
+    DrawRect rect;
+    std::uint32_t colour = 0;
+  };
+  struct Text {
+    DrawRect rect;
+    std::string text;
+    TextAlign align = TextAlign::kLeft;
+    std::uint32_t colour = 0;
+  };
+  /// One drawing call: which kind, and its index in the list of that kind.
+  enum class Kind { kStretch, kFrame, kText };
+  struct Call {
+    Kind kind;
+    std::size_t index;
+  };
 
   CRecordingDrawContext(int canvasWidth, int canvasHeight, std::uint32_t background = 0xFFFFFF);
 
   int StretchPixels(const DrawRect& dest, const PixelBlock& block, RasterOp op) override;
+  void FrameRect(const DrawRect& rect, std::uint32_t colour) override;
+  void DrawText(const DrawRect& rect, std::string_view text, TextAlign align,
+                std::uint32_t colour) override;
   bool IsHighContrast() const override { return highContrast_; }
   bool IsWindowColourBlack() const override { return windowBlack_; }
 
@@ -72,6 +105,10 @@ class CRecordingDrawContext : public IDrawContext {
   void SetWindowColourBlack(bool black) { windowBlack_ = black; }
 
   const std::vector<Stretch>& stretches() const { return stretches_; }
+  const std::vector<Frame>& frames() const { return frames_; }
+  const std::vector<Text>& texts() const { return texts_; }
+  /// Every call in the order drawn.
+  const std::vector<Call>& calls() const { return calls_; }
   /// The canvas pixel (0x00RRGGBB); 0xFFFFFFFF outside the canvas.
   std::uint32_t PixelAt(int x, int y) const;
 
@@ -79,7 +116,12 @@ class CRecordingDrawContext : public IDrawContext {
   int width_;
   int height_;
   std::vector<std::uint32_t> canvas_;
+  void Plot(int x, int y, std::uint32_t value);
+
   std::vector<Stretch> stretches_;
+  std::vector<Frame> frames_;
+  std::vector<Text> texts_;
+  std::vector<Call> calls_;
   bool highContrast_ = false;
   bool windowBlack_ = false;
 };

@@ -8,7 +8,7 @@
 
 #include "catalog/tcomponent.h"
 #include "foundation/dib.h"
-#include "platform/wx_draw_context.h"
+#include "foundation/wx/wx_draw_context.h"
 
 namespace catalogwx {
 
@@ -24,7 +24,7 @@ std::unique_ptr<wxImageList> BuildImageList(const CTComponent& row, bool highCon
     wxMemoryDC dc(scaled);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    platform::CWxDrawContext context(dc, highContrast);
+    foundation::CWxDrawContext context(dc, highContrast);
     picture->Draw(context, {0, 0, width, height});
   }
   list->Add(scaled, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));

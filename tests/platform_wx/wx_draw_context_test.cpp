@@ -1,7 +1,7 @@
 // CWxDrawContext under a display: a picture painted into a memory bitmap
 // arrives with its own colours, stretched pixel by pixel without blending, and
 // inverted in high contrast unless it is a rack picture on a light window.
-#include "platform/wx_draw_context.h"
+#include "foundation/wx/wx_draw_context.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -30,7 +30,7 @@ wxImage PaintedAtThreeTimes(const CDib& dib, bool highContrast, bool windowBlack
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    platform::CWxDrawContext context(dc, highContrast, windowBlack);
+    foundation::CWxDrawContext context(dc, highContrast, windowBlack);
     EXPECT_EQ(dib.Draw(context, foundation::DrawRect{2, 1, 2 + dib.GetWidth() * kScale,
                                                      1 + dib.GetHeight() * kScale}),
               dib.GetHeight());
@@ -97,7 +97,7 @@ TEST(WxDrawContext, ScaledContextsStretchToDevicePixels) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     dc.SetUserScale(2.0, 2.0);
-    platform::CWxDrawContext context(dc, false, false);
+    foundation::CWxDrawContext context(dc, false, false);
     EXPECT_EQ(dib.Draw(context, {1, 1, 17, 17}), 16);
   }
   const wxImage image = bitmap.ConvertToImage();
@@ -114,11 +114,42 @@ TEST(WxDrawContext, ScaledContextsStretchToDevicePixels) {
 TEST(WxDrawContext, NothingToDrawDrawsNothing) {
   wxBitmap bitmap(8, 8, 24);
   wxMemoryDC dc(bitmap);
-  platform::CWxDrawContext context(dc, false, false);
+  foundation::CWxDrawContext context(dc, false, false);
   const std::uint32_t pixel = 0x123456;
   EXPECT_EQ(context.StretchPixels({0, 0, 0, 5}, {1, 1, {&pixel, 1}}, foundation::RasterOp::kSourceCopy), 0);
   EXPECT_EQ(context.StretchPixels({0, 0, 4, 4}, {2, 2, {&pixel, 1}}, foundation::RasterOp::kSourceCopy), 0);
   EXPECT_EQ(context.StretchPixels({0, 0, 4, 4}, {1, 1, {&pixel, 1}}, foundation::RasterOp::kSourceCopy), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WxDrawContext, FramesAndTextsStayInsideTheirRectangles) {
+  wxBitmap bitmap(60, 30, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    foundation::CWxDrawContext context(dc, false, false);
+    context.FrameRect({2, 2, 12, 10}, 0xFF0000);
+    context.DrawText({20, 5, 50, 25}, "WWWWWWWWWWWW", foundation::TextAlign::kCentre, 0x000000);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  EXPECT_EQ(PixelOf(image, 2, 2), 0xFF0000u);
+  EXPECT_EQ(PixelOf(image, 11, 9), 0xFF0000u);
+  EXPECT_EQ(PixelOf(image, 6, 6), 0xFFFFFFu);
+  EXPECT_EQ(PixelOf(image, 12, 10), 0xFFFFFFu);
+  int inked = 0, outside = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 14; x < 60; ++x) {
+      if (PixelOf(image, x, y) == 0xFFFFFFu) continue;
+      if (x >= 20 && x < 50 && y >= 5 && y < 25) ++inked;
+      else ++outside;
+    }
+  }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(outside, 0);  // a text longer than its rectangle is cut off
 }
 
 }  // namespace

@@ -7,17 +7,19 @@
 
 class wxDC;
 
-namespace platform {
+namespace foundation {
 
 /// Draws on a wx device context that must outlive it. `highContrast` is the
 /// application's answer (IAppServices::IsHighContrast); whether the window
 /// background is black is asked of the system unless given.
-class CWxDrawContext : public foundation::IDrawContext {
+class CWxDrawContext : public IDrawContext {
  public:
   CWxDrawContext(wxDC& dc, bool highContrast, std::optional<bool> windowColourBlack = std::nullopt);
 
-  int StretchPixels(const foundation::DrawRect& dest, const foundation::PixelBlock& block,
-                    foundation::RasterOp op) override;
+  int StretchPixels(const DrawRect& dest, const PixelBlock& block, RasterOp op) override;
+  void FrameRect(const DrawRect& rect, std::uint32_t colour) override;
+  void DrawText(const DrawRect& rect, std::string_view text, TextAlign align,
+                std::uint32_t colour) override;
   bool IsHighContrast() const override { return highContrast_; }
   bool IsWindowColourBlack() const override;
 
@@ -27,4 +29,4 @@ class CWxDrawContext : public foundation::IDrawContext {
   std::optional<bool> windowBlack_;
 };
 
-}  // namespace platform
+}  // namespace foundation
