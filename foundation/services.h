@@ -13,7 +13,7 @@ class CDib;
 class CFileManager;
 class CIni;
 class CLogFile;
-class CRackPreferencesDlg;
+class CRackPreferences;
 class CTBase;
 
 namespace platform {
@@ -56,7 +56,9 @@ class IDocServices {
   virtual CFileManager* GetFileManager() = 0;
   /// Reads "AUTOARRANGE" of the current solution: true only for "true".
   virtual bool IsAutoArrange() = 0;
-  virtual CRackPreferencesDlg* GetRackPreferences() = 0;
+  /// The document's store of the rack preferences (it lives as long as the
+  /// document).
+  virtual CRackPreferences* GetRackPreferences() = 0;
   virtual CAutoConnectPreferencesDlg* GetAutoConnectPreferences() = 0;
 
   /// The text of a message key; false and the default text for a missing key.

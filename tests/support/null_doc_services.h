@@ -16,7 +16,7 @@ class CNullDocServices : public IDocServices {
   const CTBase* GetTBase(const std::string&) override { return nullptr; }
   CFileManager* GetFileManager() override { return nullptr; }
   bool IsAutoArrange() override { return false; }
-  CRackPreferencesDlg* GetRackPreferences() override { return nullptr; }
+  CRackPreferences* GetRackPreferences() override { return nullptr; }
   CAutoConnectPreferencesDlg* GetAutoConnectPreferences() override { return nullptr; }
   bool GetMessageText(const std::string&, std::string&) override { return false; }
   bool FormatMessageText(const std::string&, std::vector<std::string>, std::string&) override {
