@@ -1,0 +1,141 @@
+// The Rack Preferences dialog run modally under a display: it opens with the
+// stored values, a change of the bays and of a distance stored by OK, nothing
+// stored by Cancel, a refused distance keeps it open, the unit radios convert
+// the shown distances and typing is filtered.
+#include "rules/wx/rack_preferences_dlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+#include "message_doc_services.h"
+
+namespace {
+
+class RackPreferencesDlg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(doc_.IsLoaded());
+    store_.SetMaxBays(CRackPreferences::kTwoBaysBit | CRackPreferences::kThreeBaysBit);
+    store_.SetBays(2);
+    store_.SetDistanceRacks(600.0f);
+    store_.SetDistanceFloor(300.0f);
+  }
+
+  template <class T>
+  static T* Find(wxDialog& dlg, int id) {
+    auto* window = dynamic_cast<T*>(dlg.FindWindow(id));
+    EXPECT_NE(window, nullptr) << id;
+    return window;
+  }
+  static void Click(wxWindow* control, wxEventType type) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+  }
+  static void Choose(wxDialog& dlg, int radioId) {
+    auto* radio = Find<wxRadioButton>(dlg, radioId);
+    radio->SetValue(true);
+    Click(radio, wxEVT_RADIOBUTTON);
+  }
+
+  /// Runs the dialog modally; `user` acts inside its event loop. A dialog still
+  /// open after ten seconds is ended, so a fault never hangs the suite.
+  int RunModal(const std::function<void(CRackPreferencesDlg&)>& user) {
+    CRackPreferencesDlg dlg(nullptr, store_, doc_);
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      ADD_FAILURE() << "the dialog did not close";
+      dlg.EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(10000);
+    dlg.CallAfter([&] { user(dlg); });
+    return dlg.ShowModal();
+  }
+
+  testsupport::CMessageDocServices doc_;
+  CRackPreferences store_;
+};
+
+TEST_F(RackPreferencesDlg, OkStoresTheChangedBaysAndDistance) {
+  const int result = RunModal([](CRackPreferencesDlg& dlg) {
+    EXPECT_TRUE(Find<wxRadioButton>(dlg, CRackPreferencesDlg::kTwoBays)->GetValue());
+    EXPECT_FALSE(Find<wxRadioButton>(dlg, CRackPreferencesDlg::kFourBays)->IsEnabled());
+    EXPECT_EQ(Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kRacksEdit)->GetValue(), "600.00");
+    Find<wxRadioButton>(dlg, CRackPreferencesDlg::kThreeBays)->SetValue(true);
+    Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kFloorEdit)->ChangeValue("450");
+    Click(Find<wxButton>(dlg, wxID_OK), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(store_.GetBays(), 3);
+  EXPECT_EQ(store_.GetStoredDistanceFloor(), 450.0f);
+  EXPECT_EQ(store_.GetStoredDistanceRacks(), 600.0f);
+  EXPECT_TRUE(doc_.IsModified());
+  EXPECT_EQ(doc_.GetDeferredModified(), 1);
+}
+
+TEST_F(RackPreferencesDlg, CancelStoresNothing) {
+  const auto before = store_.GetEdited();
+  const int result = RunModal([](CRackPreferencesDlg& dlg) {
+    Find<wxRadioButton>(dlg, CRackPreferencesDlg::kThreeBays)->SetValue(true);
+    Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kRacksEdit)->ChangeValue("10");
+    Choose(dlg, CRackPreferencesDlg::kInches);
+    Click(Find<wxButton>(dlg, wxID_CANCEL), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(store_.GetEdited(), before);
+  EXPECT_FALSE(doc_.IsModified());
+}
+
+TEST_F(RackPreferencesDlg, RefusedDistanceKeepsItOpen) {
+  const int result = RunModal([this](CRackPreferencesDlg& dlg) {
+    Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kFloorEdit)->ChangeValue("611");
+    Click(Find<wxButton>(dlg, wxID_OK), wxEVT_BUTTON);
+    EXPECT_TRUE(dlg.IsShown());
+    EXPECT_EQ(doc_.Prompt().shown().size(), 1u);
+    Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kFloorEdit)->ChangeValue("610");
+    Click(Find<wxButton>(dlg, wxID_OK), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(store_.GetStoredDistanceFloor(), 610.0f);
+}
+
+TEST_F(RackPreferencesDlg, UnitRadiosAndTypingFilter) {
+  const int result = RunModal([](CRackPreferencesDlg& dlg) {
+    auto* racks = Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kRacksEdit);
+    racks->ChangeValue("500.00");
+    Choose(dlg, CRackPreferencesDlg::kInches);
+    EXPECT_EQ(racks->GetValue(), " 19.69");
+    Choose(dlg, CRackPreferencesDlg::kMillimetres);
+    EXPECT_EQ(racks->GetValue(), "500.13");
+    racks->SetValue("12a.5");  // as if typed: the change notification filters it
+    EXPECT_EQ(racks->GetValue(), "12.5");
+    Click(Find<wxButton>(dlg, wxID_OK), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(store_.GetStoredDistanceRacks(), 12.5f);
+  EXPECT_EQ(store_.GetMeasureUnit(), 'm');
+}
+
+TEST_F(RackPreferencesDlg, DistancesThatDoNotApplyAreGreyed) {
+  store_.SetDistanceRacks(-3.0f);
+  store_.SetDistanceFloor(-1.0f);
+  store_.EnableSequenceMode(false);
+  const int result = RunModal([](CRackPreferencesDlg& dlg) {
+    auto* racks = Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kRacksEdit);
+    EXPECT_EQ(racks->GetValue(), "  2.00");
+    EXPECT_FALSE(racks->IsEnabled());
+    EXPECT_FALSE(Find<wxRadioButton>(dlg, CRackPreferencesDlg::kInches)->IsEnabled());
+    EXPECT_FALSE(Find<wxRadioButton>(dlg, CRackPreferencesDlg::kAlternate)->IsEnabled());
+    Click(Find<wxButton>(dlg, wxID_OK), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(store_.GetStoredDistanceRacks(), -3.0f);
+  EXPECT_FALSE(doc_.IsModified());
+}
+
+}  // namespace
