@@ -26,6 +26,20 @@ void SetError(std::string* error, const std::string& what) {
 void FailAtomicWritesAfterForTesting(long bytesAllowed) { g_failAfter = bytesAllowed; }
 
 bool WriteFileAtomically(const std::string& realPath, std::string_view bytes, std::string* error) {
+  // Renaming over a file needs only its folder to be writable, so a target the
+  // user may not write is refused here as a plain write would refuse it. A file
+  // without any write bit was made read-only on purpose: kept even for root.
+  struct stat st {};
+  const bool exists = ::stat(realPath.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode)) {
+    const bool noWriteBit = (st.st_mode & 0222) == 0;
+    if (noWriteBit || ::access(realPath.c_str(), W_OK) != 0) {
+      if (noWriteBit) errno = EACCES;
+      SetError(error, "cannot replace " + realPath);
+      return false;
+    }
+  }
+
   std::string pattern = DirectoryOf(realPath) + "/." + BaseName(realPath) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -37,8 +51,7 @@ bool WriteFileAtomically(const std::string& realPath, std::string_view bytes, st
   const std::string tmp(name.data());
 
   // Keep the mode of the file being replaced; a new file gets the usual 0644.
-  struct stat st {};
-  ::fchmod(fd, ::stat(realPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644);
 
   size_t limit = bytes.size();
   const long failAfter = g_failAfter.load();

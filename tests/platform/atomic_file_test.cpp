@@ -1,5 +1,6 @@
-// Files are replaced whole or not at all: a failed write, a missing folder or a
-// target that cannot be replaced leave the old content and no temporary behind.
+// Files are replaced whole or not at all: a failed write, a missing folder, a
+// read-only target or one that cannot be replaced leave the old content and no
+// temporary behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +44,27 @@ TEST(WriteFileAtomically, FailuresLeaveTheOldFile) {
   EXPECT_FALSE(platform::WriteFileAtomically(tmp.dir() + "dir.xml", "x", &error));
   EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "dir.xml"));
   EXPECT_EQ(CountEntries(tmp.path()), 2u);
+}
+
+TEST(WriteFileAtomically, AReadOnlyTargetIsKept) {
+  // The folder stays writable: only the file's own permission may stop the save.
+  namespace fs = std::filesystem;
+  testsupport::TempDir tmp;
+  const std::string target = tmp.Write("settings.xml", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomically(target, "new", &error));
+  EXPECT_NE(error.find("cannot replace " + target), std::string::npos) << error;
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(testsupport::ReadFile(target), "old");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(CountEntries(tmp.path()), 1u);
+
+  // Writable again, it is replaced and keeps its mode.
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(platform::WriteFileAtomically(target, "new", &error)) << error;
+  EXPECT_EQ(testsupport::ReadFile(target), "new");
 }
 
 TEST(NamedMutex, IsSharedAndReleased) {
