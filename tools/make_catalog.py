@@ -12,7 +12,9 @@ uninterruptible power supply, a console switch with its console drawer, three
 cards, and the cables and adapters that join them."""
 
 import os
+import re
 import sys
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape, quoteattr
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "GeneralPurpose", "Database")
@@ -65,16 +67,40 @@ def write(rel, lines):
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 
+# Tables are written last, once every table of a name is known: a field is
+# declared as wide as its widest value (texts in bytes, numbers as the dumps
+# print them) in the common table and in the national-language table of the
+# same name alike, whose texts take the place of the common ones. The table
+# dumps cut every value to its field's size.
+TABLES = []  # (rel, name, ddl lines, rows, lines before the DDL)
+NUMBER_WIDTH = {"float": lambda t: len("%.2f" % float(t)), "double": lambda t: len("%.2f" % float(t)),
+                "int": lambda t: len(str(int(t))), "long": lambda t: len(str(int(t)))}
+EMPTY_NUMBER = {"float": "0", "double": "0", "int": "0", "long": "0"}  # what a missing number dumps as
+
 def table(rel, name, template, ddl, rows, comment, grammar="../CatalogTable.xsd"):
-    lines = header(name, template, grammar, comment)
-    lines.append('  <DDL type="base">')
-    lines += ddl
-    lines.append("  </DDL>")
-    lines.append("  <DATA>")
-    lines += rows
-    lines.append("  </DATA>")
-    lines.append("</TABLE>")
-    write(rel, lines)
+    TABLES.append((rel, name, ddl, rows, header(name, template, grammar, comment)))
+
+def field_sizes(tables):
+    """{short name: size} over the fields of `tables` that hold values."""
+    sizes = {}
+    for _, _, ddl, rows, _ in tables:
+        fields = ET.fromstring("<DDL>%s</DDL>" % "".join(ddl)).iter("FIELD")
+        types = {f.get("shortName"): f.get("type") for f in fields if f.get("type") != "list"}
+        values = [e for r in rows for e in ET.fromstring(r.strip()).iter() if e.tag in types]
+        for short, type_ in types.items():
+            texts = [e.text for e in values if e.tag == short and e.text] + [EMPTY_NUMBER.get(type_, "")]
+            width = max(NUMBER_WIDTH[type_](t) if type_ in NUMBER_WIDTH else len(t.encode("utf-8")) for t in texts)
+            if width > 0:
+                sizes[short] = max(sizes.get(short, 0), width)
+    return sizes
+
+def write_tables():
+    for rel, name, ddl, rows, lines in TABLES:
+        sizes = field_sizes([t for t in TABLES if t[1] == name])
+        sized = [re.sub(r'(<FIELD [^>]*shortName="([^"]+)" type="[^"]+")',
+                        lambda m: m.group(1) + (' size="%d"' % sizes[m.group(2)] if m.group(2) in sizes else ""), d)
+                 for d in ddl]
+        write(rel, lines + ['  <DDL type="base">'] + sized + ["  </DDL>", "  <DATA>"] + rows + ["  </DATA>", "</TABLE>"])
 
 # --- families ----------------------------------------------------------------
 
@@ -609,6 +635,7 @@ def main():
     component_tables()
     connector_tables()  # last: the other tables declared the connectors they use
     national_language()
+    write_tables()
     table_list()
     menu()
 

@@ -18,9 +18,11 @@
 #include "catalog/database.h"
 #include "catalog/dump.h"
 #include "catalog/dump_workers.h"
+#include "catalog/text.h"
 #include "catalog/xml_base.h"
 #include "catalog/xml_db.h"
 #include "catalog_fixture.h"
+#include "foundation/format.h"
 #include "foundation/ini.h"
 #include "foundation/services.h"
 
@@ -304,7 +306,51 @@ TEST_F(DumpTest, WorkersFinishBeforeTheCatalogGoesAway) {
   }
 }
 
-// The shipped sample, loaded from a copy with both switches on.
+// One row of a table as its dump shows it: the text of each column.
+using CCells = std::map<std::string, std::string>;
+
+// The rows of a ".dump" file's row part, each cell trimmed, keyed by the
+// names of the heading line ("|Err|name|name|").
+std::vector<CCells> DumpedRows(const std::string& dump) {
+  // The heading line has no closing bar.
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> cells;
+    for (size_t at = 1; at <= line.size();) {
+      const size_t bar = std::min(line.find('|', at), line.size());
+      cells.emplace_back(catalog::Trim(std::string_view(line).substr(at, bar - at)));
+      at = bar + 1;
+    }
+    return cells;
+  };
+  std::vector<std::string> names;
+  std::vector<CCells> rows;
+  for (const std::string& line : testsupport::SplitLines(dump)) {
+    if (line.rfind("|Err|", 0) == 0) {
+      names = split(line);
+    } else if (!names.empty() && (line.rfind("|   |", 0) == 0 || line.rfind("|ERR|", 0) == 0)) {
+      const std::vector<std::string> cells = split(line);
+      CCells& row = rows.emplace_back();
+      for (size_t i = 1; i < cells.size() && i < names.size(); ++i) row[names[i]] = cells[i];
+    }
+  }
+  return rows;
+}
+
+// What the dump must show of a row: every text and number column whole.
+CCells ExpectedCells(const CTXmlDb& table, const CTXmlBase& row) {
+  CCells cells;
+  for (const auto& entry : table.GetDdl()->GetFields()) {
+    const std::string& name = entry.value->GetShortName();
+    const std::string& type = entry.value->GetType();
+    if (type == "varchar") cells[name] = std::string(catalog::Trim(row.GetValue(name)));
+    if (type == "int") cells[name] = foundation::Format("%d", row.GetIntValue(name));
+    if (type == "float") cells[name] = foundation::Format("%4.2f", row.GetFloatValue(name));
+  }
+  return cells;
+}
+
+// The shipped sample, loaded from a copy with both switches on. Its tables
+// size their fields to their values, so no dumped value is cut.
 TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   testsupport::TempDir tmp;
   testsupport::CopyTree(TOVRIN_DATA_DIR, tmp.dir());
@@ -318,6 +364,7 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   std::vector<std::string> tables;
   std::set<std::string> gids;
   std::map<std::string, size_t> rowCounts;
+  std::map<std::string, std::vector<CCells>> expectedRows;
   {
     CDatabase db(&log);
     db.SetServices(&services, nullptr);
@@ -326,6 +373,9 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
     for (const CTXmlDb* table : db.GetTablesInLoadOrder()) {
       tables.push_back(table->GetName());
       rowCounts[table->GetName()] = table->GetRows() != nullptr ? table->GetRows()->size() : 0;
+      if (table->GetRows() != nullptr && table->GetDdl() != nullptr)
+        for (const CTXmlBase* row : *table->GetRows())
+          expectedRows[table->GetName()].push_back(ExpectedCells(*table, *row));
     }
     CRowList all;
     db.GetGlobalIndex().GetAllRows(all);
@@ -345,6 +395,20 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
     // The heading line and one line per row.
     const std::string csv = testsupport::ReadFile(folder + table + ".csv");
     EXPECT_EQ(testsupport::SplitLines(csv).size(), rowCounts[table] + 1);
+    const std::vector<CCells> dumped = DumpedRows(dump);
+    const std::vector<CCells>& expected = expectedRows[table];
+    ASSERT_EQ(dumped.size(), expected.size());
+    std::string cut;  // the first cells that differ, enough to see the fault
+    size_t cutCount = 0;
+    for (size_t i = 0; i < dumped.size(); ++i)
+      for (const auto& [name, text] : expected[i]) {
+        const auto cell = dumped[i].find(name);
+        const std::string shown = cell != dumped[i].end() ? cell->second : "(no column)";
+        if (shown != text && ++cutCount <= 3)
+          cut += foundation::Format("\n row %d %s: \"%s\" for \"%s\"", static_cast<int>(i + 1),
+                                    name, shown, text);
+      }
+    EXPECT_EQ(cutCount, 0u) << cut;
   }
   // Every global identifier is in the GID dump, cut to its column.
   const std::string gidDump = testsupport::ReadFile(folder + "GIDdump.dump");
