@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/services.h"
 
@@ -32,6 +33,11 @@ class CTovrinApp : public wxApp, public IAppServices {
   /// Start-up of the services: log, settings, "APPLICATION_PATH". Separate from
   /// OnInit so that tests can run it on their own application directory.
   void InitInstance(const std::string& appDirectory);
+  /// True when the settings file of the application directory could be read.
+  /// Otherwise shows why (no application directory, or a settings file that is
+  /// missing, empty or damaged and left as it is), sets the exit code 3 and
+  /// answers false.
+  bool CheckSettings();
   /// Shut-down of the services: the settings saved, then deleted, then the log.
   void ExitInstance();
   /// Loads the message texts and the catalog of the current solution and
@@ -44,6 +50,14 @@ class CTovrinApp : public wxApp, public IAppServices {
   /// The machine-wide "Path" of the program's registry key with a separator
   /// appended, or the current directory when it is missing.
   std::string ReadInstallDirectory() const;
+  /// True and the machine-wide "Path" when the key holds a non-empty one.
+  bool ReadInstallKey(std::string& path) const;
+
+  /// The text of a start-up failure, with its "%s" words filled: from the
+  /// loaded messages, else from the English message file, else built in (the
+  /// settings that name the language may be what failed). The default text
+  /// only for a key that none of them knows.
+  std::string GetStartupText(const std::string& key, const std::vector<std::string>& params) const;
 
   // IAppServices
   CIni& GetIni() override { return *ini_; }
@@ -68,6 +82,8 @@ class CTovrinApp : public wxApp, public IAppServices {
   CDatabase* GetDatabase() { return database_.get(); }
 
  private:
+  void ShowStartupError(const std::string& key, const std::vector<std::string>& params);
+
   std::string appDirectory_;
   std::unique_ptr<platform::CRegistry> registry_;
   std::unique_ptr<platform::IPrompt> prompt_;

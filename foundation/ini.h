@@ -99,6 +99,9 @@ class CIni : private foundation::IXmlProblemSink {
   /// could not be read, or the write failed.
   bool Save();
 
+  /// Reads the file now unless it was read before; true when the settings are in
+  /// memory, false when the file is missing or could not be read.
+  bool IsReadable() { return EnsureParsed(); }
   bool IsModified() const { return modified_; }
   /// True once a read failed; the settings then stay unreadable for the run.
   bool HasReadError() const { return error_; }

@@ -41,6 +41,8 @@ class CRegistry {
   bool DeleteKey(RegistryHive hive, const std::string& key);
   /// Writes both stores to their files now.
   bool Flush();
+  /// The file that holds the machine-wide keys.
+  const std::string& GetMachineFile() const { return machineFile_; }
 
  private:
   wxFileConfig& Store(RegistryHive hive) const;
