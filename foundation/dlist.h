@@ -223,12 +223,13 @@ class DLISTITER {
   /// Position 0; at the end already when the list is empty.
   explicit DLISTITER(DLIST<T>& list) : list_(&list), end_(list.IsEmpty()) {}
 
-  /// Back to the first record; an empty list sets the end flag and throws
-  /// kRange, as there is no record to hand out.
+  /// Back to the first record. An empty list only sets the end flag, so that
+  /// `for (it.First(); !it.IsEnd(); it.Next())` visits nothing; the reference
+  /// then names a default record that belongs to no list and must not be used.
   T& First() {
     position_ = 0;
     end_ = list_->IsEmpty();
-    if (end_) throw kRange;
+    if (end_) return NoRecord();
     return list_->GetAt(0);
   }
   /// Moves to the next record when there is one; otherwise sets the end flag
@@ -249,6 +250,13 @@ class DLISTITER {
   }
 
  private:
+  // What First hands out on an empty list: an object, so that the reference is
+  // never formed from nothing.
+  static T& NoRecord() {
+    static T none{};
+    return none;
+  }
+
   DLIST<T>* list_;
   std::uint32_t position_ = 0;
   bool end_;

@@ -223,8 +223,12 @@ TEST(DListIter, EmptyListIsAtTheEndAndHandsOutNoRecord) {
   DLISTITER<int> it(list);
   EXPECT_TRUE(it.IsEnd());
   EXPECT_EQ(ThrownErr<DLISTITER<int>::ERR>([&] { it.Current(); }), -2);
-  EXPECT_EQ(ThrownErr<DLISTITER<int>::ERR>([&] { it.First(); }), -2);
+  // First only sets the end flag, so the usual loop visits nothing.
+  int visited = 0;
+  EXPECT_NO_THROW(for (it.First(); !it.IsEnd(); it.Next()) ++visited);
+  EXPECT_EQ(visited, 0);
   EXPECT_TRUE(it.IsEnd());
+  EXPECT_EQ(ThrownErr<DLISTITER<int>::ERR>([&] { it.Current(); }), -2);
   it.Next();
   EXPECT_TRUE(it.IsEnd());
 }
@@ -235,6 +239,8 @@ TEST(DListIter, ListEmptiedUnderTheIteratorThrowsInsteadOfReadingFreedRecords) {
   it.Next();
   list.RemoveAll();
   EXPECT_EQ(ThrownErr<DLISTITER<int>::ERR>([&] { it.Current(); }), -2);
+  EXPECT_NO_THROW(it.First());  // a new walk over the emptied list ends at once
+  EXPECT_TRUE(it.IsEnd());
 }
 
 TEST(Bits, SetClearAndTestEachEndOfTheWord) {
