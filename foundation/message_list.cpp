@@ -124,6 +124,7 @@ bool CMessageList::FormatText(const std::vector<std::string>& items, std::string
   std::string result;
   size_t next = 1;
   size_t at = 0;
+  bool firstWord = true;
   while (at < format.size()) {
     while (at < format.size() && format[at] == ' ') ++at;
     if (at >= format.size()) break;
@@ -131,7 +132,10 @@ bool CMessageList::FormatText(const std::vector<std::string>& items, std::string
     if (end == std::string::npos) end = format.size();
     std::string word = format.substr(at, end - at);
     if (word.compare(0, 2, "%s") == 0 && next < items.size()) word.replace(0, 2, items[next++]);
-    if (!result.empty()) result += ' ';
+    // Counted by words, not by the text so far: an empty first parameter still
+    // gets its blank.
+    if (!firstWord) result += ' ';
+    firstWord = false;
     result += word;
     at = end;
   }

@@ -109,6 +109,10 @@ TEST(MessageListFormat, FillsWordsInOrder) {
       {{"tab\t%s", "x"}, false, D},             // only blanks separate words
       {{}, false, D},
       {{"ends with newline %s\n", "x"}, true, "ends with newline x"},
+      {{"%s b", ""}, true, " b"},               // an empty first word keeps its blank
+      {{"%s %s c", "", ""}, true, "  c"},
+      {{"a %s c", ""}, true, "a  c"},
+      {{"a %s", ""}, true, "a"},                // trailing white space goes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.items.empty() ? "(empty)" : c.items[0]);
