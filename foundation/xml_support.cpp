@@ -1,5 +1,6 @@
 #include "xml_support.h"
 
+#include <xercesc/dom/DOMLSParserFilter.hpp>
 #include <xercesc/dom/DOMLSResourceResolver.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -80,23 +81,71 @@ bool IsBlank(const XMLCh* text) {
   return true;
 }
 
-// Schema validation does not mark white space between elements as ignorable,
-// so it is dropped here: otherwise every pretty-printed save would add lines.
-void StripElementContentWhitespace(DOMNode* node) {
-  bool hasElementChild = false;
-  for (DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling())
-    if (c->getNodeType() == DOMNode::ELEMENT_NODE) hasElementChild = true;
+DOMNode* FirstElementChild(const DOMNode* node) {
+  DOMNode* c = node->getFirstChild();
+  while (c != nullptr && c->getNodeType() != DOMNode::ELEMENT_NODE) c = c->getNextSibling();
+  return c;
+}
+
+DOMNode* NextElementSibling(const DOMNode* node) {
+  DOMNode* c = node->getNextSibling();
+  while (c != nullptr && c->getNodeType() != DOMNode::ELEMENT_NODE) c = c->getNextSibling();
+  return c;
+}
+
+// Drops the blank text children of a node that also has element children.
+void StripBlankTextChildren(DOMNode* node) {
+  if (FirstElementChild(node) == nullptr) return;
   for (DOMNode* c = node->getFirstChild(); c != nullptr;) {
     DOMNode* next = c->getNextSibling();
-    if (c->getNodeType() == DOMNode::ELEMENT_NODE) {
-      StripElementContentWhitespace(c);
-    } else if (hasElementChild && c->getNodeType() == DOMNode::TEXT_NODE &&
-               IsBlank(c->getNodeValue())) {
+    if (c->getNodeType() == DOMNode::TEXT_NODE && IsBlank(c->getNodeValue()))
       node->removeChild(c)->release();
-    }
     c = next;
   }
 }
+
+// Schema validation does not mark white space between elements as ignorable,
+// so it is dropped here: otherwise every pretty-printed save would add lines.
+// The walk follows the tree's own links, so no depth can exhaust the stack.
+void StripElementContentWhitespace(DOMNode* root) {
+  for (DOMNode* node = root; node != nullptr;) {
+    StripBlankTextChildren(node);
+    if (DOMNode* child = FirstElementChild(node)) {
+      node = child;
+      continue;
+    }
+    while (node != root && NextElementSibling(node) == nullptr) node = node->getParentNode();
+    node = node == root ? nullptr : NextElementSibling(node);
+  }
+}
+
+// Stops the parse at the first element nested deeper than the limit. Xerces
+// builds deep documents without recursion, but what walks them afterwards
+// (imports, serialisation) recurses, and the parse itself costs the square of
+// the depth.
+class DepthLimit : public DOMLSParserFilter {
+ public:
+  FilterAction startElement(DOMElement* element) override {
+    std::size_t depth = 0;
+    for (const DOMNode* n = element; n != nullptr && n->getNodeType() == DOMNode::ELEMENT_NODE;
+         n = n->getParentNode()) {
+      if (++depth > kMaxXmlNestingDepth) {
+        exceeded_ = ToUtf8(element->getTagName());
+        return FILTER_INTERRUPT;
+      }
+    }
+    return FILTER_ACCEPT;
+  }
+  FilterAction acceptNode(DOMNode* /*node*/) override { return FILTER_ACCEPT; }
+  // No node is shown: only startElement, which the parser calls regardless.
+  DOMNodeFilter::ShowType getWhatToShow() const override { return 0; }
+
+  /// The element that went past the limit; empty while none did.
+  const std::string& Exceeded() const { return exceeded_; }
+
+ private:
+  std::string exceeded_;
+};
 
 XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblemSink& sink) {
   if (!XmlPlatformInit()) {
@@ -110,6 +159,7 @@ XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblem
   FolderResolver resolver(options.grammarFolder);
   SecurityManager security;
   security.setEntityExpansionLimit(kEntityExpansionLimit);
+  DepthLimit depthLimit;
   try {
     std::unique_ptr<DOMLSParser, XmlReleaser> parser(
         impl->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
@@ -125,6 +175,7 @@ XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblem
     cfg->setParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true);
     cfg->setParameter(XMLUni::fgXercesIgnoreCachedDTD, true);
     cfg->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFilter(&depthLimit);
     switch (options.validation) {
       case XmlParseOptions::Validation::Never:
         cfg->setParameter(XMLUni::fgDOMValidate, false);
@@ -156,7 +207,11 @@ XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblem
   } catch (const XMLException& e) {
     sink.OnXmlProblem(5, ToUtf8(e.getMessage()), static_cast<long>(e.getSrcLine()), 0);
   } catch (const DOMException& e) {
-    sink.OnXmlProblem(5, ToUtf8(e.getMessage()), 0, 0);
+    if (!depthLimit.Exceeded().empty()) {
+      sink.OnXmlProblem(5, NestingLimitMessage(depthLimit.Exceeded()), 0, 0);
+    } else {
+      sink.OnXmlProblem(5, ToUtf8(e.getMessage()), 0, 0);
+    }
   } catch (...) {
     sink.OnXmlProblem(5, "unexpected exception while parsing", 0, 0);
   }
@@ -164,6 +219,11 @@ XmlDocument Parse(DOMLSInput* input, const XmlParseOptions& options, IXmlProblem
 }
 
 }  // namespace
+
+std::string NestingLimitMessage(std::string_view element) {
+  return "element <" + std::string(element) + "> is nested deeper than " +
+         std::to_string(kMaxXmlNestingDepth) + " levels";
+}
 
 bool XmlPlatformInit() {
   std::call_once(g_initOnce, [] {

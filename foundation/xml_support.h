@@ -6,11 +6,19 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace foundation {
+
+/// The deepest nesting of elements a document may have. No file of the
+/// program comes near it; a deeper one is refused as a whole.
+inline constexpr std::size_t kMaxXmlNestingDepth = 256;
+
+/// The problem reported for a document whose `element` goes past the limit.
+std::string NestingLimitMessage(std::string_view element);
 
 /// Initialises Xerces once per process; later calls only answer. False when the
 /// platform cannot be initialised (the caller logs its own message).
@@ -61,7 +69,9 @@ struct XmlParseOptions {
 };
 
 /// Parses a file (a real path) or a UTF-8 buffer safely: no document type
-/// declarations, no external entities, a limit on entity expansion. Problems go
+/// declarations, no external entities, a limit on entity expansion, no
+/// element nested deeper than kMaxXmlNestingDepth (a fatal error naming the
+/// element, and no document). Problems go
 /// to `sink`; the document is returned even when problems were reported (the
 /// caller decides by what its sink saw), and null when none could be built or
 /// an exception ended the parse (reported to the sink as a fatal error).

@@ -167,6 +167,9 @@ TEST_F(IniFixture, InvalidFileIsUnreadableAndNeverRewritten) {
       {"schema invalid",
        "<TOVRIN_INI xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
        "xsi:noNamespaceSchemaLocation='s.xsd'><WRONG/></TOVRIN_INI>"},
+      // Once overflowed the stack while the blank text was dropped.
+      {"nested past the limit", "<TOVRIN_INI>" + testsupport::NestedElements(200000, "SOLUTION") +
+                                    "</TOVRIN_INI>"},
   };
   tmp.Write("Settings/s.xsd",
             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='TOVRIN_INI'>"
@@ -190,6 +193,8 @@ TEST_F(IniFixture, InvalidFileIsUnreadableAndNeverRewritten) {
   EXPECT_NE(text.find("CIni "), std::string::npos);
   EXPECT_NE(text.find(", line="), std::string::npos);
   EXPECT_NE(text.find("Warning: CIni::GetNode cannot get node = SOLUTION_INFO"), std::string::npos);
+  EXPECT_NE(text.find("Fatal Error: CIni element <SOLUTION> is nested deeper than 256 levels"),
+            std::string::npos);
 }
 
 TEST_F(IniFixture, MissingFileIsUnreadable) {

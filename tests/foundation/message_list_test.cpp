@@ -91,6 +91,21 @@ TEST_F(MessagesFixture, LoadsAreCumulativeAndMarkersBreakLines) {
   EXPECT_EQ(text, CMessageList::kDefaultText);
 }
 
+TEST_F(MessagesFixture, FileNestedPastTheLimitIsNotRead) {
+  // Once overflowed the stack while the blank text was dropped.
+  tmp.Write("Messages/Deep.xml",
+            MessageFile("<MSG KEY='A'>" + testsupport::NestedElements(200000, "B") + "</MSG>"));
+  CMessageList messages(&log, tmp.dir(), nullptr, &prompt);
+  EXPECT_EQ(messages.Load("Deep"), status::kNotParsed);
+  std::string text;
+  EXPECT_FALSE(messages.GetMessageText("A", text));
+  const std::string logged = LogText();
+  EXPECT_NE(logged.find("Fatal Error: CMessageList element <B> is nested deeper than 256 levels"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("CMessageList::Parse. Couldn't parse file ["), std::string::npos);
+}
+
 TEST(MessageListFormat, FillsWordsInOrder) {
   const std::string D = CMessageList::kDefaultText;
   const struct {

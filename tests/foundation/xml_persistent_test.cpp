@@ -381,6 +381,44 @@ TEST_F(XmlFixture, HostileDocumentsAreRefused) {
   EXPECT_EQ(LogText().find("SECRET-CONTENT"), std::string::npos);
 }
 
+TEST_F(XmlFixture, ForeignBlockAtTheNestingLimitRoundTripsAndADeeperOneIsRefused) {
+  // The root and the block take two levels; the block's content fills the rest.
+  const std::string atLimit =
+      testsupport::NestedElements(foundation::kMaxXmlNestingDepth - 2, "PART", "x");
+  auto imported = Make();
+  ASSERT_EQ(imported->Load(tmp.Write("deep.top", Document("<OTHER_TOOL>" + atLimit + "</OTHER_TOOL>"))),
+            status::kLoaded);
+  EXPECT_EQ(preserved.Get("OTHER_TOOL"), "<OTHER_TOOL>" + atLimit + "</OTHER_TOOL>");
+  auto exported = Make();
+  const std::string saved = tmp.dir() + "saved.top";
+  ASSERT_EQ(exported->SaveFile(saved), status::kSaved);
+  CPreservedElements again;
+  CTestDocument reread(&doc, log.get(), 1, &again);
+  ASSERT_EQ(reread.Load(saved), status::kLoaded);
+  EXPECT_EQ(again.Get("OTHER_TOOL"), preserved.Get("OTHER_TOOL"));
+
+  // One level more, and a depth that once overflowed the stack.
+  for (const std::size_t depth : {foundation::kMaxXmlNestingDepth - 1, std::size_t{200000}}) {
+    SCOPED_TRACE(depth);
+    const std::string path = tmp.Write(
+        "deeper.top",
+        Document("<OTHER_TOOL>" + testsupport::NestedElements(depth, "PART") + "</OTHER_TOOL>"));
+    auto file = Make();
+    EXPECT_EQ(file->Load(path), status::kNotParsed);
+    EXPECT_EQ(file->GetErrorKind(), IXMLLoadReport::kWrongVersion);
+    foundation::XmlDocument d = foundation::CreateXmlDocument("P");
+    auto buffer = Make();
+    EXPECT_EQ(buffer->ImportElementFromBuffer(d.get(), testsupport::NestedElements(depth + 2, "A")),
+              nullptr);
+    EXPECT_TRUE(buffer->HasError());
+  }
+  const std::string text = LogText();
+  EXPECT_NE(text.find("Fatal Error: IXMLPersistent element <PART> is nested deeper than 256 levels"),
+            std::string::npos);
+  EXPECT_NE(text.find("Fatal Error: IXMLPersistent element <A> is nested deeper than 256 levels"),
+            std::string::npos);
+}
+
 TEST_F(XmlFixture, MissingComponentsAndConnectionsAreReported) {
   const struct {
     const char* name;

@@ -57,6 +57,17 @@ void CopyTree(const std::string& from, const std::string& to) {
                             std::filesystem::copy_options::overwrite_existing);
 }
 
+std::string NestedElements(std::size_t depth, std::string_view name, std::string_view inner) {
+  const std::string open = "<" + std::string(name) + ">";
+  const std::string close = "</" + std::string(name) + ">";
+  std::string out;
+  out.reserve(depth * (open.size() + close.size()) + inner.size());
+  for (std::size_t i = 0; i < depth; ++i) out += open;
+  out += inner;
+  for (std::size_t i = 0; i < depth; ++i) out += close;
+  return out;
+}
+
 platform::PromptAnswer CScriptedPrompt::Show(platform::PromptStyle style, const std::string& caption,
                                              const std::string& text) {
   shown_.push_back({style, caption, text});

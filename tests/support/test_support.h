@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/prompt.h"
@@ -32,6 +33,9 @@ std::string ReadFile(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 /// Copies a folder tree (the shipped data, say) below `to`.
 void CopyTree(const std::string& from, const std::string& to);
+/// `depth` elements named `name`, each inside the one before, with `inner` in
+/// the deepest: documents nested as deep as a test needs.
+std::string NestedElements(std::size_t depth, std::string_view name, std::string_view inner = "");
 
 /// Records every box and answers from a script; with the script empty it
 /// answers Ok (or Cancel for questions, so that nothing is done by accident).
