@@ -20,8 +20,11 @@ constexpr std::uint32_t kMaskBytes = 12;  // red, green and blue masks
 // Every length and offset of the format is a 32-bit field, so no larger file
 // can be a BMP; checking first keeps a huge file from being read whole.
 constexpr std::uintmax_t kMaxFileBytes = std::numeric_limits<std::uint32_t>::max();
+// Painting takes four bytes per pixel, and a run-length coded header can claim
+// any size in a few bytes: no picture of the program comes near this.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
 
-enum Compression : std::uint32_t { kRgb = 0, kBitFields = 3 };
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 // Offsets in the information header.
 constexpr std::size_t kWidthAt = 4;
@@ -63,6 +66,8 @@ std::uint32_t Channel(std::uint32_t value, std::uint32_t mask) {
   return static_cast<std::uint32_t>((v * 255 + max / 2) / max);
 }
 
+bool IsRunLength(std::uint32_t compression) { return compression == kRle8 || compression == kRle4; }
+
 // What the checked header says about the picture.
 struct Layout {
   std::uint32_t headerBytes = 0;
@@ -97,8 +102,13 @@ std::optional<Layout> CheckLayout(const std::uint8_t* file, std::size_t length) 
   l.bitsPerPixel = U16(info + kBitCountAt);
   l.compression = U32(info + kCompressionAt);
   switch (l.bitsPerPixel) {
-    case 1: case 4: case 8: case 24:
+    case 1: case 24:
       if (l.compression != kRgb) return std::nullopt;
+      break;
+    case 4: case 8:
+      if (l.compression != kRgb && l.compression != (l.bitsPerPixel == 4 ? kRle4 : kRle8)) {
+        return std::nullopt;
+      }
       break;
     case 16: case 32:
       if (l.compression != kRgb && l.compression != kBitFields) return std::nullopt;
@@ -138,11 +148,70 @@ std::optional<Layout> CheckLayout(const std::uint8_t* file, std::size_t length) 
 
   const std::uint64_t rowBytes = (std::uint64_t{static_cast<std::uint32_t>(l.width)} * l.bitsPerPixel + 31) / 32 * 4;
   const std::uint64_t rows = l.height < 0 ? -static_cast<std::int64_t>(l.height) : l.height;
+  if (std::uint64_t{static_cast<std::uint32_t>(l.width)} * rows > kMaxPixels) return std::nullopt;
   const std::uint64_t available = length - offset;
+  if (IsRunLength(l.compression)) {
+    // The codes run bottom-up only; their length is the header's image size
+    // (the rest of the file when it is 0), kept as read so the file writes back.
+    if (l.height < 0) return std::nullopt;
+    const std::uint64_t stated = U32(info + kImageSizeAt);
+    const std::uint64_t imageBytes = stated != 0 ? stated : available;
+    if (imageBytes == 0 || imageBytes > available) return std::nullopt;
+    l.imageBytes = static_cast<std::uint32_t>(imageBytes);
+    return l;
+  }
   if (rowBytes > available || rows > available / rowBytes) return std::nullopt;
   l.rowBytes = static_cast<std::uint32_t>(rowBytes);
   l.imageBytes = static_cast<std::uint32_t>(rowBytes * rows);
   return l;
+}
+
+// Walks run-length codes (8 bits: one index per byte; 4 bits: two per byte,
+// high nibble first) from the bottom row up and hands `put` each pixel they
+// set as (x, row from the bottom, colour index). False as soon as a run, an
+// absolute run or a delta would leave the picture, or a code is cut short;
+// `put` never sees a pixel outside it. Codes that stop without the
+// end-of-picture marker end the picture there; pixels they skip stay unset.
+template <class Put>
+bool WalkRunLengthCodes(std::span<const std::uint8_t> codes, int bitsPerPixel, std::uint32_t width,
+                        std::uint32_t height, Put&& put) {
+  const auto indexAt = [bitsPerPixel](std::uint8_t byte, std::uint32_t k) -> std::uint8_t {
+    if (bitsPerPixel == 8) return byte;
+    return static_cast<std::uint8_t>((k & 1) == 0 ? byte >> 4 : byte & 0xF);
+  };
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  std::size_t at = 0;
+  while (at + 2 <= codes.size()) {
+    const std::uint8_t count = codes[at];
+    const std::uint8_t value = codes[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of one byte's indices
+      if (y >= height || x + count > width) return false;
+      for (std::uint32_t k = 0; k < count; ++k) put(x + k, y, indexAt(value, k));
+      x += count;
+    } else if (value == 0) {  // end of line; past the last row it sets nothing
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return true;
+    } else if (value == 2) {  // delta: right and up
+      if (at + 2 > codes.size()) return false;
+      x += codes[at];
+      y += codes[at + 1];
+      at += 2;
+      if (x > width || y > height) return false;
+    } else {  // absolute run of `value` indices, padded to 16 bits
+      const std::size_t bytes = bitsPerPixel == 8 ? value : (value + 1u) / 2;
+      if (at + bytes > codes.size() || y >= height || x + value > width) return false;
+      for (std::uint32_t k = 0; k < value; ++k) {
+        put(x + k, y, indexAt(codes[at + (bitsPerPixel == 8 ? k : k / 2)], k));
+      }
+      x += value;
+      at += bytes + (bytes & 1);
+    }
+  }
+  return true;
 }
 
 // Rack pictures are named after the rack ("Rack…", or "Tars…" for that maker's
@@ -180,8 +249,14 @@ std::uint32_t CDib::ReadFromMemory(std::string_view bytes, std::string_view file
   if (!l) return 0;
 
   const std::uint8_t* info = file + kFileHeaderBytes;
-  info_.assign(info, info + l->headerBytes + l->tableBytes);
   const std::uint8_t* pixels = file + U32(file + 10);
+  if (IsRunLength(l->compression) &&
+      !WalkRunLengthCodes(std::span(pixels, l->imageBytes), l->bitsPerPixel,
+                          static_cast<std::uint32_t>(l->width), static_cast<std::uint32_t>(l->height),
+                          [](std::uint64_t, std::uint64_t, std::uint8_t) {})) {
+    return 0;
+  }
+  info_.assign(info, info + l->headerBytes + l->tableBytes);
   bits_.assign(pixels, pixels + l->imageBytes);
   width_ = l->width;
   height_ = l->height;
@@ -250,6 +325,10 @@ std::uint32_t CDib::DecodePixel(const std::uint8_t* row, int x) const {
     }
     default: return 0;
   }
+  return Colour(index);
+}
+
+std::uint32_t CDib::Colour(std::uint32_t index) const {
   // An index past the colour table has no colour; it shows black.
   if (index >= palette_.size()) return 0;
   const PaletteEntry& e = palette_[index];
@@ -257,6 +336,7 @@ std::uint32_t CDib::DecodePixel(const std::uint8_t* row, int x) const {
 }
 
 std::vector<std::uint32_t> CDib::Decode(const foundation::DrawRect& source) const {
+  if (IsRunLength(compression_)) return DecodeRunLength(source);
   std::vector<std::uint32_t> out;
   out.reserve(static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Height()));
   const int rows = GetHeight();
@@ -265,6 +345,23 @@ std::vector<std::uint32_t> CDib::Decode(const foundation::DrawRect& source) cons
     const std::uint8_t* row = bits_.data() + static_cast<std::size_t>(stored) * rowBytes_;
     for (int x = source.left; x < source.right; ++x) out.push_back(DecodePixel(row, x));
   }
+  return out;
+}
+
+std::vector<std::uint32_t> CDib::DecodeRunLength(const foundation::DrawRect& source) const {
+  // Pixels the codes skip show the first colour of the table.
+  const auto width = static_cast<std::size_t>(source.Width());
+  std::vector<std::uint32_t> out(width * static_cast<std::size_t>(source.Height()), Colour(0));
+  const auto rows = static_cast<std::uint32_t>(GetHeight());
+  const auto put = [&](std::uint64_t x, std::uint64_t fromBottom, std::uint8_t index) {
+    const auto px = static_cast<std::int64_t>(x);
+    const auto py = static_cast<std::int64_t>(rows - 1 - fromBottom);
+    if (px < source.left || px >= source.right || py < source.top || py >= source.bottom) return;
+    out[static_cast<std::size_t>(py - source.top) * width +
+        static_cast<std::size_t>(px - source.left)] = Colour(index);
+  };
+  // Checked when read, so the walk cannot fail here.
+  WalkRunLengthCodes(bits_, bitsPerPixel_, static_cast<std::uint32_t>(width_), rows, put);
   return out;
 }
 

@@ -13,8 +13,10 @@
 
 /// Holds no picture, or one whose header fields were all checked against the
 /// file it came from: uncompressed 1, 4, 8, 16, 24 or 32 bits per pixel
-/// (16 and 32 also with colour masks), rows bottom-up or top-down. A plain
-/// value: copies are independent, so a cache may own its pictures outright.
+/// (16 and 32 also with colour masks), rows bottom-up or top-down, or 4 and 8
+/// bits run-length coded (bottom-up, every code checked to stay inside the
+/// picture). A plain value: copies are independent, so a cache may own its
+/// pictures outright.
 class CDib {
  public:
   /// One palette entry, made from the colour table.
@@ -67,7 +69,8 @@ class CDib {
   /// Set when the file name begins with "Rack" or "Tars" (exact case).
   bool IsRackPicture() const { return rack_; }
 
-  /// The pixel rows as stored (each a multiple of 4 bytes); empty without a picture.
+  /// The pixel rows as stored (each a multiple of 4 bytes), or the run-length
+  /// codes as read; empty without a picture.
   std::span<const std::uint8_t> GetBits() const { return bits_; }
   /// The information header, the colour masks when they follow it, and the
   /// colour table; empty without a picture.
@@ -78,7 +81,10 @@ class CDib {
  private:
   // The source rectangle's pixels as 0x00RRGGBB, rows top-down.
   std::vector<std::uint32_t> Decode(const foundation::DrawRect& source) const;
+  std::vector<std::uint32_t> DecodeRunLength(const foundation::DrawRect& source) const;
   std::uint32_t DecodePixel(const std::uint8_t* row, int x) const;
+  // The colour-table entry as 0x00RRGGBB; black past the table.
+  std::uint32_t Colour(std::uint32_t index) const;
 
   std::vector<std::uint8_t> bits_;
   std::vector<std::uint8_t> info_;
@@ -93,6 +99,6 @@ class CDib {
   std::uint32_t colours_ = 0;
   std::uint32_t headerBytes_ = 0;
   std::uint32_t tableBytes_ = 0;  // masks and colour table after the header
-  std::uint32_t rowBytes_ = 0;
+  std::uint32_t rowBytes_ = 0;  // 0 for run-length codes
   std::uint32_t masks_[3] = {0, 0, 0};  // red, green, blue, for 16 and 32 bits
 };

@@ -83,6 +83,71 @@ def write_bmp(path, width, height, pixels, bpp, palette=None, top_down=False,
         f.write(data)
 
 
+def rle_encode(rows, bpp):
+    """Run-length codes (RLE8 for 8 bits, RLE4 for 4) of palette rows given
+    top-down. Repeats become encoded runs, stretches of three or more
+    different pixels absolute runs (padded to a 16-bit boundary), four or more
+    zeros inside a row a delta, zeros to the end of a row an early end of
+    line; the last row ends with the end-of-bitmap marker instead."""
+    def literal(values):
+        out = bytearray((0, len(values)))
+        if bpp == 8:
+            out.extend(values)
+        else:
+            for i in range(0, len(values), 2):
+                pair = values[i:i + 2] + [0]
+                out.append(pair[0] << 4 | pair[1])
+        if len(out) % 2:
+            out.append(0)
+        return out
+
+    def run(count, value):
+        return bytearray((count, value if bpp == 8 else value << 4 | value))
+
+    data = bytearray()
+    bottom_up = list(reversed(rows))
+    for y, row in enumerate(bottom_up):
+        x = 0
+        width = len(row)
+        while x < width:
+            end = x
+            while end < width and row[end] == row[x]:
+                end += 1
+            same = end - x
+            if row[x] == 0 and end == width and same >= 4:
+                break  # the end of line leaves the rest unset
+            if row[x] == 0 and same >= 4:
+                data.extend((0, 2, same, 0))
+                x = end
+            elif same >= 2:
+                data.extend(run(same, row[x]))
+                x = end
+            else:
+                stop = x
+                while stop < width and (stop + 1 >= width or row[stop + 1] != row[stop]):
+                    stop += 1
+                if stop - x >= 3:
+                    data.extend(literal(row[x:stop]))
+                    x = stop
+                else:
+                    data.extend(run(1, row[x]))
+                    x += 1
+        data.extend((0, 1) if y == len(bottom_up) - 1 else (0, 0))
+    return bytes(data)
+
+
+def write_rle_bmp(path, width, height, pixels, bpp, palette):
+    """A run-length coded picture: 8 bits (compression 1) or 4 (compression 2),
+    rows bottom-up as the format requires."""
+    image = rle_encode(pixels, bpp)
+    table = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in palette)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bpp, 1 if bpp == 8 else 2,
+                       len(image), 2835, 2835, len(palette), 0)
+    offset = 14 + len(info) + len(table)
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<2sIHHI', b'BM', offset + len(image), 0, 0, offset) + info + table + image)
+
+
 # ---------------------------------------------------------------- drawing
 
 FONT = {  # 5 x 7 capitals and digits, one string of five columns per row
@@ -408,6 +473,18 @@ def fixture_index(x, y, n):
     return (x + 3 * y) % n
 
 
+def rle_fixture_index(x, y):
+    """Runs of three, a gap of zeros that a delta skips (row 2), a row that
+    ends early (row 4) and five different pixels at the end of the other rows."""
+    if y == 2 and 3 <= x < 7:
+        return 0
+    if y == 4 and x >= 6:
+        return 0
+    if x >= 8:
+        return (x * 5 + y) % 16
+    return 1 + (x // 3 + y) % 15
+
+
 def write_fixtures(folder):
     """The reader's test pictures; the test computes the same colours."""
     os.makedirs(folder, exist_ok=True)
@@ -428,6 +505,9 @@ def write_fixtures(folder):
               header_size=124)
     rows = [[fixture_index(x, y, 2) for x in range(w)] for y in range(h)]
     write_bmp(os.path.join(folder, 'Rack_pal1.bmp'), w, h, rows, 1, palette=[BLACK, WHITE])
+    rows = [[rle_fixture_index(x, y) for x in range(w)] for y in range(h)]
+    for bpp in (4, 8):
+        write_rle_bmp(os.path.join(folder, 'rle%d.bmp' % bpp), w, h, rows, bpp, fixture_palette(16))
 
 
 def main(argv):

@@ -1,6 +1,8 @@
 // CDib, the BMP picture: files of 1, 4, 8, 16, 24 and 32 bits (bottom-up,
-// top-down, with colour masks, with a 124-byte header) read, decoded to the
-// right colours and written back byte-equal; every header field that points or
+// top-down, with colour masks, with a 124-byte header) and run-length coded
+// files of 4 and 8 bits read, decoded to the right colours and written back
+// byte-equal; run-length codes that would leave the picture, or are cut short,
+// read as an empty picture and never paint outside it; every header field that points or
 // counts past the file (truncation, bad offsets, header and colour-table sizes,
 // short pixel data) and every unsupported form reads as an empty picture
 // instead of a read past the buffer; a second read replaces the first; the
@@ -62,6 +64,12 @@ std::uint32_t Rgb555(int x, int y) {
 std::uint32_t Rgb565(int x, int y) {
   return Rgb(Quantized(x * 19 + 7, 31), Quantized(y * 50 + 3, 63), Quantized(200 - x * 3 - y * 7, 31));
 }
+// Runs, a delta over zeros, a row that ends early and an absolute run.
+std::uint32_t RunLength(int x, int y) {
+  if ((y == 2 && x >= 3 && x < 7) || (y == 4 && x >= 6)) return PaletteColour(0);
+  if (x >= 8) return PaletteColour((x * 5 + y) % 16);
+  return PaletteColour(1 + (x / 3 + y) % 15);
+}
 
 struct FixtureCase {
   const char* file;
@@ -81,6 +89,8 @@ const FixtureCase kFixtures[] = {
     {"rgb24topdown.bmp", 24, 0, True},
     {"rgb32.bmp", 32, 0, True},
     {"rgb32v5.bmp", 32, 0, True},
+    {"rle4.bmp", 4, 16, RunLength},
+    {"rle8.bmp", 8, 16, RunLength},
 };
 
 TEST(DibRead, FixturesReadDecodeAndWriteBackByteEqual) {
@@ -176,7 +186,8 @@ TEST(DibRead, HeaderFieldsThatDoNotFitTheFileGiveAnEmptyPicture) {
       {"height huge", With32(rgb24, 22, 0x7FFFFFFFu)},
       {"2 bits per pixel", With16(pal8, 28, 2)},
       {"0 bits per pixel", With16(rgb24, 28, 0)},
-      {"run-length compression", With32(pal8, 30, 1)},
+      {"run-length coding of 24 bits", With32(rgb24, 30, 1)},
+      {"4-bit run-length coding of 8 bits", With32(pal8, 30, 2)},
       {"colour masks on 24 bits", With32(rgb24, 30, 3)},
       {"unknown compression", With32(rgb24, 30, 4)},
       {"red mask not one run of bits", With32(rgb16, 54, 0xA800)},
@@ -244,6 +255,124 @@ TEST(DibRead, TrailingBytesAfterThePixelsAreNotWritten) {
   CDib dib;
   EXPECT_EQ(dib.ReadFromMemory(good + "tail", "t.bmp"), good.size() + 4);
   EXPECT_TRUE(dib.WriteToMemory() == good);
+}
+
+// A run-length coded file: a 40-byte header, a colour table of 16 entries and
+// the codes; `imageSize` overrides the header's image size.
+std::string RunLengthFile(int bitsPerPixel, std::int32_t width, std::int32_t height,
+                          const std::vector<std::uint8_t>& codes, std::int64_t imageSize = -1) {
+  std::string info(40, '\0');
+  info = With32(info, 0, 40);
+  info = With32(info, 4, static_cast<std::uint32_t>(width));
+  info = With32(info, 8, static_cast<std::uint32_t>(height));
+  info = With16(info, 12, 1);
+  info = With16(info, 14, static_cast<std::uint16_t>(bitsPerPixel));
+  info = With32(info, 16, bitsPerPixel == 8 ? 1 : 2);
+  info = With32(info, 20, static_cast<std::uint32_t>(imageSize < 0 ? codes.size() : imageSize));
+  info = With32(info, 32, 16);
+  std::string table;
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t c = PaletteColour(i);
+    table += {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+              static_cast<char>(c >> 16), '\0'};
+  }
+  const auto offset = static_cast<std::uint32_t>(14 + info.size() + table.size());
+  std::string file(14, '\0');
+  file = With16(file, 0, 0x4D42);
+  file = With32(file, 2, offset + static_cast<std::uint32_t>(codes.size()));
+  file = With32(file, 10, offset);
+  return file + info + table + std::string(codes.begin(), codes.end());
+}
+
+TEST(DibRunLength, CodesAreDecodedWithSkippedPixelsInTheFirstColour) {
+  struct Case {
+    const char* label;
+    int bitsPerPixel;
+    int width;
+    int height;
+    std::vector<std::uint8_t> codes;
+    const char* indices;  // top row first, one hex digit per pixel
+  };
+  const Case cases[] = {
+      {"8-bit runs and an absolute run", 8, 5, 2, {2, 3, 0, 3, 4, 5, 6, 0, 0, 0, 5, 9, 0, 1}, "99999"
+                                                                                            "33456"},
+      {"4-bit runs alternate the two nibbles", 4, 5, 1, {5, 0x12, 0, 1}, "12121"},
+      {"4-bit absolute run of an odd length", 4, 3, 1, {0, 3, 0x7A, 0xB0, 0, 1}, "7ab"},
+      {"delta right and up", 8, 3, 2, {0, 2, 1, 1, 2, 7, 0, 1}, "077"
+                                                                "000"},
+      {"row ended early", 8, 3, 2, {1, 4, 0, 0, 3, 5}, "555"
+                                                       "400"},
+      {"codes without the end marker", 8, 2, 2, {2, 6}, "00"
+                                                        "66"},
+      {"end of line past the last row", 8, 1, 1, {1, 8, 0, 0, 0, 0, 0, 1}, "8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string bytes = RunLengthFile(c.bitsPerPixel, c.width, c.height, c.codes);
+    CDib dib;
+    ASSERT_EQ(dib.ReadFromMemory(bytes, "r.bmp"), bytes.size());
+    EXPECT_TRUE(dib.GetBits().size() == c.codes.size());
+    CRecordingDrawContext dc(c.width, c.height, 0xABCDEF);
+    EXPECT_EQ(dib.Draw(dc, DrawRect{0, 0, c.width, c.height}), c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const int index = std::stoi(std::string(1, c.indices[y * c.width + x]), nullptr, 16);
+        EXPECT_EQ(dc.PixelAt(x, y), PaletteColour(index)) << "pixel " << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(dib.WriteToMemory() == bytes);
+  }
+}
+
+TEST(DibRunLength, CodesThatLeaveThePictureOrAreCutGiveAnEmptyPicture) {
+  using Codes = std::vector<std::uint8_t>;
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"run past the row end", RunLengthFile(8, 4, 2, Codes{5, 1, 0, 1})},
+      {"second run past the row end", RunLengthFile(8, 4, 2, Codes{3, 1, 2, 1, 0, 1})},
+      {"4-bit run past the row end", RunLengthFile(4, 3, 1, Codes{4, 0x12, 0, 1})},
+      {"absolute run past the row end", RunLengthFile(8, 4, 1, Codes{0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
+      {"absolute run cut short", RunLengthFile(8, 4, 1, Codes{0, 4, 1, 2})},
+      {"4-bit absolute run cut short", RunLengthFile(4, 8, 1, Codes{0, 5, 0x12, 0x34})},
+      {"delta past the right edge", RunLengthFile(8, 4, 2, Codes{0, 2, 5, 0, 0, 1})},
+      {"delta past the top", RunLengthFile(8, 4, 2, Codes{0, 2, 0, 3, 0, 1})},
+      {"delta cut short", RunLengthFile(8, 4, 2, Codes{0, 2, 1})},
+      {"run above the last row", RunLengthFile(8, 2, 1, Codes{0, 0, 1, 1, 0, 1})},
+      {"delta to the top, then a run", RunLengthFile(8, 2, 2, Codes{0, 2, 0, 2, 1, 1})},
+      {"rows top-down", RunLengthFile(8, 2, -2, Codes{2, 1, 0, 1})},
+      {"image size past the end of the file", RunLengthFile(8, 2, 1, Codes{2, 1, 0, 1}, 5)},
+      {"more pixels than a picture may have", RunLengthFile(8, 8193, 8192, Codes{0, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CDib dib;
+    EXPECT_EQ(dib.ReadFromMemory(c.bytes, "r.bmp"), 0u);
+    EXPECT_FALSE(dib.IsValid());
+    EXPECT_TRUE(dib.GetBits().empty());
+    CRecordingDrawContext dc(4, 4);
+    EXPECT_EQ(dib.Draw(dc, DrawRect{0, 0, 4, 4}), 0);
+  }
+  // The limit itself is a picture; codes that set nothing leave it in the first colour.
+  CDib largest;
+  EXPECT_NE(largest.ReadFromMemory(RunLengthFile(8, 8192, 8192, Codes{0, 1}), "r.bmp"), 0u);
+  CRecordingDrawContext dc(2, 2, 0xABCDEF);
+  EXPECT_EQ(largest.Paint(dc, DrawRect{0, 0, 2, 2}, DrawRect{0, 0, 2, 2}), 2);
+  EXPECT_EQ(dc.PixelAt(1, 1), PaletteColour(0));
+}
+
+TEST(DibRunLength, ImageSizeZeroTakesTheRestOfTheFileAndIsWritten) {
+  const std::vector<std::uint8_t> codes{2, 3, 0, 1};
+  const std::string stated = RunLengthFile(8, 2, 1, codes);
+  CDib dib;
+  ASSERT_NE(dib.ReadFromMemory(RunLengthFile(8, 2, 1, codes, 0), "r.bmp"), 0u);
+  EXPECT_EQ(dib.GetBits().size(), codes.size());
+  EXPECT_TRUE(dib.WriteToMemory() == stated);
+  // A stated size shorter than the file keeps only the codes it covers.
+  ASSERT_NE(dib.ReadFromMemory(stated + "tail", "r.bmp"), 0u);
+  EXPECT_TRUE(dib.WriteToMemory() == stated);
 }
 
 TEST(DibWrite, NothingToWriteOrNowhereToWriteGivesZero) {
