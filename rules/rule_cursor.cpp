@@ -30,7 +30,7 @@ rules::TokenCode CRuleCursor::NextToken(rules::TokenCode expected) {
 }
 
 void CRuleCursor::Unget() {
-  if (current_ != kNoToken) stepBack_ = true;
+  if (current_ != kNoToken && !stopped_) stepBack_ = true;
 }
 
 bool CRuleCursor::Expect(rules::TokenCode expected) const {
@@ -54,5 +54,13 @@ std::string CRuleCursor::TokenText() const {
 bool CRuleCursor::IsAtEnd() const { return position_ >= program_->GetTokenCount(); }
 
 void CRuleCursor::SetPosition(std::size_t position) {
+  if (stopped_) return;
   position_ = position < program_->GetTokenCount() ? position : program_->GetTokenCount();
+}
+
+void CRuleCursor::Stop() {
+  stopped_ = true;
+  stepBack_ = false;
+  position_ = program_->GetTokenCount();
+  current_ = position_;  // the end token
 }

@@ -50,7 +50,14 @@ class CRuleCursor {
   std::size_t GetPosition() const { return position_; }
   void SetPosition(std::size_t position);
   /// Back to the first token; the step-back flag is kept.
-  void Rewind() { position_ = 0; }
+  void Rewind() { SetPosition(0); }
+
+  /// Ends the reading for good: every further NextToken delivers the end
+  /// token, and SetPosition and Rewind do nothing. A run that must stop deep
+  /// inside nested statements and built-ins (a nesting limit) stops its cursor,
+  /// so every loop that reads, skips or re-reads tokens ends at once.
+  void Stop();
+  bool IsStopped() const { return stopped_; }
 
   const CRuleProgram& GetProgram() const { return *program_; }
 
@@ -61,4 +68,5 @@ class CRuleCursor {
   std::size_t position_ = 0;
   std::size_t current_ = kNoToken;  // index of the current token; the token count for the end token
   bool stepBack_ = false;
+  bool stopped_ = false;
 };

@@ -41,6 +41,9 @@ class CRuleProgram {
 
   /// The name given to Load or Compile.
   const std::string& GetFileName() const { return fileName_; }
+  /// The log and the prompt given at construction; either may be null.
+  CLogFile* GetLog() const { return log_; }
+  platform::IPrompt* GetPrompt() const { return prompt_; }
 
   /// The tokens in file order, without the end token.
   std::span<const CRuleToken> GetTokens() const { return tokens_; }

@@ -3,8 +3,9 @@
 // the end token. Faults covered: a class mask compared as an exact kind (or an
 // exact kind as a mask), a mismatch not reported or not delivered anyway,
 // Unget that skips the re-check, reading past the end that yields "nothing"
-// forever or reports errors there, SetPosition moving the current token, and
-// two readers of one program moving each other.
+// forever or reports errors there, SetPosition moving the current token, a
+// stopped cursor that can be put back, and two readers of one program moving
+// each other.
 #include "rules/rule_cursor.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,24 @@ TEST_F(RuleCursorTest, RewindGoesBackToTheFirstToken) {
   EXPECT_EQ(cursor.GetPosition(), 0u);
   EXPECT_EQ(cursor.NextToken(0), rules::kIdentifier);
   EXPECT_EQ(cursor.TokenText(), "a");
+}
+
+TEST_F(RuleCursorTest, StoppedCursorDeliversOnlyTheEnd) {
+  // A run stopped deep inside nested reads must not be revived by an outer
+  // loop that puts the cursor back to re-read an argument text.
+  CompileText("a ( b )");
+  CRuleCursor cursor(program_);
+  cursor.NextToken(0);
+  cursor.NextToken(0);
+  cursor.Stop();
+  EXPECT_TRUE(cursor.IsStopped());
+  EXPECT_EQ(cursor.GetCurrent()->GetKind(), rules::kEndOfProgram);
+  cursor.Unget();
+  cursor.SetPosition(0);
+  cursor.Rewind();
+  EXPECT_EQ(cursor.NextToken(rules::kIdentifier), rules::kEndOfProgram);
+  EXPECT_EQ(cursor.NextToken(0), rules::kEndOfProgram);
+  EXPECT_EQ(Errors(), 0u);
 }
 
 TEST_F(RuleCursorTest, TwoCursorsOfOneProgramAreIndependent) {

@@ -1,0 +1,411 @@
+#include "rules/rule_interpreter.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "foundation/log_file.h"
+#include "rules/builtin_table.h"
+#include "rules/rule_cursor.h"
+#include "rules/rule_memory.h"
+#include "rules/rule_program.h"
+#include "rules/rule_token.h"
+
+namespace {
+
+// A return's value keeps its low fifteen bits; a value whose bits are all 0
+// there starts the program over like a return of 0.
+constexpr int kReturnMask = 0x7FFF;
+constexpr int kExitCode = 7;
+constexpr int kHaltCode = 8;
+
+// Runs active on this thread, across interpreters: built-ins start nested runs
+// on interpreters of their own, and all of them share one stack.
+thread_local int activeRuns = 0;
+
+class ActiveRun {
+ public:
+  ActiveRun() { ++activeRuns; }
+  ~ActiveRun() { --activeRuns; }
+  ActiveRun(const ActiveRun&) = delete;
+  ActiveRun& operator=(const ActiveRun&) = delete;
+};
+
+// An integer literal holds digits only; one too long for an int counts as the
+// largest int rather than wrapping round to some other code.
+int ParseInteger(std::string_view digits) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range || value > INT_MAX) return INT_MAX;
+  return error == std::errc() ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+// What one run keeps beside its cursor.
+struct CRuleInterpreter::RunState {
+  const CRuleProgram* program;
+  int nesting = 0;
+  bool failed = false;
+};
+
+CRuleInterpreter::CRuleInterpreter(CConfiguration* configuration)
+    : configuration_(configuration), memory_(std::make_unique<CRuleMemory>()) {}
+
+CRuleInterpreter::~CRuleInterpreter() = default;
+
+std::unique_ptr<CRuleMemory> CRuleInterpreter::SetMemory(std::unique_ptr<CRuleMemory> memory) {
+  if (!memory) memory = std::make_unique<CRuleMemory>();
+  return std::exchange(memory_, std::move(memory));
+}
+
+void CRuleInterpreter::ClearMemory() { memory_->Clear(); }
+
+void CRuleInterpreter::AddFact(const std::string& name) { memory_->AddFact(name); }
+
+void CRuleInterpreter::AddFacts(const std::vector<std::string>& facts) {
+  for (const std::string& fact : facts) memory_->AddFact(fact);
+}
+
+IDocServices* CRuleInterpreter::GetDocument() const { return nullptr; }
+
+const CRuleProgram* CRuleInterpreter::GetProgram() const {
+  return run_ != nullptr ? run_->program : nullptr;
+}
+
+// ---- Runs ------------------------------------------------------------------
+
+int CRuleInterpreter::Run(const CRuleProgram& program) {
+  if (activeRuns >= kMaxRunDepth) {
+    if (CLogFile* log = program.GetLog())
+      log->Log(CLogFile::kError, "CRuleInterpreter::Run %s not run: more than %d runs nested",
+               program.GetFileName(), kMaxRunDepth);
+    return kRunFailed;
+  }
+  ActiveRun active;
+  CRuleCursor cursor(program);
+  RunState state{&program};
+  // A built-in may run a program on this very interpreter; the outer run then
+  // goes on with its own cursor.
+  CRuleCursor* const outerCursor = std::exchange(cursor_, &cursor);
+  RunState* const outerRun = std::exchange(run_, &state);
+
+  int result = kRunFailed;
+  for (int restarts = 0;;) {
+    const Outcome outcome = ExecuteStatement();
+    if (state.failed) break;
+    if (PassedEnd()) {
+      Fail("ran past its last token");
+      break;
+    }
+    if (!outcome.returned) continue;
+    if (outcome.value != 0) {
+      result = outcome.value;
+      break;
+    }
+    if (++restarts > kMaxRestarts) {
+      Fail("kept starting over; stopped after the limit of restarts");
+      break;
+    }
+    cursor.Rewind();
+  }
+
+  cursor_ = outerCursor;
+  run_ = outerRun;
+  return result;
+}
+
+bool CRuleInterpreter::PassedEnd() const {
+  const CRuleToken* token = cursor_->GetCurrent();
+  return token != nullptr && token->GetKind() == rules::kEndOfProgram;
+}
+
+void CRuleInterpreter::Fail(std::string_view reason) {
+  if (run_ == nullptr || run_->failed) return;
+  run_->failed = true;
+  LogError(reason);
+  cursor_->Stop();
+}
+
+void CRuleInterpreter::LogError(std::string_view text) const {
+  const CRuleProgram* program = GetProgram();
+  if (program == nullptr || program->GetLog() == nullptr) return;
+  const CRuleToken* token = cursor_->GetCurrent();
+  const int line = token != nullptr ? token->GetLine() : 1;
+  program->GetLog()->Log(CLogFile::kError, "CRuleInterpreter::Run %s: %s (line %d)",
+                         program->GetFileName(), text, line);
+}
+
+CRuleInterpreter::NestingScope::NestingScope(CRuleInterpreter& interpreter)
+    : interpreter_(interpreter), entered_(true) {
+  RunState* run = interpreter_.run_;
+  if (run == nullptr) return;
+  if (run->nesting >= kMaxNesting) {
+    entered_ = false;
+    interpreter_.Fail(
+        foundation::Format("nested deeper than the limit of %d; run stopped", kMaxNesting));
+    return;
+  }
+  ++run->nesting;
+}
+
+CRuleInterpreter::NestingScope::~NestingScope() {
+  if (entered_ && interpreter_.run_ != nullptr) --interpreter_.run_->nesting;
+}
+
+// ---- Statements --------------------------------------------------------------
+
+// statement: if | block | for-each | return | action call | any other token
+CRuleInterpreter::Outcome CRuleInterpreter::ExecuteStatement() {
+  const NestingScope scope(*this);
+  if (!scope) return {};
+  const rules::TokenCode kind = cursor_->NextToken(0);
+  switch (kind) {
+    case rules::kKwIf:
+      cursor_->Unget();
+      return ExecuteIf();
+    case rules::kOpOpenBrace:
+      cursor_->Unget();
+      return ExecuteBlock();
+    case rules::kKwForEach:
+      cursor_->Unget();
+      ExecuteForEach();
+      return {};
+    case rules::kKwReturn: {
+      const int value = GetValue(nullptr);
+      cursor_->NextToken(rules::kOpSemicolon);
+      return {true, value & kReturnMask};
+    }
+    default:
+      if ((kind & rules::kBuiltinClass) != 0) {
+        cursor_->Unget();
+        ExecuteAction();
+      }
+      // Stray ";", "}", identifiers, strings and unrecognised tokens are read
+      // and ignored, as is the end token (the run notices it).
+      return {};
+  }
+}
+
+// if: "if" "(" condition ")" statement  (no else; a false condition skips a
+// braced block)
+CRuleInterpreter::Outcome CRuleInterpreter::ExecuteIf() {
+  cursor_->NextToken(rules::kKwIf);
+  cursor_->NextToken(rules::kOpOpenParen);
+  const bool holds = EvaluateCondition();
+  cursor_->NextToken(rules::kOpCloseParen);
+  if (holds) return ExecuteStatement();
+  SkipBlock();
+  return {};
+}
+
+// block: "{" statements "}"
+CRuleInterpreter::Outcome CRuleInterpreter::ExecuteBlock() {
+  cursor_->NextToken(rules::kOpOpenBrace);
+  for (;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kOpCloseBrace || kind == rules::kEndOfProgram) return {};
+    cursor_->Unget();
+    const Outcome outcome = ExecuteStatement();
+    if (outcome.returned) return outcome;
+  }
+}
+
+void CRuleInterpreter::SkipBlock() {
+  // A token other than "{" is reported and counts as the opening brace, so an
+  // unbraced statement is skipped up to the first "}" left unmatched after it.
+  if (cursor_->NextToken(rules::kOpOpenBrace) == rules::kEndOfProgram) return;
+  for (int depth = 1; depth > 0;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kEndOfProgram) return;
+    if (kind == rules::kOpOpenBrace) ++depth;
+    if (kind == rules::kOpCloseBrace) --depth;
+  }
+}
+
+// for-each: "ForEach" "(" "SIMPLE_DATA" ")" block | "ForEach" "(" selection ")" block
+void CRuleInterpreter::ExecuteForEach() {
+  cursor_->NextToken(rules::kKwForEach);
+  cursor_->NextToken(rules::kOpOpenParen);
+  std::vector<CSimpleData*> items;
+  if (cursor_->NextToken(0) == rules::kKwSimpleData) {
+    items = memory_->GetOptionItems();
+    cursor_->NextToken(rules::kOpCloseParen);
+  } else {
+    // Object selections come with the model; until then the selection is
+    // empty and its tokens are passed over.
+    cursor_->Unget();
+    SkipArguments();
+    cursor_->NextToken(rules::kOpCloseParen);
+  }
+  const std::size_t body = cursor_->GetPosition();
+  if (items.empty()) {
+    SkipBlock();
+    return;
+  }
+  bool lastReturned = false;
+  for (CSimpleData* item : items) {
+    memory_->SetCurrentOptionItem(item);
+    cursor_->SetPosition(body);
+    lastReturned = ExecuteBlock().returned;
+    if (run_->failed || PassedEnd()) return;
+  }
+  // A return ends only its pass, in the middle of the body; the run goes on
+  // after the body's closing brace.
+  if (lastReturned) {
+    cursor_->SetPosition(body);
+    SkipBlock();
+  }
+}
+
+// action call: action name "(" arguments ")" ";"
+void CRuleInterpreter::ExecuteAction() {
+  const rules::TokenCode code = cursor_->NextToken(rules::kBuiltinClass);
+  cursor_->NextToken(rules::kOpOpenParen);
+  // A condition's name, or a name no dispatcher knows, does nothing here; its
+  // arguments then fail the checks below.
+  if (const rules::ActionFunction action = rules::FindAction(code)) action(*this);
+  cursor_->NextToken(rules::kOpCloseParen);
+  cursor_->NextToken(rules::kOpSemicolon);
+}
+
+// ---- Conditions --------------------------------------------------------------
+
+// condition: term { ("||" | "&&") term }
+bool CRuleInterpreter::EvaluateCondition() {
+  bool value = EvaluateTerm();
+  for (;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kOpOr) {
+      const bool term = EvaluateTerm();
+      value = value || term;
+    } else if (kind == rules::kOpAnd) {
+      const bool term = EvaluateTerm();
+      value = value && term;
+    } else {
+      cursor_->Unget();
+      return value;
+    }
+  }
+}
+
+// term: ["!"] ( "(" condition ")" | condition name "(" arguments ")" )
+bool CRuleInterpreter::EvaluateTerm() {
+  bool negate = false;
+  rules::TokenCode kind = cursor_->NextToken(0);
+  for (; kind == rules::kOpNot; kind = cursor_->NextToken(0)) negate = !negate;
+  bool value = false;
+  if (kind == rules::kOpOpenParen) {
+    const NestingScope scope(*this);
+    if (!scope) return false;
+    value = EvaluateCondition();
+    cursor_->NextToken(rules::kOpCloseParen);
+  } else {
+    cursor_->Unget();
+    value = EvaluateBuiltin();
+  }
+  return value != negate;
+}
+
+bool CRuleInterpreter::EvaluateBuiltin() {
+  const rules::TokenCode code = cursor_->NextToken(rules::kBuiltinClass);
+  cursor_->NextToken(rules::kOpOpenParen);
+  const rules::ConditionFunction condition = rules::FindCondition(code);
+  const bool value = condition != nullptr && condition(*this);
+  cursor_->NextToken(rules::kOpCloseParen);
+  return value;
+}
+
+// ---- Values and comparisons --------------------------------------------------
+
+// value: integer | "EXIT" | "HALT" | "EIA_LOWER_LIMIT" | "EIA_HIGHER_LIMIT"
+int CRuleInterpreter::GetValue(const CVisualObject* object) {
+  (void)object;
+  switch (cursor_->NextToken(0)) {
+    case rules::kInteger:
+      return ParseInteger(cursor_->GetCurrent()->GetText());
+    case rules::kKwExit:
+      return kExitCode;
+    case rules::kKwHalt:
+      return kHaltCode;
+    default:
+      return 0;
+  }
+}
+
+double CRuleInterpreter::GetRealValue(const CVisualObject* object) {
+  (void)object;
+  switch (cursor_->NextToken(0)) {
+    case rules::kInteger:
+      return ParseInteger(cursor_->GetCurrent()->GetText());
+    case rules::kKwExit:
+      return kExitCode;
+    case rules::kKwHalt:
+      return kHaltCode;
+    default:
+      return 0.0;
+  }
+}
+
+// comparison: [ ("==" | "<" | "<=" | ">" | ">=") value ]
+bool CRuleInterpreter::CompareInt(int n, const CVisualObject* object) {
+  switch (cursor_->NextToken(0)) {
+    case rules::kOpEqual:
+      return n == GetValue(object);
+    case rules::kOpLess:
+      return n < GetValue(object);
+    case rules::kOpLessEqual:
+      return n <= GetValue(object);
+    case rules::kOpGreater:
+      return n > GetValue(object);
+    case rules::kOpGreaterEqual:
+      return n >= GetValue(object);
+    default:
+      cursor_->Unget();  // "!=" too: it is no comparison here
+      return n != 0;
+  }
+}
+
+bool CRuleInterpreter::CompareReal(double x, int decimals, const CVisualObject* object) {
+  const double scale = std::pow(10.0, decimals);
+  const double a = std::trunc(x * scale);
+  const auto scaled = [&] { return std::trunc(GetRealValue(object) * scale); };
+  switch (cursor_->NextToken(0)) {
+    case rules::kOpEqual:
+      return a == scaled();
+    case rules::kOpLess:
+      return a < scaled();
+    case rules::kOpLessEqual:
+      return a <= scaled();
+    case rules::kOpGreater:
+      return a > scaled();
+    case rules::kOpGreaterEqual:
+      return a >= scaled();
+    default:
+      cursor_->Unget();
+      return x != 0.0;
+  }
+}
+
+// ---- Skipping ----------------------------------------------------------------
+
+void CRuleInterpreter::SkipArguments() {
+  for (int depth = 1;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kEndOfProgram) return;
+    if (kind == rules::kOpOpenParen) ++depth;
+    if (kind == rules::kOpCloseParen && --depth == 0) {
+      cursor_->Unget();
+      return;
+    }
+  }
+}
+
+void CRuleInterpreter::SkipToCloseOrComma() {
+  for (;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kEndOfProgram || kind == rules::kOpCloseParen || kind == rules::kOpComma)
+      return;
+  }
+}

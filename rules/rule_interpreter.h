@@ -1,0 +1,158 @@
+// The run of one rule program against a configuration and a working memory.
+// The interpreter walks the program's token list directly (there is no syntax
+// tree): statement by statement, evaluating conditions as it meets them and
+// calling the built-ins through one dispatch table (rules/builtin_table.h).
+// A rule that returns 0 starts the program over with the memory kept; any
+// other return ends the run with that code.
+//
+// Built-ins read their own arguments through the operations below, following
+// one calling convention: the dispatcher has read the name and "(" and expects
+// ")" afterwards (and ";" after an action). Every reading loop stops at the end
+// token (rules::kEndOfProgram), so no program can make a run hang.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/rule_vocabulary.h"
+
+class CConfiguration;
+class CLogFile;
+class CRuleCursor;
+class CRuleMemory;
+class CRuleProgram;
+class CVisualObject;
+class IDocServices;
+
+class CRuleInterpreter {
+ public:
+  /// The result of a run that did not end with a return of its own: it ran
+  /// past its last token, met a nesting limit or restarted too often. Never a
+  /// value a return can give (those are 1 to 0x7FFF), nor 7 or 8.
+  static constexpr int kRunFailed = -1;
+  /// Restarts (returns of 0) one run may make; correct programs end long before.
+  static constexpr int kMaxRestarts = 10000;
+  /// Runs that may be active at once on this thread, counting those that
+  /// built-ins start on other interpreters; the deeper one fails.
+  static constexpr int kMaxRunDepth = 64;
+  /// Statements, parenthesised conditions and nested argument forms one run
+  /// may nest; deeper nesting stops the run instead of exhausting the stack.
+  static constexpr int kMaxNesting = 200;
+
+  /// A run on `configuration` (not owned, may be null for programs that touch
+  /// no model) with a new, empty working memory.
+  explicit CRuleInterpreter(CConfiguration* configuration);
+  virtual ~CRuleInterpreter();
+  CRuleInterpreter(const CRuleInterpreter&) = delete;
+  CRuleInterpreter& operator=(const CRuleInterpreter&) = delete;
+
+  // ---- For the owners ------------------------------------------------------
+
+  /// Runs `program` from its first token until a rule returns a value other
+  /// than 0: 7 for "EXIT", 8 for "HALT", else the value returned (masked to
+  /// 0x7FFF). kRunFailed, with a log entry, for a run that reads past the last
+  /// token, nests too deep or restarts more than kMaxRestarts times. The
+  /// working memory keeps what the run left in it. Re-entrant: a built-in may
+  /// run another program (or the same one) on this interpreter; each run
+  /// reads with its own cursor.
+  int Run(const CRuleProgram& program);
+
+  CRuleMemory& GetMemory() { return *memory_; }
+  const CRuleMemory& GetMemory() const { return *memory_; }
+  /// Puts `memory` in place of the current one and hands the old one back.
+  std::unique_ptr<CRuleMemory> SetMemory(std::unique_ptr<CRuleMemory> memory);
+  /// Empties the memory as CRuleMemory::Clear does.
+  void ClearMemory();
+  /// Records a fact; every string of `facts` in order.
+  void AddFact(const std::string& name);
+  void AddFacts(const std::vector<std::string>& facts);
+
+  /// The configuration the rules work on; null when none was given.
+  CConfiguration* GetConfiguration() const { return configuration_; }
+  /// The document's services, reached through the configuration; null
+  /// without a configuration.
+  IDocServices* GetDocument() const;
+
+  // ---- For the built-ins ---------------------------------------------------
+
+  /// The reading position of the run in progress. Only valid inside Run.
+  CRuleCursor& Cursor() { return *cursor_; }
+  /// The program of the run in progress, or null outside a run.
+  const CRuleProgram* GetProgram() const;
+
+  /// value: an integer literal, "EXIT" (7), "HALT" (8), "EIA_LOWER_LIMIT" or
+  /// "EIA_HIGHER_LIMIT" (the EIA position of `object`, a component, in
+  /// millimetres, truncated; 0 without one). Any other token is consumed and
+  /// gives 0; so do hexadecimal and real literals.
+  int GetValue(const CVisualObject* object);
+  /// The same forms as a real number (the millimetres untruncated).
+  double GetRealValue(const CVisualObject* object);
+  /// comparison: "==", "<", "<=", ">" or ">=" and a value (read with
+  /// `object`), applied to `n`. Any other token, "!=" among them, is stepped
+  /// back onto and the answer is n != 0.
+  bool CompareInt(int n, const CVisualObject* object);
+  /// As CompareInt, both sides scaled by 10^decimals and truncated before they
+  /// are compared; without an operator x != 0.0.
+  bool CompareReal(double x, int decimals, const CVisualObject* object);
+
+  /// condition: terms joined by "||" and "&&" of equal precedence, from the
+  /// left. Every term is evaluated, whatever the value so far, so built-ins
+  /// with effects have them in every term.
+  bool EvaluateCondition();
+
+  /// Skips the rest of a built-in's arguments: reads tokens, counting "(" up
+  /// and ")" down from 1, and steps back onto the ")" that brings it to 0 (or
+  /// stops at the end of the program).
+  void SkipArguments();
+  /// Reads tokens up to and including the first ")" or "," (or the end).
+  void SkipToCloseOrComma();
+
+  /// Logs `text` at level 4 with the program's file and the current line.
+  void LogError(std::string_view text) const;
+
+  /// Counts one level of nesting for as long as it lives. When the run is
+  /// already kMaxNesting deep, the run is stopped (logged once) and the scope
+  /// converts to false: the caller returns without reading further.
+  class NestingScope {
+   public:
+    explicit NestingScope(CRuleInterpreter& interpreter);
+    ~NestingScope();
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+    explicit operator bool() const { return entered_; }
+
+   private:
+    CRuleInterpreter& interpreter_;
+    bool entered_;
+  };
+
+ private:
+  struct RunState;
+  // The result of a statement: whether a return was executed, and its value.
+  struct Outcome {
+    bool returned = false;
+    int value = 0;
+  };
+
+  Outcome ExecuteStatement();
+  Outcome ExecuteIf();
+  Outcome ExecuteBlock();
+  void ExecuteForEach();
+  void ExecuteAction();
+  bool EvaluateTerm();
+  bool EvaluateBuiltin();
+  // Reads "{" and everything up to its matching "}".
+  void SkipBlock();
+  // True when the run has read the end token: it ran past its last token.
+  bool PassedEnd() const;
+  // Stops the run in progress with a log entry.
+  void Fail(std::string_view reason);
+
+  CConfiguration* configuration_;
+  std::unique_ptr<CRuleMemory> memory_;
+  CRuleCursor* cursor_ = nullptr;  // of the run in progress
+  RunState* run_ = nullptr;        // of the run in progress
+};
