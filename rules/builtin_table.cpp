@@ -10,12 +10,17 @@ namespace {
 
 struct Handler {
   TokenCode code;
+  BuiltinRole role;  // kept beside the functions: the checks below cannot compare those
   ConditionFunction condition;
   ActionFunction action;
 };
 
-constexpr Handler Condition(TokenCode code, ConditionFunction f) { return {code, f, nullptr}; }
-constexpr Handler Action(TokenCode code, ActionFunction f) { return {code, nullptr, f}; }
+constexpr Handler Condition(TokenCode code, ConditionFunction f) {
+  return {code, BuiltinRole::kCondition, f, nullptr};
+}
+constexpr Handler Action(TokenCode code, ActionFunction f) {
+  return {code, BuiltinRole::kAction, nullptr, f};
+}
 
 // One row per implemented built-in, in the order of the files of builtins.h.
 constexpr Handler kHandlers[] = {
@@ -42,10 +47,7 @@ constexpr BuiltinRole RoleOf(TokenCode code) {
 consteval bool HandlersAreSound() {
   for (std::size_t i = 0; i < std::size(kHandlers); ++i) {
     const Handler& h = kHandlers[i];
-    if ((h.condition == nullptr) == (h.action == nullptr)) return false;
-    const BuiltinRole role = RoleOf(h.code);
-    if (h.condition != nullptr && role != BuiltinRole::kCondition) return false;
-    if (h.action != nullptr && role != BuiltinRole::kAction) return false;
+    if (h.role != RoleOf(h.code)) return false;
     for (std::size_t j = i + 1; j < std::size(kHandlers); ++j)
       if (kHandlers[j].code == h.code) return false;
   }
@@ -56,6 +58,7 @@ static_assert(HandlersAreSound(),
 
 constexpr std::array<Handler, kSlots> MakeSlots() {
   std::array<Handler, kSlots> slots{};
+  for (Handler& slot : slots) slot = {0, BuiltinRole::kNone, nullptr, nullptr};
   for (const Handler& h : kHandlers) slots[h.code & 0xFFFF] = h;
   return slots;
 }
