@@ -121,11 +121,14 @@ bool CDatabase::LoadDb() {
     mtf = app_->GetIni().GetValue("MTF");
   }
 
-  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(path), basePath_, *this);
+  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(path), basePath_,
+                                                 CatalogFileKind::kTableList, *this);
   if (!LogCatalogFileResult(log_, parsed, "CDatabase::LoadDb", path)) {
     error_ = true;
     // A table list that cannot even be opened ends the load at once.
-    if (parsed.outcome == CSaxFileResult::kFirstStepFailed) return false;
+    if (parsed.outcome == CSaxFileResult::kFirstStepFailed ||
+        parsed.outcome == CSaxFileResult::kNotRegularFile)
+      return false;
   }
 
   try {
@@ -216,19 +219,17 @@ bool CDatabase::LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& sub
   // The partners are needed only while the main table reads its rows.
   nls.reset();
   if (!loaded) return false;
-  Register(std::move(main), desc.globalIndexField);
+  Register(std::move(main));
   return true;
 }
 
-void CDatabase::Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField) {
+void CDatabase::Register(std::unique_ptr<CTXmlDb> table) {
   const std::string name = ToLower(table->GetName());
   if (tables_.count(name) != 0) {
     LogTo(log_, CLogFile::kWarning, "CDatabase::LoadTables Table [%s] was already loaded", name);
     // The rejected table's rows go out of the global index before they are
     // freed with it.
-    if (table->HasGlobalIndexField() && table->GetRows() != nullptr) {
-      for (const CTXmlBase* row : *table->GetRows()) globalIndex_.RemoveRow(row, globalIndexField);
-    }
+    table->RemoveRowsFromGlobalIndex();
     return;
   }
   loadOrder_.push_back(table.get());

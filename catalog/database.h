@@ -144,7 +144,7 @@ class CDatabase : private ISaxFileHandler {
 
   std::unique_ptr<CTXmlDb> NewTable();
   bool LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& subPartner);
-  void Register(std::unique_ptr<CTXmlDb> table, const std::string& globalIndexField);
+  void Register(std::unique_ptr<CTXmlDb> table);
   bool ResolveForeignKeys(CTXmlDb& table);
   void WriteEntryInfo(const CBaseEntry& entry, IAppServices& app) const;
   // A cable or adapter row; `complaint` is logged for a row of another class.

@@ -97,7 +97,10 @@ bool CTDdl::StartField(const IXmlAttributes& attributes) {
 
   CTField* added = field.get();
   bool ok = false;
-  if (openFields_.empty()) {
+  if (openFields_.size() >= static_cast<size_t>(kMaxFieldNesting)) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::startElement field [%s] is nested deeper than %d levels.",
+          field->GetShortName(), kMaxFieldNesting);
+  } else if (openFields_.empty()) {
     ok = AddField(std::move(field));
   } else if (openFields_.back()->IsList()) {
     ok = openFields_.back()->AddField(std::move(field));

@@ -19,6 +19,10 @@ class IXmlAttributes;
 
 class CTDdl {
  public:
+  /// Fields nested deeper than this in a definition are refused; real
+  /// definitions nest a handful of levels.
+  static constexpr int kMaxFieldNesting = 16;
+
   explicit CTDdl(CLogFile* log);
   CTDdl(const CTDdl&) = delete;
   CTDdl& operator=(const CTDdl&) = delete;

@@ -1,5 +1,8 @@
 #include "catalog/field.h"
 
+#include <utility>
+#include <vector>
+
 #include "catalog/field_types.h"
 #include "catalog/text.h"
 #include "foundation/log_file.h"
@@ -9,7 +12,7 @@
 using catalog::LogTo;
 using catalog::ToLower;
 
-CTField::CTField(const CTField& other)
+CTField::CTField(const CTField& other, CWithoutSubfields)
     : hasDefault_(other.hasDefault_),
       optional_(other.optional_),
       size_(other.size_),
@@ -26,12 +29,33 @@ CTField::CTField(const CTField& other)
   for (const auto& entry : other.attributes_) {
     AddAttribute(std::make_unique<CTAttribute>(*entry.value));
   }
-  for (const auto& entry : other.subfields_) {
-    AddField(std::make_unique<CTField>(*entry.value));
+}
+
+CTField::CTField(const CTField& other) : CTField(other, CWithoutSubfields{}) {
+  // Level by level from a list of pending pairs, so that a definition nested
+  // however deep cannot exhaust the stack.
+  std::vector<std::pair<const CTField*, CTField*>> pending{{&other, this}};
+  while (!pending.empty()) {
+    const auto [source, copy] = pending.back();
+    pending.pop_back();
+    for (const auto& entry : source->subfields_) {
+      auto sub = std::unique_ptr<CTField>(new CTField(*entry.value, CWithoutSubfields{}));
+      pending.emplace_back(entry.value.get(), sub.get());
+      copy->AddField(std::move(sub));
+    }
   }
 }
 
-CTField::~CTField() = default;
+CTField::~CTField() {
+  // The subfields are taken out level by level: each one is destroyed
+  // without subfields of its own, so destruction never recurses.
+  std::vector<std::unique_ptr<CTField>> pending = subfields_.TakeValues();
+  while (!pending.empty()) {
+    std::unique_ptr<CTField> field = std::move(pending.back());
+    pending.pop_back();
+    for (auto& sub : field->subfields_.TakeValues()) pending.push_back(std::move(sub));
+  }
+}
 
 void CTField::SetDefault(std::string_view v) {
   default_ = v;

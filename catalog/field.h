@@ -16,7 +16,8 @@ class CTField {
  public:
   explicit CTField(CLogFile* log) : log_(log) {}
   /// A deep copy: every text, flag, size, trim mode and syn, and copies of every
-  /// attribute and subfield (recursively), so that the copy outlives `other`.
+  /// attribute and subfield at every depth, so that the copy outlives `other`.
+  /// Neither the copy nor the destructor recurses once per level.
   CTField(const CTField& other);
   CTField& operator=(const CTField&) = delete;
   virtual ~CTField();
@@ -87,6 +88,9 @@ class CTField {
   bool GetShortPath(std::string& out, std::string_view longPath) const;
 
  private:
+  struct CWithoutSubfields {};
+  // Copies everything but the subfields.
+  CTField(const CTField& other, CWithoutSubfields);
   void RecordLongName(const std::string& longName, const std::string& shortName,
                       std::string_view duplicateMessage);
 

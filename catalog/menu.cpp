@@ -21,10 +21,13 @@ bool CTMenu::LoadMenu(const std::string& folder) {
   LogTo(log_, CLogFile::kInfo, "Loading menu started. path=[%s]", folder);
   const std::string file = folder + "Menu.xml";
   const std::string grammarRoot = database_ != nullptr ? database_->GetBasePath() : std::string();
-  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(file), grammarRoot, *this);
+  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(file), grammarRoot,
+                                                 CatalogFileKind::kMenu, *this);
   if (!LogCatalogFileResult(log_, parsed, "CTMenu::LoadMenu", file)) {
     // A menu that cannot even be opened logs no end line.
-    if (parsed.outcome == CSaxFileResult::kFirstStepFailed) return false;
+    if (parsed.outcome == CSaxFileResult::kFirstStepFailed ||
+        parsed.outcome == CSaxFileResult::kNotRegularFile)
+      return false;
     abort_ = true;
   }
   const bool ok = !abort_;
@@ -67,6 +70,11 @@ void CTMenu::OnEndElement(std::string_view name) {
 }
 
 void CTMenu::StartDatabase(const IXmlAttributes& attributes) {
+  if (root_ != nullptr) {
+    // Replacing the root would free the folders still open below it.
+    Fail("CTMenu:startElement a second root element DATABASE is not accepted.");
+    return;
+  }
   description_ = attributes.Get("description");
   displayText_ = attributes.Get("displayText");
   const int icon = platform::ParseInt(attributes.Get("iconIdx"));

@@ -50,6 +50,16 @@ class CNamedMap {
     return true;
   }
 
+  /// Empties the map, handing its objects over in insertion order.
+  std::vector<std::unique_ptr<T>> TakeValues() {
+    std::vector<std::unique_ptr<T>> values;
+    values.reserve(entries_.size());
+    for (Entry& entry : entries_) values.push_back(std::move(entry.value));
+    entries_.clear();
+    index_.clear();
+    return values;
+  }
+
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   /// Entries in insertion order.

@@ -3,6 +3,7 @@
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -30,6 +31,24 @@ namespace {
 
 // Entity expansion stays bounded even though document types are refused.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+struct CKindGrammar {
+  std::string_view grammar;
+  std::string_view what;  // the kind in messages
+};
+
+// In the order of CatalogFileKind.
+constexpr CKindGrammar kKindGrammars[] = {
+    {"CatalogTable.xsd", "table file"},
+    {"TableList.xsd", "table list"},
+    {"Menu.xsd", "menu"},
+};
+static_assert(std::size(kKindGrammars) == static_cast<size_t>(CatalogFileKind::kMenu) + 1,
+              "one grammar per kind of catalog file");
+
+const CKindGrammar& KindGrammarOf(CatalogFileKind kind) {
+  return kKindGrammars[static_cast<size_t>(kind)];
+}
 
 // Element names and character data arrive for every field of every row, so
 // they are transcoded into one reused buffer with a plain loop instead of a
@@ -157,12 +176,24 @@ std::string ResolveGrammar(const std::string& location, const std::string& baseU
 
 class CReader : public DefaultHandler, public XMLEntityResolver {
  public:
-  CReader(ISaxFileHandler& handler, const std::string& realPath, const std::string& grammarRoot)
-      : handler_(handler), realPath_(realPath), grammarRoot_(grammarRoot) {}
+  CReader(ISaxFileHandler& handler, const std::string& realPath, const std::string& grammarRoot,
+          CatalogFileKind kind)
+      : handler_(handler), realPath_(realPath), grammarRoot_(grammarRoot), kind_(KindGrammarOf(kind)) {}
+
+  void setDocumentLocator(const Locator* const locator) override { locator_ = locator; }
 
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const Attributes& attributes) override {
+    ++depth_;  // counted also while aborted, so that the end tags match
     if (handler_.IsAborted()) return;
+    if (depth_ > foundation::kMaxXmlNestingDepth) {
+      const long line = locator_ != nullptr ? static_cast<long>(locator_->getLineNumber()) : 0L;
+      Refuse(foundation::Format(
+          "%s, line=%d. File %s",
+          foundation::NestingLimitMessage(name_.Assign(localName, XMLString::stringLen(localName))),
+          line, realPath_));
+      return;
+    }
     Guard([&] {
       CSaxAttributes adapter(attributes);
       handler_.OnStartElement(name_.Assign(localName, XMLString::stringLen(localName)), adapter);
@@ -170,6 +201,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   }
 
   void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
+    --depth_;
     if (handler_.IsAborted()) return;
     Guard([&] { handler_.OnEndElement(name_.Assign(localName, XMLString::stringLen(localName))); });
   }
@@ -204,6 +236,15 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       if (path.empty()) {
         Refuse(foundation::Format("grammar [%s] is not a file below the catalog folder. File %s",
                                   location, realPath_));
+        return;
+      }
+      // Includes and imports belong to the grammar itself; the grammar a file
+      // names must be its kind's.
+      if (resource->getResourceIdentifierType() == XMLResourceIdentifier::SchemaGrammar &&
+          !platform::EqualsIgnoreCase(std::filesystem::path(path).filename().string(),
+                                      kind_.grammar)) {
+        Refuse(foundation::Format("grammar [%s] is not the grammar of a %s (%s). File %s", location,
+                                  kind_.what, kind_.grammar, realPath_));
         return;
       }
       foundation::XmlText p(path);
@@ -247,6 +288,9 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   ISaxFileHandler& handler_;
   const std::string& realPath_;
   const std::string& grammarRoot_;
+  const CKindGrammar& kind_;
+  const Locator* locator_ = nullptr;
+  size_t depth_ = 0;
   CUtf8Buffer name_;
   CUtf8Buffer text_;
 };
@@ -254,15 +298,25 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 }  // namespace
 
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
-                                ISaxFileHandler& handler) {
+                                CatalogFileKind kind, ISaxFileHandler& handler) {
   CSaxFileResult result;
   if (!foundation::XmlPlatformInit()) {
     result.outcome = CSaxFileResult::kXmlException;
     result.message = "the XML platform could not be initialised";
     return result;
   }
+  {
+    // A folder would reach the parser as an unreadable stream, a device or a
+    // pipe might never end. A missing file is left to the parser's message.
+    std::error_code ec;
+    const auto status = std::filesystem::status(realPath, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      result.outcome = CSaxFileResult::kNotRegularFile;
+      return result;
+    }
+  }
   try {
-    CReader reader(handler, realPath, grammarRoot);
+    CReader reader(handler, realPath, grammarRoot, kind);
     SecurityManager security;
     security.setEntityExpansionLimit(kEntityExpansionLimit);
     foundation::XmlText systemId(realPath);
@@ -321,6 +375,9 @@ bool LogCatalogFileResult(CLogFile* log, const CSaxFileResult& result, std::stri
       return true;
     case CSaxFileResult::kFirstStepFailed:
       log->Log(CLogFile::kError, "%s parseFirst failed.File %s", where, file);
+      break;
+    case CSaxFileResult::kNotRegularFile:
+      log->Log(CLogFile::kError, "%s %s is not a regular file.", where, file);
       break;
     case CSaxFileResult::kParseException:
       log->Log(CLogFile::kFatal, "SaxParseException in %s:%S in line:%d, column:%d", where,

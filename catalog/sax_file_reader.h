@@ -1,8 +1,10 @@
 // The progressive SAX2 parse of one catalog file (table files, the table list,
-// the catalog menu), made safe: validation against the grammar the file names,
-// looked for only below a given folder; no document types, no external
-// entities, bounded entity expansion. Events reach a handler in UTF-8; nothing
-// a handler throws unwinds through the parser.
+// the catalog menu), made safe: validation against the grammar of the file's
+// kind, named by the file and looked for only below a given folder; no
+// document types, no external entities, bounded entity expansion, and element
+// nesting bounded as in every XML reader (foundation::kMaxXmlNestingDepth; the
+// parser's own cost grows with the square of the depth). Events reach a handler in UTF-8; nothing a handler throws unwinds
+// through the parser.
 #pragma once
 
 #include <string>
@@ -10,6 +12,13 @@
 
 class CLogFile;
 class IXmlAttributes;
+
+/// The kinds of catalog file. Each is validated against its own grammar only;
+/// one that names another grammar is refused (their elements overlap, so a
+/// menu read against the table grammar could nest anything).
+/// Their grammars are the files "CatalogTable.xsd", "TableList.xsd" and
+/// "Menu.xsd" (names compared ignoring case).
+enum class CatalogFileKind { kTable, kTableList, kMenu };
 
 class ISaxFileHandler {
  public:
@@ -23,8 +32,9 @@ class ISaxFileHandler {
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;
   enum class Stop { kRefusedInput, kEventException };
-  /// The parse must stop: a document type or a refused resource
-  /// (kRefusedInput), or an exception thrown by an event (kEventException);
+  /// The parse must stop: a document type, a refused resource or nesting
+  /// beyond the limit (kRefusedInput), or an exception thrown by an event
+  /// (kEventException);
   /// `reason` says which, ready to log at level 5 after the operation's name.
   virtual void OnRefused(Stop kind, const std::string& reason) = 0;
   /// True once the handler wants no more events; the parse stops at the next step.
@@ -35,6 +45,7 @@ struct CSaxFileResult {
   enum Outcome {
     kCompleted,        // parsed to the end, or stopped because the handler aborted
     kFirstStepFailed,  // the file could not be opened or started
+    kNotRegularFile,   // the path names a folder or a device; nothing was parsed
     kParseException,   // the parser threw a SAXParseException (message, line, column)
     kXmlException,     // the parser threw another XML exception (message)
     kOtherException,   // anything else
@@ -46,14 +57,16 @@ struct CSaxFileResult {
 };
 
 /// Parses the file at `realPath` step by step while the handler is not aborted
-/// and the parser has counted no error. A grammar the file names must lie
-/// below `grammarRoot` (a program path; empty: the file's own folder).
+/// and the parser has counted no error. The grammar the file names must be the
+/// grammar of `kind` and lie below `grammarRoot` (a program path; empty: the
+/// file's own folder). A path that exists but is no regular file is not parsed.
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
-                                ISaxFileHandler& handler);
+                                CatalogFileKind kind, ISaxFileHandler& handler);
 
 /// Logs an outcome that is not kCompleted in the catalog's words, with
 /// `where` naming the operation ("CDatabase::LoadDb"): level 4 for a first
-/// step that failed, level 5 for the exceptions. True for kCompleted.
+/// step that failed or a path that is no regular file, level 5 for the
+/// exceptions. True for kCompleted.
 bool LogCatalogFileResult(CLogFile* log, const CSaxFileResult& result, std::string_view where,
                           const std::string& file);
 

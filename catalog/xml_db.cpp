@@ -30,6 +30,17 @@ bool CTXmlDb::LoadWithNls(const std::string& path, CTXmlDb* nlsPartner) {
 }
 
 bool CTXmlDb::LoadDbFile(const std::string& path) {
+  const bool loaded = ParseFile(path);
+  if (!loaded) RemoveRowsFromGlobalIndex();
+  return loaded;
+}
+
+void CTXmlDb::RemoveRowsFromGlobalIndex() {
+  if (!hasGlobalIndexField_ || globalIndex_ == nullptr || data_ == nullptr) return;
+  for (const CTXmlBase* row : data_->GetRows()) globalIndex_->RemoveRow(row, globalIndexField_);
+}
+
+bool CTXmlDb::ParseFile(const std::string& path) {
   LogTo(log_, CLogFile::kInfo, "Starting CTXmlDb::LoadDbFile [%s]", path);
   if (!foundation::XmlPlatformInit()) {
     LogTo(log_, CLogFile::kFatal, "XMLException in CTXmlDb::LoadDbFile:%S ",
@@ -38,12 +49,15 @@ bool CTXmlDb::LoadDbFile(const std::string& path) {
   }
   realPath_ = platform::ResolvePath(path);
   abort_ = false;
-  const CSaxFileResult parsed = ParseCatalogFile(realPath_, grammarRoot_, *this);
+  const CSaxFileResult parsed = ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this);
   switch (parsed.outcome) {
     case CSaxFileResult::kCompleted:
       break;
     case CSaxFileResult::kFirstStepFailed:
       LogTo(log_, CLogFile::kError, "CTXmlDb::LoadDbFile parseFirst failed.File %s", path);
+      return false;
+    case CSaxFileResult::kNotRegularFile:
+      LogTo(log_, CLogFile::kError, "CTXmlDb::LoadDbFile %s is not a regular file.", path);
       return false;
     case CSaxFileResult::kParseException:
       LogTo(log_, CLogFile::kFatal, "CTXmlDb::LoadDbFile :%S in line:%d, column:%d", parsed.message,

@@ -48,8 +48,9 @@ class CTXmlDb : private ISaxFileHandler {
 
   /// Loads a table file (a program path, resolved ignoring case), validated
   /// against the grammar it names. False when the file cannot be parsed, fails
-  /// its grammar or any element is refused; the reason is in the log. Nothing
-  /// is thrown.
+  /// its grammar or any element is refused; the reason is in the log, and the
+  /// rows read so far are taken back out of the global index. Nothing is
+  /// thrown.
   bool LoadDbFile(const std::string& path);
   /// The same with a national-language partner whose rows must match.
   bool LoadWithNls(const std::string& path, CTXmlDb* nlsPartner);
@@ -57,6 +58,9 @@ class CTXmlDb : private ISaxFileHandler {
   /// (a field of the same name but another type is reported at level 3 and
   /// left). False for a null partner or a refused copy.
   bool AddNlsFields2dll(CTXmlDb* partner);
+  /// Takes this table's rows out of the global index it was given: a table
+  /// that is not kept is freed while the index lives on.
+  void RemoveRowsFromGlobalIndex();
 
   const std::string& GetName() const { return name_; }
   const std::string& GetTemplate() const { return template_; }
@@ -97,6 +101,7 @@ class CTXmlDb : private ISaxFileHandler {
   void characters(std::string_view text);
   /// A parser message: severity 3 warning, 4 error, 5 fatal error.
   void OnParserMessage(int severity, const std::string& message, long line, long column) override;
+  bool ParseFile(const std::string& path);
   void Abort(std::string_view reason);
   void StartData(const IXmlAttributes& attributes);
   bool IsAborted() const override { return abort_; }

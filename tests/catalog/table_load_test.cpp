@@ -256,7 +256,9 @@ TEST_F(TableLoadTest, GlobalIndexTakesRowsOfEveryTable) {
   EXPECT_TRUE(Logged(CLogFile::kError,
                      "CTData::AddRowToIndex Error global index duplicated Table=B, Index=GlobalIndex , "
                      "value=G1"));
-  EXPECT_EQ(index.GetCount(), 3);
+  // The failed table's rows left the index again: it is freed, the index is not.
+  EXPECT_EQ(index.GetCount(), 2);
+  EXPECT_EQ(index.Find("G3"), nullptr);
   EXPECT_EQ(index.Find("G1"), a.GetRows()->front());
   // A blank global-index field enters nothing.
   CTXmlDb c(log_.get());

@@ -1,0 +1,352 @@
+// Broken and hostile catalog files, and the faults they once reached (found by
+// review and fuzzing; run under ASan, which sees the use after free and the
+// leak): a file that names another kind's grammar is refused (a menu read
+// against the table grammar nested a second root below the first, which freed
+// the open folders); a second menu root is refused even where a grammar lets
+// it in; nesting beyond the reader's limit is refused in tables and menus; a
+// path that names a folder is refused before parsing (the parser leaked on
+// it); field definitions nested beyond their limit fail the table, and deep
+// definitions are copied and destroyed without recursing once per level; the
+// rows of a table that fails leave the global index (a look-up by "gid"
+// handed out freed rows).
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "catalog/database.h"
+#include "catalog/menu.h"
+#include "catalog/menu_entry.h"
+#include "catalog/row_factory.h"
+#include "catalog/sax_file_reader.h"
+#include "catalog/xml_base.h"
+#include "catalog/xml_db.h"
+#include "catalog/xml_exception.h"
+#include "catalog_fixture.h"
+#include "foundation/xml_support.h"
+
+namespace {
+
+using catalogtest::Ddl;
+
+constexpr std::string_view kPartsDdl = R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="Text" shortName="desc" type="varchar" optional="true"/>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>)";
+
+constexpr std::string_view kXsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ";
+
+class HostileFilesTest : public catalogtest::CMiniCatalog {
+ protected:
+  // A table list of one component table and a menu that names its row.
+  void WriteCatalog(std::string_view rows = "<ROW><gid>P1</gid></ROW>") {
+    Table("common/Parts.xml", "Parts", "CTComponent", Ddl(kPartsDdl, rows));
+    TableList(R"(<Table name="Parts.xml" globalIndexField="gid"/>)");
+    Menu(R"(<MENU displayText="Parts" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P1"/></ENTRY_ID></MENU>)");
+  }
+  /// Writes a catalog file below the catalog folder as it stands.
+  void Raw(const std::string& file, const std::string& text) { dir_.Write("Database/" + file, text); }
+  /// A fresh log, for a table of cases.
+  void FreshLog() {
+    log_.reset();  // closed first, so that its last line does not land in the new one
+    log_ = std::make_unique<CLogFile>(dir_.dir() + "test.log", false);
+  }
+};
+
+TEST_F(HostileFilesTest, EachKindOfFileIsReadAgainstItsOwnGrammarOnly) {
+  const std::string menuInTableGrammar =
+      "<?xml version=\"1.0\"?>\n<TABLE " + std::string(kXsi) +
+      "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\"><DATA><ROW>"
+      "<DATABASE voltage=\"230\" iconIdx=\"0\"><MENU displayText=\"M\" iconIdx=\"1\">"
+      "<DATABASE voltage=\"1\" iconIdx=\"0\"/><ENTRY_ID file=\"Parts\"><KEY v=\"P1\"/></ENTRY_ID>"
+      "</MENU></DATABASE></ROW></DATA></TABLE>\n";
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* logged;
+  } cases[] = {
+      {"a menu that names the table grammar and nests a second root",
+       [&] { Raw("W_W/Menu.xml", menuInTableGrammar); },
+       "CTMenu::LoadMenu grammar [../CatalogTable.xsd] is not the grammar of a menu (Menu.xsd)."},
+      {"a table list that names the menu grammar",
+       [&] {
+         Raw("TableList.xml", "<?xml version=\"1.0\"?>\n<DATABASE " + std::string(kXsi) +
+                                  "xsi:noNamespaceSchemaLocation=\"Menu.xsd\" voltage=\"1\"/>\n");
+       },
+       "CDatabase::LoadDb grammar [Menu.xsd] is not the grammar of a table list (TableList.xsd)."},
+      {"a table that names the table-list grammar",
+       [&] {
+         Raw("common/Parts.xml", "<?xml version=\"1.0\"?>\n<DATABASE " + std::string(kXsi) +
+                                     "xsi:noNamespaceSchemaLocation=\"../TableList.xsd\"/>\n");
+       },
+       "CTXmlDb::LoadDbFile grammar [../TableList.xsd] is not the grammar of a table file "
+       "(CatalogTable.xsd)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshLog();
+    WriteCatalog();
+    c.spoil();
+    bool ok = true;
+    auto db = Load(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(LoggedPart(CLogFile::kFatal, c.logged)) << LogText();
+  }
+}
+
+TEST_F(HostileFilesTest, SecondMenuRootIsRefusedWhereTheGrammarLetsItIn) {
+  WriteCatalog();
+  // A catalog's own menu grammar that takes anything below the root.
+  Raw("Menu.xsd", R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="DATABASE">
+    <xs:complexType>
+      <xs:sequence><xs:any processContents="lax" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
+      <xs:anyAttribute processContents="skip"/>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>
+)");
+  // Replacing the root freed "M" while it was still open.
+  Menu(R"(<MENU displayText="M" iconIdx="1"><DATABASE voltage="1" displayText="Second"/></MENU>
+          <MENU displayText="N" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P1"/></ENTRY_ID></MENU>)");
+  bool ok = true;
+  auto db = Load(&ok);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(Logged(CLogFile::kError, "CTMenu:startElement a second root element DATABASE is not accepted."))
+      << LogText();
+  // The first root and what was attached to it stay until the database goes.
+  ASSERT_NE(db->GetMenuRoot(), nullptr);
+  EXPECT_EQ(db->GetMenuRoot()->GetDescription(), "All");
+}
+
+// `depth` elements in all: the file's root and those nested in it.
+std::string NestedMenu(int depth) {
+  std::string body;
+  for (int i = 1; i < depth - 2; ++i) body += "<MENU displayText=\"M\" iconIdx=\"1\">";
+  body += "<ENTRY_ID file=\"Parts\"><KEY v=\"P1\"/></ENTRY_ID>";
+  for (int i = 1; i < depth - 2; ++i) body += "</MENU>";
+  return body;
+}
+
+std::string NestedRows(int depth) {
+  // TABLE and DATA, parent rows, a row and its "gid".
+  std::string rows;
+  for (int i = 0; i < depth - 4; ++i) rows += "<ROW type=\"parent\">";
+  rows += "<ROW><gid>P1</gid></ROW>";
+  for (int i = 0; i < depth - 4; ++i) rows += "</ROW>";
+  return rows;
+}
+
+TEST_F(HostileFilesTest, NestingBeyondTheLimitIsRefused) {
+  constexpr int kLimit = static_cast<int>(foundation::kMaxXmlNestingDepth);
+  const struct {
+    const char* what;
+    int depth;
+    bool table;
+    const char* refused;  // the first element beyond the limit, or null
+  } cases[] = {
+      {"a menu at the limit", kLimit, false, nullptr},
+      {"a menu beyond it", kLimit + 1, false, "KEY"},
+      {"a table at the limit", kLimit, true, nullptr},
+      {"a table beyond it", kLimit + 1, true, "gid"},
+      {"a table far beyond it", 20000, true, "ROW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshLog();
+    WriteCatalog(c.table ? NestedRows(c.depth) : "<ROW><gid>P1</gid></ROW>");
+    if (!c.table) Menu(NestedMenu(c.depth));
+    bool ok = false;
+    auto db = Load(&ok);
+    const bool accepted = c.refused == nullptr;
+    EXPECT_EQ(ok, accepted) << LogText();
+    if (!accepted) {
+      const std::string refusal = std::string(c.table ? "CTXmlDb::LoadDbFile" : "CTMenu::LoadMenu") +
+                                  " element <" + c.refused + "> is nested deeper than " +
+                                  std::to_string(kLimit) + " levels, line=";
+      EXPECT_TRUE(LoggedPart(CLogFile::kFatal, refusal)) << LogText();
+    }
+    if (accepted) {
+      EXPECT_NE(db->GetByGlobalId("P1"), nullptr);
+    }
+  }
+}
+
+TEST_F(HostileFilesTest, PathsThatAreNoRegularFileAreRefusedBeforeParsing) {
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::string logged;
+  } cases[] = {
+      {"a table entry with an empty name", [&] { TableList(R"(<Table name=""/>)"); },
+       "Error: CTXmlDb::LoadDbFile " + Base() + "common\\ is not a regular file."},
+      {"a table entry that names a folder",
+       [&] {
+         std::filesystem::create_directories(dir_.path() / "Database/common/Sub");
+         TableList(R"(<Table name="Sub"/>)");
+       },
+       "Error: CTXmlDb::LoadDbFile " + Base() + "common\\Sub is not a regular file."},
+      {"a table list that is a folder",
+       [&] {
+         std::filesystem::remove(dir_.path() / "Database/TableList.xml");
+         std::filesystem::create_directories(dir_.path() / "Database/TableList.xml");
+       },
+       "Error: CDatabase::LoadDb " + Base() + "TableList.xml is not a regular file."},
+      {"a menu that is a folder",
+       [&] {
+         std::filesystem::remove(dir_.path() / "Database/W_W/Menu.xml");
+         std::filesystem::create_directories(dir_.path() / "Database/W_W/Menu.xml");
+       },
+       "Error: CTMenu::LoadMenu " + Base() + "W_W\\Menu.xml is not a regular file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshLog();
+    std::filesystem::remove_all(dir_.path() / "Database/TableList.xml");
+    std::filesystem::remove_all(dir_.path() / "Database/W_W/Menu.xml");
+    WriteCatalog();
+    c.spoil();
+    bool ok = true;
+    auto db = Load(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+  }
+}
+
+// A definition with a list field nested `depth` levels deep (the top-level
+// field counted), and a row that uses it all the way down.
+std::string NestedFieldsTable(int depth) {
+  std::string ddl = "<DDL type=\"base\"><FIELD name=\"Id\" shortName=\"gid\" type=\"varchar\"/>";
+  std::string value;
+  for (int i = 0; i < depth; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    const bool last = i == depth - 1;
+    ddl += "<FIELD name=\"L" + name + "\" shortName=\"" + name + "\" type=\"" + (last ? "varchar" : "list") +
+           "\" optional=\"true\">";
+    value += "<" + name + ">";
+  }
+  for (int i = depth - 1; i >= 0; --i) {
+    ddl += "</FIELD>";
+    value += "</f" + std::to_string(i) + ">";
+  }
+  ddl += "<KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/></DDL>";
+  return Ddl(ddl, "<ROW><gid>P1</gid>" + value + "</ROW>");
+}
+
+TEST_F(HostileFilesTest, FieldDefinitionsNestedBeyondTheLimitFailTheTable) {
+  for (const int depth : {CTDdl::kMaxFieldNesting, CTDdl::kMaxFieldNesting + 1}) {
+    SCOPED_TRACE(depth);
+    FreshLog();
+    Table("common/Deep.xml", "Deep", "", NestedFieldsTable(depth));
+    CTXmlDb table(log_.get());
+    table.SetGrammarRoot(Base());
+    const bool accepted = depth <= CTDdl::kMaxFieldNesting;
+    EXPECT_EQ(table.LoadDbFile(Base() + "common\\Deep.xml"), accepted) << LogText();
+    EXPECT_EQ(Logged(CLogFile::kFatal, "CTDdl::startElement field [f16] is nested deeper than 16 levels."),
+              !accepted)
+        << LogText();
+  }
+}
+
+// Runs `work` on a thread with a small stack, where recursing once per level
+// of a deep structure would overflow.
+void OnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+TEST(DeepFieldDefinitions, AreCopiedAndDestroyedWithoutRecursion) {
+  // Definitions read from files stop at the nesting limit; one built by hand
+  // need not, and a partner table's fields are copied.
+  constexpr int kDepth = 20000;
+  auto top = catalogtest::MakeField("f0", "list");
+  CTField* deepest = top.get();
+  for (int i = 1; i < kDepth; ++i) {
+    auto sub = catalogtest::MakeField("f" + std::to_string(i), "list");
+    CTField* next = sub.get();
+    ASSERT_TRUE(deepest->AddField(std::move(sub)));
+    deepest = next;
+  }
+  int copiedDepth = 0;
+  OnSmallStack([&] {
+    auto copy = std::make_unique<CTField>(*top);
+    for (const CTField* f = copy.get(); f != nullptr;
+         f = f->GetSubfields().empty() ? nullptr : f->GetSubfields().begin()->value.get()) {
+      ++copiedDepth;
+    }
+    copy.reset();
+    top.reset();
+  });
+  EXPECT_EQ(copiedDepth, kDepth);
+  EXPECT_EQ(top, nullptr);
+}
+
+// A row class whose load hook fails for the row "B".
+class CFailingRow : public CTXmlBase {
+ public:
+  void OnLoaded() override {
+    if (GetValue("gid") == "B") throw CTXmlException("Row [B] refused by its hook");
+  }
+};
+
+class CFailingFactory : public IRowFactory {
+ public:
+  std::unique_ptr<CTXmlBase> CreateRow(catalog::RowTemplate, CDatabase*) const override {
+    return std::make_unique<CFailingRow>();
+  }
+};
+
+TEST_F(HostileFilesTest, RowsOfAFailedTableLeaveTheGlobalIndex) {
+  CFailingFactory failing;
+  const struct {
+    const char* what;
+    std::string rows;
+    const IRowFactory* factory;
+  } cases[] = {
+      {"a duplicate key in a later row", "<ROW><gid>A</gid></ROW><ROW><gid>C</gid></ROW><ROW><gid>A</gid></ROW>",
+       nullptr},
+      {"an exception in a row hook", "<ROW><gid>A</gid></ROW><ROW><gid>C</gid></ROW><ROW><gid>B</gid></ROW>",
+       &failing},
+      {"a parser error in a later row", "<ROW><gid>A</gid></ROW><ROW><gid>C</gid></ROW><ROW><gid>D</ROW>",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTKey index;
+    index.SetKeyField("gid");
+    ASSERT_TRUE(index.CreateLock());
+    Table("common/Parts.xml", "Parts", "", Ddl(kPartsDdl, c.rows));
+    CTXmlDb table(log_.get());
+    table.SetGrammarRoot(Base());
+    table.SetRowFactory(c.factory);
+    table.SetGlobalIndex(&index);
+    table.SetGlobalIndexField("gid");
+    EXPECT_FALSE(table.LoadDbFile(Base() + "common\\Parts.xml"));
+    EXPECT_EQ(index.GetCount(), 0);
+    EXPECT_EQ(index.Find("C"), nullptr);
+  }
+  // The same through the database: nothing of the failed table is found.
+  FreshLog();
+  WriteCatalog("<ROW><gid>P1</gid></ROW><ROW><gid>P2</gid></ROW><ROW><gid>P1</gid></ROW>");
+  bool ok = true;
+  auto db = Load(&ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(db->GetByGlobalId("P1"), nullptr);
+  EXPECT_EQ(db->GetByGlobalId("P2"), nullptr);
+}
+
+}  // namespace
