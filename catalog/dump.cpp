@@ -370,7 +370,7 @@ void CTDump::DumpGlobalIndex(const CDatabase* database) {
     out_ << "\n|" << Pad(row->GetValue("gid"), kGidWidth, kPadRight) << "|"
          << Pad(row->GetValue("pn"), 12, kPadCentre) << "|";
     if (const CTDdl* definition = row->GetDdl()) {
-      out_ << Pad(definition->GetTemplate(), 15, kPadLeft) << "|"
+      out_ << Pad(row->GetClassName(), 15, kPadLeft) << "|"
            << Pad(definition->GetTableName(), 30, kPadLeft) << "|";
     }
   }

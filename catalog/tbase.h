@@ -2,6 +2,8 @@
 // description and name every placeable or typed row carries.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 #include "catalog/xml_base.h"
@@ -10,6 +12,7 @@ class IComponent;
 
 class CTBase : public CTXmlBase {
  public:
+  std::string_view GetClassName() const override { return "CTBase"; }
   /// "gid": the global identifier the database indexes every row by.
   std::string GetGid() const { return GetValue("gid"); }
   /// "pn"

@@ -8,6 +8,7 @@
 
 class CTCompartment : public CTContainer {
  public:
+  std::string_view GetClassName() const override { return "CTCompartment"; }
   /// "nm"
   std::string GetCompartmentName() const override { return GetValue("nm"); }
   /// The row whose "gid" is "embcmpk", asked of the row's database; null

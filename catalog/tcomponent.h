@@ -2,6 +2,8 @@
 // electrical data and the factories of the placed objects.
 #pragma once
 
+#include <string_view>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ class IAppServices;
 
 class CTComponent : public CTBase {
  public:
+  std::string_view GetClassName() const override { return "CTComponent"; }
   /// Which picture GetBitmap reads: "bmpnm2" for 1, "bmpnm1" for 2, "bmpnm"
   /// for anything else.
   enum Picture { kUpright = 0, kBase1 = 1, kBase2 = 2 };

@@ -1,6 +1,8 @@
 // One connector of a device or of a cable end, with its connector type.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct SPositionCodes {
 
 class CTConnector : public CTXmlBase {
  public:
+  std::string_view GetClassName() const override { return "CTConnector"; }
   std::string GetGid() const { return GetValue("gid"); }
   /// "cntl"
   std::string GetLabel() const { return GetValue("cntl"); }

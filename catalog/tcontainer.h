@@ -2,6 +2,8 @@
 // container, and its compartments are rows of its relation "Compartment".
 #pragma once
 
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 class CTContainer : public CTComponent {
  public:
+  std::string_view GetClassName() const override { return "CTContainer"; }
   /// The row's "optnm" text as the one entry of a list, read once.
   const std::vector<std::string>& GetOptionNames() const;
   /// The compartment rows of "Compartment", read once.

@@ -2,6 +2,8 @@
 // describes the size options, turned into a tree when the row is loaded.
 #pragma once
 
+#include <string_view>
+
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 class CTEmptySpace : public CTBase {
  public:
+  std::string_view GetClassName() const override { return "CTEmptySpace"; }
   /// `database` is the catalog loading the row (the loader gives it); the tree
   /// stays empty without one.
   explicit CTEmptySpace(CDatabase* database = nullptr) : database_(database) {}

@@ -5,6 +5,7 @@
 
 class CTGroup : public CTComponent {
  public:
+  std::string_view GetClassName() const override { return "CTGroup"; }
   IComponent* CreateComponent() const override;
   IComponent* CreateEmptyComponent() const override { return CreateComponent(); }
 };

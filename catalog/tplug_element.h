@@ -2,6 +2,8 @@
 // needs to choose it.
 #pragma once
 
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ class IPlugElement;
 
 class CTPlugElement : public CTXmlBase {
  public:
+  std::string_view GetClassName() const override { return "CTPlugElement"; }
   std::string GetGid() const { return GetValue("gid"); }
   std::string GetName() const { return GetValue("nm"); }
   std::string GetDescription() const { return GetValue("desc"); }

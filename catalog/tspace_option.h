@@ -3,6 +3,8 @@
 // name, a description, a GUI-location code and type names.
 #pragma once
 
+#include <string_view>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 
 class CTSpaceOption : public CTXmlBase {
  public:
+  std::string_view GetClassName() const override { return "CTSpaceOption"; }
   float GetSize() const { return size_; }
   void SetSize(float size) { size_ = size; }
   const std::string& GetName() const { return name_; }
@@ -31,6 +34,15 @@ class CTSpaceOption : public CTXmlBase {
   std::vector<std::unique_ptr<CTSpaceOption>> children_;
 };
 
-class CTSpaceHeight : public CTSpaceOption {};
-class CTSpaceWidth : public CTSpaceOption {};
-class CTSpaceDepth : public CTSpaceOption {};
+class CTSpaceHeight : public CTSpaceOption {
+ public:
+  std::string_view GetClassName() const override { return "CTSpaceHeight"; }
+};
+class CTSpaceWidth : public CTSpaceOption {
+ public:
+  std::string_view GetClassName() const override { return "CTSpaceWidth"; }
+};
+class CTSpaceDepth : public CTSpaceOption {
+ public:
+  std::string_view GetClassName() const override { return "CTSpaceDepth"; }
+};

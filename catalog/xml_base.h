@@ -32,6 +32,8 @@ class CTXmlBase {
   virtual ~CTXmlBase();
 
   // Hooks and queries the row classes refine.
+  /// The row's class name ("CTXmlBase", "CTComponent", "CTGroup", ...).
+  virtual std::string_view GetClassName() const { return "CTXmlBase"; }
   /// Adds a type name at the head (atHead) or the tail of the list.
   virtual void AddTypeName(const std::string& name, bool atHead);
   /// Keeps the database; called once after the foreign keys of the table are

@@ -2,7 +2,9 @@
 // of a table (definition rows, sorted columns, number formats in the C locale,
 // conversion errors marked "ERR" and logged, list entries), the GID dump's
 // order (numbers as numbers, long identifiers that share a prefix all kept),
-// the MTF dump's filter, the "DUMP"/"MTF" switches of the load, workers that
+// its "Template" column (the row's class: CTXmlBase for the unknown template
+// "CTItem", CTGroup for "ctgroup", never the template text), the MTF dump's
+// filter, the "DUMP"/"MTF" switches of the load, workers that
 // are joined before the rows they read are freed, an unwritable dump folder
 // that leaves a successful load, and the dumps of the shipped sample catalog.
 // Golden files in fixtures/dump/ hold the layouts, with the time masked.
@@ -122,7 +124,7 @@ class DumpTest : public CMiniCatalog {
     ini_ = std::make_unique<CIni>(dir_.dir() + "Settings\\dorvex_ini.xml", log_.get());
     services_ = CSettingsServices(ini_.get());
     Table("common/Items.xml", "Items", "CTItem", kItems);
-    Table("common/Group.xml", "Group", "CTItem", kGroup);
+    Table("common/Group.xml", "Group", "ctgroup", kGroup);
     TableList(R"(<Table name="Items.xml" globalIndexField="gid"/>
                  <Table name="Group.xml" globalIndexField="gid"/>)");
     Menu("");
