@@ -277,21 +277,19 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
       CRowList related;
       for (CTXmlBase* row : *rows) {
         row->GetValues(field, values);
-        if (key->FindAllOf(values, related) == 0) {
-          // Every value of the path, so that a dangling reference inside a
-          // list is reported as well as one in a simple field.
-          std::string v;
-          for (const std::string& value : values) {
-            const std::string_view t = catalog::Trim(value);
-            if (t.empty() || t == "0") continue;
-            if (!v.empty()) v += ",";
-            v += t;
-          }
-          if (!v.empty())
-            LogTo(log_, CLogFile::kWarning,
-                  "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s", table.GetName(),
-                  relation, field, v);
-        } else if (fk->IsFamily()) {
+        related.clear();
+        for (const std::string& value : values) {
+          if (key->AppendAll(value, related) != 0) continue;
+          // Every entry that names no row is reported, also one of a list
+          // whose other entries resolve; blanks and "0" name nothing.
+          const std::string_view t = catalog::Trim(value);
+          if (t.empty() || t == "0") continue;
+          LogTo(log_, CLogFile::kWarning,
+                "Row not found foreign value. Table=%s,FF=%s,Field=%s,Value=%s", table.GetName(),
+                relation, field, t);
+        }
+        if (related.empty()) continue;
+        if (fk->IsFamily()) {
           stored = row->AddFamilyTypeNames(related);
         } else {
           stored = row->AddRelatedRows(relation, related);

@@ -85,7 +85,7 @@ CTXmlBase* CTKey::Find(std::string_view value) const {
   return it == several_.end() ? nullptr : it->second.front();
 }
 
-int CTKey::AppendMatches(std::string_view value, CRowList& out) const {
+int CTKey::AppendAll(std::string_view value, CRowList& out) const {
   if (unique_) {
     auto it = single_.find(value);
     if (it == single_.end()) return 0;
@@ -105,13 +105,13 @@ int CTKey::AppendMatches(std::string_view value, CRowList& out) const {
 
 int CTKey::FindAll(std::string_view value, CRowList& out) const {
   out.clear();
-  return AppendMatches(value, out);
+  return AppendAll(value, out);
 }
 
 int CTKey::FindAllOf(const std::vector<std::string>& values, CRowList& out) const {
   out.clear();
   int count = 0;
-  for (const std::string& v : values) count += AppendMatches(v, out);
+  for (const std::string& v : values) count += AppendAll(v, out);
   return count;
 }
 

@@ -61,6 +61,9 @@ class CTKey {
   /// exactly that value on, every following entry equal to it ignoring case,
   /// in map order. Returns the number appended.
   int FindAll(std::string_view value, CRowList& out) const;
+  /// Appends to `out`, without emptying it, what `FindAll` would give; returns
+  /// the number appended (0 when the value names no row).
+  int AppendAll(std::string_view value, CRowList& out) const;
   /// Empties `out` and appends, value by value in list order, what `FindAll`
   /// would give; returns the total.
   int FindAllOf(const std::vector<std::string>& values, CRowList& out) const;
@@ -69,7 +72,6 @@ class CTKey {
 
  private:
   bool InsertValue(CTXmlBase* row, std::string value);
-  int AppendMatches(std::string_view value, CRowList& out) const;
 
   bool unique_ = true;
   bool primary_ = false;

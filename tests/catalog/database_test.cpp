@@ -132,17 +132,28 @@ TEST_F(DatabaseTest, ForeignValuesWarnOnlyForRealValues) {
       <ROW><gid>P1</gid><cnts><cntk>K1</cntk></cnts></ROW>
       <ROW><gid>P0</gid><cnts><cntk>0</cntk></cnts></ROW>
       <ROW><gid>PE</gid><cnts><cntk> </cntk></cnts></ROW>
-      <ROW><gid>PX</gid><cnts><cntk>MISSING</cntk></cnts></ROW>)",
+      <ROW><gid>PX</gid><cnts><cntk>MISSING</cntk></cnts></ROW>
+      <ROW><gid>PM</gid><cnts><cntk>K2</cntk><cntk>GONE</cntk><cntk>0</cntk><cntk>LOST</cntk></cnts></ROW>)",
                 R"(<MENU displayText="Parts" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P1"/></ENTRY_ID></MENU>)");
   bool ok = false;
   auto db = Load(&ok);
   ASSERT_TRUE(ok) << LogText();
-  EXPECT_EQ(CountLines("Row not found foreign value"), 1);
-  EXPECT_TRUE(Logged(CLogFile::kWarning, "Row not found foreign value. Table=Parts,FF=connector,Field=cnts.cntk,Value=MISSING"));
+  // One entry per value that names no row, also inside a list whose other
+  // values resolve.
+  EXPECT_EQ(CountLines("Row not found foreign value"), 3);
+  for (const char* value : {"MISSING", "GONE", "LOST"}) {
+    EXPECT_TRUE(Logged(CLogFile::kWarning,
+                       std::string("Row not found foreign value. Table=Parts,FF=connector,Field=cnts.cntk,Value=") + value))
+        << value;
+  }
   const auto* p1 = dynamic_cast<const CTComponent*>(db->GetTBase("P1"));
   ASSERT_NE(p1, nullptr);
   ASSERT_EQ(p1->GetBasicDevice().GetConnectors().size(), 1u);
   EXPECT_EQ(p1->GetBasicDevice().GetConnectors()[0]->GetGid(), "K1");
+  const auto* pm = dynamic_cast<const CTComponent*>(db->GetTBase("PM"));
+  ASSERT_NE(pm, nullptr);
+  ASSERT_EQ(pm->GetBasicDevice().GetConnectors().size(), 1u);
+  EXPECT_EQ(pm->GetBasicDevice().GetConnectors()[0]->GetGid(), "K2");
 }
 
 TEST_F(DatabaseTest, ComponentRows) {
