@@ -359,7 +359,7 @@ def plug_tables():
 
 # --- components ----------------------------------------------------------------
 
-def component_ddl(container=False):
+def component_ddl(container=False, rack=False):
     ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
            field("pn", "Part number", optional=False, extra=' trim="full"'),
            field("desc", "Description"),
@@ -403,6 +403,17 @@ def component_ddl(container=False):
            list_field("adpas", "Associated adapters", "adpak", "Association key")]
     if container:
         ddl.append(field("optnm", "Option names"))
+    if rack:
+        # The rack preferences a suite takes from its first rack: sequence mode
+        # (0 offers none), unit, distances (negative: not applicable, the value
+        # v held as -v - 1), the allowed bay counts (bits 1, 2, 4 for 2, 3, 4
+        # bays) and the bays.
+        ddl += [field("rsm", "Rack sequence mode", "int"),
+                field("mtyp", "Measure unit"),
+                field("dstrck", "Distance between racks", "float"),
+                field("dstflr", "Distance from cabinet to cable channel", "float"),
+                field("maxbays", "Allowed side-wall bays", "int"),
+                field("bays", "Side-wall bays", "int")]
     ddl += [key(), key("bypn", "pn", primary=False, unique=False),
             fkey("fam.famk", "ComponentFamily", "Family"),
             fkey("cnts.cntk", "Connectors", "Connector"),
@@ -448,16 +459,19 @@ def component_tables():
         component("R42", "TR-R42", "42U rack cabinet, 600 x 1000 mm", "rack", 2000.0, 600.0, 1000.0, 120.0, 42,
                   ["RACK"], "Rack42U.bmp", wghtcap=1000.0, rckrtyp=1, locpfx="R", tooltp="42U rack",
                   frntclr=1000.0, rearclr=800.0, cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"],
-                  optnm="Side panels, casters"),
+                  optnm="Side panels, casters",
+                  rsm=1, mtyp="mm", dstrck=600.0, dstflr=300.0, maxbays=3, bays=2),
         component("R42E", "TR-R42E", "42U enterprise rack cabinet, 800 x 1200 mm, cable channels", "rack",
                   2000.0, 800.0, 1200.0, 150.0, 42, ["RACK"], "Rack42U.bmp", wghtcap=1360.0, rckrtyp=3, locpfx="R",
                   tooltp="42U enterprise rack", frntclr=1000.0, rearclr=800.0,
-                  cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"], optnm="Side panels, casters, cable channels"),
+                  cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"], optnm="Side panels, casters, cable channels",
+                  rsm=2, mtyp="mm", dstrck=800.0, dstflr=500.0, maxbays=7, bays=3),
         component("R25", "TR-R25", "25U rack cabinet, 600 x 1000 mm", "rack", 1230.0, 600.0, 1000.0, 75.0, 25,
                   ["RACK", "SMALL_RACK_25U"], "Rack25U.bmp", wghtcap=600.0, rckrtyp=2, locpfx="R", tooltp="25U rack",
-                  frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], optnm="Side panels"),
+                  frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], optnm="Side panels",
+                  rsm=0, mtyp="mm", dstrck=600.0, dstflr=-1.0, maxbays=1, bays=2),
     ]
-    table("common/Racks.xml", "Racks", "CTContainer", component_ddl(True), racks,
+    table("common/Racks.xml", "Racks", "CTContainer", component_ddl(True, rack=True), racks,
           "Rack cabinets: their compartments hold the mounted components.")
     # The country's table replaces these descriptions with its own texts.
     servers = [
