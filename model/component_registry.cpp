@@ -1,0 +1,160 @@
+#include "model/component_registry.h"
+
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "model/icomponent.h"
+
+namespace {
+
+// Which identifiers are free: every id from `high_` up, and the ranges below
+// it. Finding the lowest free id is then as cheap as taking one, however many
+// components live; restored identifiers may be far apart.
+class CFreeIds {
+ public:
+  int Lowest() const { return ranges_.empty() ? high_ : ranges_.begin()->first; }
+
+  void Take(int id) {
+    if (id < 0) return;
+    if (id >= high_) {
+      if (id > high_) AddRange(high_, id);
+      high_ = id + 1;
+      return;
+    }
+    auto it = ranges_.upper_bound(id);
+    if (it == ranges_.begin()) return;
+    --it;
+    const int first = it->first;
+    const int end = it->second;
+    if (id >= end) return;  // already taken
+    ranges_.erase(it);
+    if (first < id) ranges_.emplace(first, id);
+    if (id + 1 < end) ranges_.emplace(id + 1, end);
+  }
+
+  void Give(int id) {
+    if (id < 0 || id >= high_) return;
+    if (id == high_ - 1) {
+      high_ = id;
+      if (!ranges_.empty() && std::prev(ranges_.end())->second == high_) {
+        high_ = std::prev(ranges_.end())->first;
+        ranges_.erase(std::prev(ranges_.end()));
+      }
+      return;
+    }
+    AddRange(id, id + 1);
+  }
+
+ private:
+  // Adds the free range [first, end), merging it with touching neighbours.
+  void AddRange(int first, int end) {
+    auto next = ranges_.lower_bound(first);
+    if (next != ranges_.end() && next->first == end) {
+      end = next->second;
+      next = ranges_.erase(next);
+    }
+    if (next != ranges_.begin()) {
+      auto previous = std::prev(next);
+      if (previous->second == first) {
+        previous->second = end;
+        return;
+      }
+    }
+    ranges_.emplace(first, end);
+  }
+
+  std::map<int, int> ranges_;  // first -> end (exclusive), all below high_
+  int high_ = 0;
+};
+
+struct CRegistry {
+  std::mutex lock;
+  std::map<int, IComponent*> entries;
+  CFreeIds free;
+
+  // With the lock held: maps a fresh lowest id to the component.
+  int TakeLowest(IComponent* component) {
+    const int id = free.Lowest();
+    entries[id] = component;
+    free.Take(id);
+    return id;
+  }
+  // With the lock held: removes `id` when it is the component's.
+  bool Remove(const IComponent* component, int id) {
+    const auto it = entries.find(id);
+    if (it == entries.end() || it->second != component) return false;
+    entries.erase(it);
+    free.Give(id);
+    return true;
+  }
+};
+
+// Lives until the process ends, so components destroyed during static
+// destruction still find it.
+CRegistry& Registry() {
+  static CRegistry* registry = new CRegistry;
+  return *registry;
+}
+
+}  // namespace
+
+bool RegisterComponentRuntimeId(IComponent* component) {
+  if (component == nullptr) return false;
+  int id = 0;
+  {
+    CRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    id = r.TakeLowest(component);
+    r.Remove(component, component->GetRuntimeId());
+  }
+  component->StoreRuntimeId(id);
+  return true;
+}
+
+bool UnregisterComponentRuntimeId(IComponent* component, int id) {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  return r.Remove(component, id);
+}
+
+IComponent* ComponentRegistry::Find(int id) {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  const auto it = r.entries.find(id);
+  return it != r.entries.end() ? it->second : nullptr;
+}
+
+std::size_t ComponentRegistry::Size() {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  return r.entries.size();
+}
+
+std::vector<int> ComponentRegistry::Ids() {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  std::vector<int> ids;
+  ids.reserve(r.entries.size());
+  for (const auto& entry : r.entries) ids.push_back(entry.first);
+  return ids;
+}
+
+void ComponentRegistry::Assign(IComponent* component, int previous, int id) {
+  IComponent* displaced = nullptr;
+  int freshId = -1;
+  {
+    CRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (previous != id) r.Remove(component, previous);
+    if (id >= 0) {
+      const auto it = r.entries.find(id);
+      if (it != r.entries.end() && it->second != component) displaced = it->second;
+      r.entries[id] = component;
+      r.free.Take(id);
+      if (displaced != nullptr) freshId = r.TakeLowest(displaced);
+    }
+  }
+  component->StoreRuntimeId(id);
+  if (displaced != nullptr) displaced->StoreRuntimeId(freshId);
+}

@@ -1,0 +1,3 @@
+#include "model/imported_item.h"
+
+bool IsImportedItem(const CVisualObject&) { return false; }

@@ -1,0 +1,182 @@
+#include "model/space_node.h"
+
+#include <algorithm>
+
+#include "catalog/tspace_option.h"
+#include "foundation/dib.h"
+#include "foundation/status_codes.h"
+#include "model/icomponent.h"
+#include "model/units.h"
+
+CSpaceNode::CSpaceNode(int kind, int childKind, float capacity)
+    : kind_(kind), childKind_(childKind), capacity_(capacity) {}
+
+CSpaceNode::~CSpaceNode() = default;
+
+template <class Child>
+void CSpaceNode::BuildChildren(const CTSpaceOption& option) {
+  float sum = 0.0f;
+  for (const auto& childOption : option.GetChildren()) {
+    auto child = std::make_unique<Child>(*childOption);
+    sum += child->GetCapacity();
+    child->SetPosition(sum);
+    children_.push_back(std::move(child));
+  }
+}
+
+int CSpaceNode::CollectFreeByName(std::string_view name, std::vector<CSpaceNode*>& out) {
+  int result = 0;
+  for (const auto& child : children_) result |= child->CollectFreeByName(name, out);
+  return result;
+}
+
+void CSpaceNode::Layout(int, int, const model::CRect&) {}
+
+void CSpaceNode::Release(const IComponent* component) {
+  for (const auto& child : children_) child->Release(component);
+  const auto it = std::find(occupants_.begin(), occupants_.end(), component);
+  if (it != occupants_.end()) {
+    occupants_.erase(it);
+    available_ = true;
+  }
+}
+
+bool CSpaceNode::Contains(int, int) const { return false; }
+
+void CSpaceNode::AddOccupant(IComponent* component) {
+  occupants_.push_back(component);
+  available_ = false;
+}
+
+bool CSpaceNode::AcceptsName(std::string_view name) const {
+  return std::find(acceptedNames_.begin(), acceptedNames_.end(), name) != acceptedNames_.end();
+}
+
+void CSpaceNode::CollectHolders(const IComponent* component, std::vector<CSpaceNode*>& out) {
+  for (const auto& child : children_) child->CollectHolders(component, out);
+  if (std::find(occupants_.begin(), occupants_.end(), component) != occupants_.end()) out.push_back(this);
+}
+
+CSpaceNode* CSpaceNode::FindByName(std::string_view name) {
+  if (name_ == name) return this;
+  for (const auto& child : children_) {
+    if (CSpaceNode* found = child->FindByName(name)) return found;
+  }
+  return nullptr;
+}
+
+void CSpaceNode::Reserve() {
+  available_ = false;
+  label_ += kReservedSuffix;
+}
+
+void CSpaceNode::Unreserve() {
+  available_ = true;
+  for (std::size_t at = label_.find(kReservedSuffix); at != std::string::npos; at = label_.find(kReservedSuffix))
+    label_.erase(at, kReservedSuffix.size());
+}
+
+void CSpaceNode::DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const {
+  if (picture == nullptr || !picture->IsValid()) return;
+  picture->Draw(dc, model::ToDrawRect(model::ZoomRect(rect_, x, y, zoom)));
+}
+
+bool CSpaceNode::AllocateChildren(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                                  float need, const CNameList& names) {
+  // A component spanning several boxes takes, in each later box, the columns
+  // (and slots) at or beyond the first one it took in an earlier box.
+  float start = 0.0f;
+  bool seen = false;
+  for (const CSpaceNode* node : run) {
+    if (node->kind_ != childKind_) continue;
+    start = seen ? std::min(start, node->position_) : node->position_;
+    seen = true;
+  }
+  // What earlier boxes gathered stays when a candidate here fails: the run
+  // goes back to this mark, never further, so a component spanning boxes is
+  // recorded in every slot it takes.
+  const std::size_t mark = run.size();
+  float remaining = need;
+  for (const auto& child : children_) {
+    if (child->position_ < start) continue;
+    if (child->available_ && child->Allocate(component, adjust, run, names)) {
+      run.push_back(child.get());
+      remaining -= child->capacity_;
+      if (remaining <= 0.0f || child->capacity_ == kUnlimited) return true;
+    } else {
+      remaining = need;
+      run.resize(mark);
+    }
+  }
+  run.resize(mark);
+  return false;
+}
+
+CSpaceHeightBox::CSpaceHeightBox(const CTSpaceOption& option) : CSpaceNode(kHeightBox, kWidthBox, option.GetSize()) {
+  BuildChildren<CSpaceWidthBox>(option);
+  SetRect({0, 0, 0, model::Px(GetCapacity())});
+}
+
+void CSpaceHeightBox::Layout(int x, int y, const model::CRect&) {
+  const int lower = y - model::Px(GetPosition() - GetCapacity());
+  SetRect({0, lower - GetRect().Height(), 0, lower});
+  for (const auto& width : Children()) width->Layout(x, lower, GetRect());
+}
+
+CSpaceNode* CSpaceHeightBox::NodeAt(int x, int y) {
+  for (const auto& width : Children()) {
+    if (width->Contains(x, y)) return width->NodeAt(x, y);
+  }
+  return this;
+}
+
+bool CSpaceHeightBox::Contains(int, int y) const { return GetRect().top <= y && y <= GetRect().bottom; }
+
+bool CSpaceHeightBox::Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                               const CNameList& names) {
+  return AllocateChildren(component, adjust, run, component.GetWidth(), names);
+}
+
+CSpaceWidthBox::CSpaceWidthBox(const CTSpaceOption& option) : CSpaceNode(kWidthBox, kDepthItem, option.GetSize()) {
+  BuildChildren<CSpaceDepthItem>(option);
+  SetRect({0, 0, model::Px(GetCapacity()), 0});
+}
+
+void CSpaceWidthBox::Layout(int x, int y, const model::CRect& heightBox) {
+  const int left = x + model::Px(GetPosition() - GetCapacity());
+  const int width = GetRect().Width();
+  SetRect({left, 0, left + width, 0});
+  const model::CRect cell{left, heightBox.top, left + width, heightBox.bottom};
+  for (const auto& depth : Children()) depth->Layout(left, y, cell);
+}
+
+CSpaceNode* CSpaceWidthBox::NodeAt(int, int) {
+  return Children().empty() ? this : Children().front().get();
+}
+
+bool CSpaceWidthBox::Contains(int x, int) const { return GetRect().left <= x && x <= GetRect().right; }
+
+bool CSpaceWidthBox::Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                              const CNameList& names) {
+  return AllocateChildren(component, adjust, run, component.GetDepth() + adjust, names);
+}
+
+CSpaceDepthItem::CSpaceDepthItem(const CTSpaceOption& option) : CSpaceNode(kDepthItem, 0, option.GetSize()) {
+  acceptedNames_ = option.GetTypeNames();
+  guiLocation_ = option.GetGuiLocation();
+  label_ = option.GetDescription();
+  name_ = option.GetName();
+}
+
+int CSpaceDepthItem::CollectFreeByName(std::string_view name, std::vector<CSpaceNode*>& out) {
+  if (!AcceptsName(name) || std::find(out.begin(), out.end(), this) != out.end()) return 0;
+  if (HasOccupant()) return status::kSpaceOccupied;
+  out.push_back(this);
+  return status::kFreeSpaceCollected;
+}
+
+void CSpaceDepthItem::Layout(int, int, const model::CRect& cell) { SetRect(cell); }
+
+bool CSpaceDepthItem::Allocate(const IComponent&, float, std::vector<CSpaceNode*>&, const CNameList& names) {
+  return names.empty() || std::any_of(names.begin(), names.end(), [this](const std::string& n) { return AcceptsName(n); });
+}

@@ -1,0 +1,163 @@
+// The reservable nodes of a container's mounting spaces: height boxes hold
+// width boxes, which hold depth items. A node has a size, a position along its
+// parent's axis, an availability flag, the components that occupy it, children
+// and a drawing rectangle; depth items also carry a name, a label and the
+// names they accept. The kinds differ in how they are laid out, which child
+// lies under a point and how a component is allocated among their children.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/visual_object.h"
+
+class CDib;
+class CTSpaceOption;
+class IComponent;
+
+namespace foundation {
+class IDrawContext;
+}
+
+class CSpaceNode {
+ public:
+  enum Kind { kHeightBox = 1, kWidthBox = 2, kDepthItem = 3 };
+  /// A node's capacity without limit: it completes any run by itself.
+  static constexpr float kUnlimited = -1.0f;
+  /// Appended to a depth item's label while it is reserved.
+  static constexpr std::string_view kReservedSuffix = " - RESERVED";
+
+  virtual ~CSpaceNode();
+  CSpaceNode(const CSpaceNode&) = delete;
+  CSpaceNode& operator=(const CSpaceNode&) = delete;
+
+  /// Appends the depth items that accept `name`, are free and not yet in
+  /// `out`: 0x20000002 when one was added, 0x10000009 when an accepting item is
+  /// occupied, ORed over the children; 0 when none accepts it.
+  virtual int CollectFreeByName(std::string_view name, std::vector<CSpaceNode*>& out);
+  /// Places the node for its owner's bottom-left corner (x, y); `cell` is the
+  /// rectangle the parent passes on.
+  virtual void Layout(int x, int y, const model::CRect& cell);
+  /// Frees every node of this subtree that `component` occupies.
+  virtual void Release(const IComponent* component);
+  /// The innermost node under the point: a height box's child that contains
+  /// it (else the box), a width box's first depth item, a depth item itself.
+  virtual CSpaceNode* NodeAt(int x, int y) = 0;
+  /// Height boxes: top ≤ y ≤ bottom; width boxes: left ≤ x ≤ right; else false.
+  virtual bool Contains(int x, int y) const;
+  /// Finds room for the component among the children (boxes) or checks the
+  /// names (depth items: true for no names or one it accepts); the nodes
+  /// found are added to `run`. On failure `run` is as it was.
+  virtual bool Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                        const CNameList& names) = 0;
+  virtual void SetCapacity(float mm) { capacity_ = mm; }
+
+  /// The far edge along the parent's axis (mm): the capacities of the nodes
+  /// of its list summed up to and including itself.
+  float GetPosition() const { return position_; }
+  void SetPosition(float mm) { position_ = mm; }
+  int GetKind() const { return kind_; }
+  int GetChildKind() const { return childKind_; }
+  /// The size in mm; kUnlimited for no limit.
+  float GetCapacity() const { return capacity_; }
+  bool IsAvailable() const { return available_; }
+  void SetAvailable(bool available) { available_ = available; }
+  /// Records an occupant (not owned) and makes the node unavailable.
+  void AddOccupant(IComponent* component);
+  const std::vector<IComponent*>& GetOccupants() const { return occupants_; }
+  bool HasOccupant() const { return !occupants_.empty(); }
+  const std::vector<std::unique_ptr<CSpaceNode>>& GetChildren() const { return children_; }
+  /// Depth items: "EMPTY_SPACE", the option's families and its "gid".
+  const CNameList& GetAcceptedNames() const { return acceptedNames_; }
+  /// Exact, case-sensitive.
+  bool AcceptsName(std::string_view name) const;
+  /// Depth items: the option's "gid", the key of reserved locations in files.
+  const std::string& GetName() const { return name_; }
+  /// Depth items: the option's "desc", with kReservedSuffix while reserved.
+  const std::string& GetLabel() const { return label_; }
+  const model::CRect& GetRect() const { return rect_; }
+  /// Depth items: "hdguiloc" (1 leaves the label out of tooltips).
+  int GetGuiLocation() const { return guiLocation_; }
+  int GetBase() const { return base_; }
+  void SetBase(int code) { base_ = code; }
+  /// Appends, children first and in order, every node of the subtree that
+  /// `component` occupies.
+  void CollectHolders(const IComponent* component, std::vector<CSpaceNode*>& out);
+  /// This node when its name equals `name` exactly, else the first match
+  /// among the children, depth first; null when none.
+  CSpaceNode* FindByName(std::string_view name);
+  /// Unavailable, kReservedSuffix appended to the label.
+  void Reserve();
+  /// Available, every kReservedSuffix removed from the label.
+  void Unreserve();
+  /// Draws `picture` stretched into the zoomed rectangle; nothing without one.
+  void DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const;
+
+ protected:
+  CSpaceNode(int kind, int childKind, float capacity);
+  // Builds one child per option, each positioned at the running sum of the
+  // capacities so far.
+  template <class Child>
+  void BuildChildren(const CTSpaceOption& option);
+  // Allocates `need` mm of consecutive children at or beyond the first run
+  // node of their kind; a child that fails takes the run back to its state on
+  // entry and the count starts again.
+  bool AllocateChildren(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                        float need, const CNameList& names);
+  std::vector<std::unique_ptr<CSpaceNode>>& Children() { return children_; }
+  void SetRect(const model::CRect& rect) { rect_ = rect; }
+
+  std::string name_;
+  std::string label_;
+  CNameList acceptedNames_;
+  int guiLocation_ = 0;
+
+ private:
+  float position_ = 0.0f;
+  int kind_;
+  int childKind_;
+  std::vector<IComponent*> occupants_;
+  std::vector<std::unique_ptr<CSpaceNode>> children_;
+  model::CRect rect_;
+  bool available_ = true;
+  float capacity_;
+  int base_ = 0;
+};
+
+/// One height option: its width boxes side by side.
+class CSpaceHeightBox final : public CSpaceNode {
+ public:
+  explicit CSpaceHeightBox(const CTSpaceOption& option);
+  void Layout(int x, int y, const model::CRect& cell) override;
+  CSpaceNode* NodeAt(int x, int y) override;
+  bool Contains(int x, int y) const override;
+  /// Allocates width boxes for the component's width.
+  bool Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                const CNameList& names) override;
+};
+
+/// One width option: its depth items one behind the other, sharing one cell.
+class CSpaceWidthBox final : public CSpaceNode {
+ public:
+  explicit CSpaceWidthBox(const CTSpaceOption& option);
+  void Layout(int x, int y, const model::CRect& cell) override;
+  CSpaceNode* NodeAt(int x, int y) override;
+  bool Contains(int x, int y) const override;
+  /// Allocates depth items for the component's depth plus `adjust`.
+  bool Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                const CNameList& names) override;
+};
+
+/// One depth option: the slot a component occupies.
+class CSpaceDepthItem final : public CSpaceNode {
+ public:
+  explicit CSpaceDepthItem(const CTSpaceOption& option);
+  int CollectFreeByName(std::string_view name, std::vector<CSpaceNode*>& out) override;
+  void Layout(int x, int y, const model::CRect& cell) override;
+  CSpaceNode* NodeAt(int, int) override { return this; }
+  bool Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
+                const CNameList& names) override;
+};
