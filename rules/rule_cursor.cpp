@@ -19,18 +19,14 @@ bool Matches(rules::TokenCode kind, rules::TokenCode expected) {
 CRuleCursor::CRuleCursor(const CRuleProgram& program) : program_(&program) {}
 
 rules::TokenCode CRuleCursor::NextToken(rules::TokenCode expected) {
-  if (stepBack_) {
-    stepBack_ = false;
-  } else {
-    current_ = position_;  // the token count when at the end: the end token
-    if (position_ < program_->GetTokenCount()) ++position_;
-  }
+  current_ = position_;  // the token count when at the end: the end token
+  if (position_ < program_->GetTokenCount()) ++position_;
   Expect(expected);
   return program_->TokenAt(current_).GetKind();
 }
 
 void CRuleCursor::Unget() {
-  if (current_ != kNoToken && !stopped_) stepBack_ = true;
+  if (current_ != kNoToken && !stopped_) position_ = current_;
 }
 
 bool CRuleCursor::Expect(rules::TokenCode expected) const {
@@ -60,7 +56,6 @@ void CRuleCursor::SetPosition(std::size_t position) {
 
 void CRuleCursor::Stop() {
   stopped_ = true;
-  stepBack_ = false;
   position_ = program_->GetTokenCount();
   current_ = position_;  // the end token
 }

@@ -1,5 +1,5 @@
-// A reading position in a compiled rule program: the next token to deliver,
-// the token delivered last and the step-back flag. The interpreter keeps one
+// A reading position in a compiled rule program: the next token to deliver
+// and the token delivered last. The interpreter keeps one
 // per run, so the program itself never changes while it is read.
 #pragma once
 
@@ -14,7 +14,7 @@ class CRuleToken;
 class CRuleCursor {
  public:
   /// At the first token of `program`, which must outlive the cursor; no
-  /// current token, step-back flag clear.
+  /// current token.
   explicit CRuleCursor(const CRuleProgram& program);
 
   /// Delivers the next token (or, after Unget, the current one again), checks
@@ -23,9 +23,10 @@ class CRuleCursor {
   /// and reports nothing.
   rules::TokenCode NextToken(rules::TokenCode expected);
 
-  /// The next NextToken delivers the current token again and checks it against
-  /// its own expected kind. Without a current token there is nothing to step
-  /// back onto and the call does nothing.
+  /// Steps back onto the current token: the position becomes the current
+  /// token's, so the next NextToken delivers it again (checked against its own
+  /// expected kind) and GetPosition names it. Without a current token there is
+  /// nothing to step back onto and the call does nothing.
   void Unget();
 
   /// Checks the current token against `expected`: 0 accepts anything, a class
@@ -45,11 +46,12 @@ class CRuleCursor {
   bool IsAtEnd() const;
 
   /// The position of the next token to deliver. Setting it (to a value read
-  /// before) touches neither the current token nor the step-back flag; a
+  /// before) leaves the current token as it is, and a step back made before
+  /// counts no more: the next token is the one at the new position. A
   /// position past the end stands at the end.
   std::size_t GetPosition() const { return position_; }
   void SetPosition(std::size_t position);
-  /// Back to the first token; the step-back flag is kept.
+  /// Back to the first token.
   void Rewind() { SetPosition(0); }
 
   /// Ends the reading for good: every further NextToken delivers the end
@@ -67,6 +69,5 @@ class CRuleCursor {
   const CRuleProgram* program_;
   std::size_t position_ = 0;
   std::size_t current_ = kNoToken;  // index of the current token; the token count for the end token
-  bool stepBack_ = false;
   bool stopped_ = false;
 };

@@ -3,8 +3,8 @@
 // the end token. Faults covered: a class mask compared as an exact kind (or an
 // exact kind as a mask), a mismatch not reported or not delivered anyway,
 // Unget that skips the re-check, reading past the end that yields "nothing"
-// forever or reports errors there, SetPosition moving the current token, a
-// stopped cursor that can be put back, and two readers of one program moving
+// forever or reports errors there, SetPosition moving the current token or
+// keeping a step back made before, a stopped cursor that can be put back, and two readers of one program moving
 // each other.
 #include "rules/rule_cursor.h"
 
@@ -150,9 +150,11 @@ TEST_F(RuleCursorTest, PositionsReturnToATokenWithoutTouchingTheCurrentOne) {
   EXPECT_EQ(cursor.NextToken(0), rules::kIdentifier);
   EXPECT_EQ(cursor.TokenText(), "RACK");
 
-  cursor.Unget();  // the step-back flag survives SetPosition too
+  // A step back names the token stepped back onto, and a position set after
+  // it wins: re-reading an argument text must not start with a stale token.
+  cursor.Unget();
+  EXPECT_EQ(cursor.GetPosition(), start);
   cursor.SetPosition(0);
-  EXPECT_EQ(cursor.NextToken(0), rules::kIdentifier);
   EXPECT_EQ(cursor.NextToken(0), rules::kKwForEach);
 
   cursor.SetPosition(99);
