@@ -68,22 +68,30 @@ class CFreeIds {
   int high_ = 0;
 };
 
+struct CEntry {
+  IComponent* component;
+  std::uint64_t serial;
+};
+
 struct CRegistry {
   std::mutex lock;
-  std::map<int, IComponent*> entries;
+  std::map<int, CEntry> entries;
   CFreeIds free;
+  std::uint64_t lastSerial = 0;
 
+  // With the lock held: maps `id` to the component as a new registration.
+  void Put(int id, IComponent* component) { entries[id] = {component, ++lastSerial}; }
   // With the lock held: maps a fresh lowest id to the component.
   int TakeLowest(IComponent* component) {
     const int id = free.Lowest();
-    entries[id] = component;
+    Put(id, component);
     free.Take(id);
     return id;
   }
   // With the lock held: removes `id` when it is the component's.
   bool Remove(const IComponent* component, int id) {
     const auto it = entries.find(id);
-    if (it == entries.end() || it->second != component) return false;
+    if (it == entries.end() || it->second.component != component) return false;
     entries.erase(it);
     free.Give(id);
     return true;
@@ -122,7 +130,21 @@ IComponent* ComponentRegistry::Find(int id) {
   CRegistry& r = Registry();
   std::lock_guard<std::mutex> guard(r.lock);
   const auto it = r.entries.find(id);
-  return it != r.entries.end() ? it->second : nullptr;
+  return it != r.entries.end() ? it->second.component : nullptr;
+}
+
+std::uint64_t ComponentRegistry::SerialOf(int id) {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  const auto it = r.entries.find(id);
+  return it != r.entries.end() ? it->second.serial : 0;
+}
+
+IComponent* ComponentRegistry::Find(int id, std::uint64_t serial) {
+  CRegistry& r = Registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  const auto it = r.entries.find(id);
+  return it != r.entries.end() && it->second.serial == serial ? it->second.component : nullptr;
 }
 
 std::size_t ComponentRegistry::Size() {
@@ -149,8 +171,9 @@ void ComponentRegistry::Assign(IComponent* component, int previous, int id) {
     if (previous != id) r.Remove(component, previous);
     if (id >= 0) {
       const auto it = r.entries.find(id);
-      if (it != r.entries.end() && it->second != component) displaced = it->second;
-      r.entries[id] = component;
+      if (it != r.entries.end() && it->second.component != component)
+        displaced = it->second.component;
+      if (it == r.entries.end() || displaced != nullptr) r.Put(id, component);
       r.free.Take(id);
       if (displaced != nullptr) freshId = r.TakeLowest(displaced);
     }

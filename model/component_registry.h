@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class IComponent;
@@ -21,6 +22,14 @@ class ComponentRegistry {
  public:
   /// The live component registered under `id`; null when none.
   static IComponent* Find(int id);
+  /// The number of the registration `id` stands for now; 0 when none. Every
+  /// registration gets a number never used before in the process, so that a
+  /// holder of (id, number) tells its component from a new one that took the
+  /// freed id, possibly at the same address.
+  static std::uint64_t SerialOf(int id);
+  /// The component registered under `id` as registration `serial`; null when
+  /// that registration has ended.
+  static IComponent* Find(int id, std::uint64_t serial);
   /// The number of registered components.
   static std::size_t Size();
   /// The registered identifiers in ascending order.
