@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "foundation/log_file.h"
+#include "model/icomponent.h"
 #include "rules/builtin_table.h"
+#include "rules/object_ref.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_memory.h"
 #include "rules/rule_program.h"
@@ -67,6 +69,23 @@ void CRuleInterpreter::AddFact(const std::string& name) { memory_->AddFact(name)
 void CRuleInterpreter::AddFacts(const std::vector<std::string>& facts) {
   for (const std::string& fact : facts) memory_->AddFact(fact);
 }
+
+void CRuleInterpreter::AddObject(CVisualObject* object) { memory_->AddObject(object); }
+void CRuleInterpreter::AddNewComponent(IComponent* component) {
+  memory_->AddNewComponent(component);
+}
+void CRuleInterpreter::SetCreatedComponent(IComponent* component) {
+  memory_->SetCreatedComponent(component);
+}
+void CRuleInterpreter::SetSelected(IComponent* component) { memory_->SetSelected(component); }
+void CRuleInterpreter::AddDeleted(IComponent* component) { memory_->AddDeleted(component); }
+const std::vector<const CTBase*>& CRuleInterpreter::GetCompatible() const {
+  return memory_->GetCompatible();
+}
+void CRuleInterpreter::AddConnectionRecord(CConnectionInfo* record) {
+  memory_->AddConnectionRecord(record);
+}
+void CRuleInterpreter::ClearConnectionRecords() { memory_->ClearConnectionRecords(); }
 
 IDocServices* CRuleInterpreter::GetDocument() const { return nullptr; }
 
@@ -228,32 +247,43 @@ void CRuleInterpreter::SkipBlock() {
 void CRuleInterpreter::ExecuteForEach() {
   cursor_->NextToken(rules::kKwForEach);
   cursor_->NextToken(rules::kOpOpenParen);
-  std::vector<CSimpleData*> items;
+  const std::size_t start = cursor_->GetPosition();
   if (cursor_->NextToken(0) == rules::kKwSimpleData) {
-    items = memory_->GetOptionItems();
+    const std::vector<CSimpleData*> items = memory_->GetOptionItems();
     cursor_->NextToken(rules::kOpCloseParen);
-  } else {
-    // Object selections come with the model; until then the selection is
-    // empty and its tokens are passed over.
-    cursor_->Unget();
-    SkipArguments();
-    cursor_->NextToken(rules::kOpCloseParen);
-  }
-  const std::size_t body = cursor_->GetPosition();
-  if (items.empty()) {
-    SkipBlock();
+    RunBody(items.size(), [&](std::size_t i) {
+      memory_->SetCurrentOptionItem(items[i]);
+      return true;
+    });
     return;
   }
-  bool lastReturned = false;
-  for (CSimpleData* item : items) {
-    memory_->SetCurrentOptionItem(item);
+  std::vector<CVisualObject*> selected;
+  SelectObjects(selected, start);
+  cursor_->NextToken(rules::kOpCloseParen);
+  // The body may destroy objects selected for later passes; those passes are
+  // left out rather than handed a dangling RESULT.
+  std::vector<CObjectRef> refs(selected.begin(), selected.end());
+  RunBody(refs.size(), [&](std::size_t i) {
+    CVisualObject* object = refs[i].Get();
+    if (object == nullptr) return false;
+    memory_->SetResult(object);
+    return true;
+  });
+}
+
+template <class Each>
+void CRuleInterpreter::RunBody(std::size_t passes, Each&& setUp) {
+  const std::size_t body = cursor_->GetPosition();
+  bool ranToTheEnd = false;
+  for (std::size_t i = 0; i < passes; ++i) {
+    if (!setUp(i)) continue;
     cursor_->SetPosition(body);
-    lastReturned = ExecuteBlock().returned;
+    ranToTheEnd = !ExecuteBlock().returned;
     if (run_->failed || PassedEnd()) return;
   }
-  // A return ends only its pass, in the middle of the body; the run goes on
-  // after the body's closing brace.
-  if (lastReturned) {
+  // Without a pass, or after a pass that a return ended inside the body, the
+  // run goes on after the body's closing brace.
+  if (!ranToTheEnd) {
     cursor_->SetPosition(body);
     SkipBlock();
   }
@@ -321,21 +351,14 @@ bool CRuleInterpreter::EvaluateBuiltin() {
 
 // value: integer | "EXIT" | "HALT" | "EIA_LOWER_LIMIT" | "EIA_HIGHER_LIMIT"
 int CRuleInterpreter::GetValue(const CVisualObject* object) {
-  (void)object;
-  switch (cursor_->NextToken(0)) {
-    case rules::kInteger:
-      return ParseInteger(cursor_->GetCurrent()->GetText());
-    case rules::kKwExit:
-      return kExitCode;
-    case rules::kKwHalt:
-      return kHaltCode;
-    default:
-      return 0;
-  }
+  // Millimetres truncated towards zero, as the value of a real number is.
+  return static_cast<int>(GetRealValue(object));
 }
 
 double CRuleInterpreter::GetRealValue(const CVisualObject* object) {
-  (void)object;
+  const auto* component =
+      object != nullptr && object->IsA("COMPONENT", false) ? dynamic_cast<const IComponent*>(object)
+                                                           : nullptr;
   switch (cursor_->NextToken(0)) {
     case rules::kInteger:
       return ParseInteger(cursor_->GetCurrent()->GetText());
@@ -343,6 +366,10 @@ double CRuleInterpreter::GetRealValue(const CVisualObject* object) {
       return kExitCode;
     case rules::kKwHalt:
       return kHaltCode;
+    case rules::kKwEiaLowerLimit:
+      return component != nullptr ? component->GetEiaLPos() : 0.0;
+    case rules::kKwEiaHigherLimit:
+      return component != nullptr ? component->GetEiaHPos() : 0.0;
     default:
       return 0.0;
   }

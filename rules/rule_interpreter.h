@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,12 @@ class CConfiguration;
 class CLogFile;
 class CRuleCursor;
 class CRuleMemory;
+class CConnectionInfo;
+class CModelServices;
 class CRuleProgram;
+class CTBase;
 class CVisualObject;
+class IComponent;
 class IDocServices;
 
 class CRuleInterpreter {
@@ -69,6 +74,16 @@ class CRuleInterpreter {
   /// Records a fact; every string of `facts` in order.
   void AddFact(const std::string& name);
   void AddFacts(const std::vector<std::string>& facts);
+  /// Forwarders to the working memory, for the owners that fill it.
+  void AddObject(CVisualObject* object);
+  void AddNewComponent(IComponent* component);
+  void SetCreatedComponent(IComponent* component);
+  void SetSelected(IComponent* component);
+  void AddDeleted(IComponent* component);
+  const std::vector<const CTBase*>& GetCompatible() const;
+  /// Puts `record` (not owned) at the head of the connection records.
+  void AddConnectionRecord(CConnectionInfo* record);
+  void ClearConnectionRecords();
 
   /// The configuration the rules work on; null when none was given.
   CConfiguration* GetConfiguration() const { return configuration_; }
@@ -103,6 +118,36 @@ class CRuleInterpreter {
   /// with effects have them in every term.
   bool EvaluateCondition();
 
+  /// selection: filter [ "[" qualifier { "," qualifier } "]" ], read from
+  /// `start`. The candidates are the memory's "SUITE" objects, then its
+  /// "FLOOR" objects, then its components; those that pass the filter are
+  /// appended in that order, or, with qualifiers, once for every qualifier
+  /// that holds for them. Without a candidate the selection is read (and
+  /// selects nothing) so that what follows it, a comparison say, is read next.
+  void SelectObjects(std::vector<CVisualObject*>& out, std::size_t start);
+  /// filter: ["!"] term { ("||" | "&&") ["!"] term }, a term a type name or
+  /// "FWD_EXT" (a forward extension above 0). True when it holds for `object`
+  /// (a null object fails every term); `searchChildren` also asks held
+  /// components for the type. Any other token fails its term and is stepped
+  /// back onto.
+  bool MatchFilter(const CVisualObject* object, bool searchChildren);
+  /// Appends `object` to `out` once for every qualifier that holds for it:
+  /// "AVAILABLECON" "," ("NATIVECONN" | "ADAPTERCONN") "(" type comparison ")",
+  /// "USEDCON" "(" type comparison ")" and "POSITION" "(" ("YPOSITION" |
+  /// "XPOSITION" | "ZPOSITION") comparison ")", separated by ",".
+  void ApplyQualifiers(std::vector<CVisualObject*>& out, CVisualObject* object);
+  /// Appends each component of `in` that passes the filter at the cursor (put
+  /// back before each); afterwards the cursor stands after the filter. With
+  /// `in` empty the filter is not read.
+  void FilterList(std::span<IComponent* const> in, std::vector<IComponent*>& out);
+  /// The same over visual objects; null entries are passed over.
+  void FilterVisualObjects(std::span<CVisualObject* const> in, std::vector<CVisualObject*>& out);
+  /// ("check_above" | "check_below") "(" filter, then the ")" or "," after it:
+  /// the object after (above) or before (below) `object` among what its
+  /// parent holds (masks 3 and 1), when it passes the filter; null otherwise.
+  /// Any other word answers null and reads nothing more.
+  CVisualObject* FindNeighbour(const CVisualObject* object);
+
   /// Skips the rest of a built-in's arguments: reads tokens, counting "(" up
   /// and ")" down from 1, and steps back onto the ")" that brings it to 0 (or
   /// stops at the end of the program).
@@ -130,6 +175,8 @@ class CRuleInterpreter {
   };
 
  private:
+  // Tests read argument texts (selections, comparisons) outside a run.
+  friend class RuleInterpreterProbe;
   struct RunState;
   // The result of a statement: whether a return was executed, and its value.
   struct Outcome {
@@ -146,6 +193,13 @@ class CRuleInterpreter {
   bool EvaluateBuiltin();
   // Reads "{" and everything up to its matching "}".
   void SkipBlock();
+  // Runs the body at the cursor once per selected object (or option item),
+  // then leaves the cursor after the body.
+  template <class Each>
+  void RunBody(std::size_t passes, Each&& setUp);
+  bool MatchFilterTerm(const CVisualObject* object, bool searchChildren);
+  // Reads a selection's qualifier list up to its "]" without selecting.
+  void SkipToCloseBracket();
   // True when the run has read the end token: it ran past its last token.
   bool PassedEnd() const;
   // Stops the run in progress with a log entry.

@@ -2,8 +2,127 @@
 
 #include <algorithm>
 
+#include "model/icomponent.h"
+
+namespace {
+
+// Appends the living objects of `refs`, in order.
+std::vector<IComponent*> Living(const std::vector<CObjectRef>& refs) {
+  std::vector<IComponent*> out;
+  out.reserve(refs.size());
+  for (const CObjectRef& ref : refs)
+    if (IComponent* component = ref.GetComponent()) out.push_back(component);
+  return out;
+}
+
+// Appends `component` to `refs` unless a living entry already holds it.
+void AddOnce(std::vector<CObjectRef>& refs, IComponent* component) {
+  if (component == nullptr) return;
+  for (const CObjectRef& ref : refs)
+    if (ref.GetComponent() == component) return;
+  refs.emplace_back(component);
+}
+
+bool IsComponentOfType(const CVisualObject* object, std::string_view type) {
+  return object->IsA(type, false) && object->IsA("COMPONENT", false);
+}
+
+}  // namespace
+
 CRuleMemory::CRuleMemory() = default;
 CRuleMemory::~CRuleMemory() = default;
+
+// ---- Objects -------------------------------------------------------------------
+
+void CRuleMemory::AddObject(CVisualObject* object) {
+  if (object != nullptr && objectSet_.insert(object).second) objects_.push_back(object);
+}
+
+void CRuleMemory::RemoveObject(const CVisualObject* object) {
+  if (objectSet_.erase(object) == 0) return;
+  objects_.erase(std::find(objects_.begin(), objects_.end(), object));
+}
+
+void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const {
+  for (CVisualObject* object : objects_)
+    if (object->IsA(type, false)) out.push_back(object);
+}
+
+void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
+                                         int extMask, int intMask) const {
+  for (CVisualObject* object : objects_)
+    if (IsComponentOfType(object, type) && object->MeetsMasks(extMask, intMask))
+      if (auto* component = dynamic_cast<IComponent*>(object)) out.push_back(component);
+}
+
+void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
+                                                    std::vector<IComponent*>& out, int extMask,
+                                                    int intMask) const {
+  for (CVisualObject* object : objects_)
+    if (IsComponentOfType(object, type) && object->MeetsMasks(extMask, intMask))
+      object->CollectDescendants(out, extMask, intMask);
+}
+
+IComponent* CRuleMemory::FindFirstComponentOfType(std::string_view type) const {
+  for (CVisualObject* object : objects_)
+    if (IsComponentOfType(object, type))
+      if (auto* component = dynamic_cast<IComponent*>(object)) return component;
+  return nullptr;
+}
+
+CVisualObject* CRuleMemory::FindObject(std::string_view name) const {
+  if (name == "RESULT") return GetResult();
+  for (CVisualObject* object : objects_)
+    if (object->IsA(name, false)) return object;
+  return nullptr;
+}
+
+// ---- Registers -----------------------------------------------------------------
+
+void CRuleMemory::SetSelected(IComponent* component) { selected_ = CObjectRef(component); }
+void CRuleMemory::SetCreatedComponent(IComponent* component) { created_ = CObjectRef(component); }
+void CRuleMemory::SetFirstComponent(IComponent* component) { first_ = CObjectRef(component); }
+void CRuleMemory::SetSecondComponent(IComponent* component) { second_ = CObjectRef(component); }
+
+IComponent* CRuleMemory::GetPairComponent(int which) const {
+  if (which == 1) return first_.GetComponent();
+  if (which == 2) return second_.GetComponent();
+  return nullptr;
+}
+
+// ---- Component lists -------------------------------------------------------------
+
+void CRuleMemory::AddNewComponent(IComponent* component) {
+  if (component != nullptr &&
+      std::find(newComponents_.begin(), newComponents_.end(), component) == newComponents_.end())
+    newComponents_.push_back(component);
+}
+
+IComponent* CRuleMemory::FindNewComponent(std::string_view type) const {
+  for (IComponent* component : newComponents_)
+    if (component->IsA(type, false)) return component;
+  return nullptr;
+}
+
+void CRuleMemory::AddDeleted(IComponent* component) { AddOnce(deleted_, component); }
+
+std::vector<IComponent*> CRuleMemory::GetDeleted() const { return Living(deleted_); }
+
+IComponent* CRuleMemory::FindDeletedOfType(std::string_view type) const {
+  for (const CObjectRef& ref : deleted_)
+    if (IComponent* component = ref.GetComponent(); component && component->IsA(type, false))
+      return component;
+  return nullptr;
+}
+
+bool CRuleMemory::WasDeleted(const IComponent* address) const {
+  return std::any_of(deleted_.begin(), deleted_.end(),
+                     [&](const CObjectRef& ref) { return ref.WasMadeFrom(address); });
+}
+
+void CRuleMemory::AddSorted(IComponent* component) { AddOnce(sorted_, component); }
+
+std::vector<IComponent*> CRuleMemory::GetSorted() const { return Living(sorted_); }
 
 void CRuleMemory::AddFact(const std::string& name) {
   if (!HasFact(name)) facts_.push_back(name);
@@ -57,6 +176,14 @@ CSimpleData* CRuleMemory::GetNamedValue(std::string_view name) const {
 }
 
 void CRuleMemory::Clear() {
+  objects_.clear();
+  objectSet_.clear();
+  newComponents_.clear();
+  deleted_.clear();
+  selected_ = {};
+  first_ = {};
+  second_ = {};
+  created_ = {};
   executedRules_.clear();
   records_.clear();
   facts_.clear();

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "rules/message_item.h"
+#include "rules/object_ref.h"
 
 class CConnectionInfo;
 class CSimpleData;
 class CTBase;
+class CVisualObject;
+class IComponent;
 
 class CRuleMemory {
  public:
@@ -26,6 +29,73 @@ class CRuleMemory {
   virtual ~CRuleMemory();
   CRuleMemory(const CRuleMemory&) = delete;
   CRuleMemory& operator=(const CRuleMemory&) = delete;
+
+  // ---- Objects: areas and components the program may see, each once --------
+
+  /// Appends `object` unless it is already listed (or null).
+  void AddObject(CVisualObject* object);
+  /// Takes `object` out of the list; nothing when absent.
+  void RemoveObject(const CVisualObject* object);
+  const std::vector<CVisualObject*>& GetObjects() const { return objects_; }
+  /// Appends every listed object that IsA `type` (children not searched).
+  void CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const;
+  /// Appends every listed component of `type` whose status words meet both
+  /// masks ((ext & extMask) and (int & intMask) non-zero).
+  void CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out, int extMask,
+                              int intMask) const;
+  /// For every listed component of `type` that meets the masks, appends its
+  /// descendants that meet them (not the component itself).
+  void CollectDescendantsByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
+                                         int extMask, int intMask) const;
+  /// The first listed component of `type`; null when none.
+  IComponent* FindFirstComponentOfType(std::string_view type) const;
+  /// For "RESULT" the RESULT object, else the first listed object of that
+  /// type (areas included); null when none.
+  CVisualObject* FindObject(std::string_view name) const;
+
+  // ---- Registers (none owned; components held by reference, see CObjectRef)
+
+  /// The object a "ForEach" pass stands on; null once it has been destroyed.
+  void SetResult(CVisualObject* object) { result_ = CObjectRef(object); }
+  CVisualObject* GetResult() const { return result_.Get(); }
+  void SetSelected(IComponent* component);
+  IComponent* GetSelected() const { return selected_.GetComponent(); }
+  void SetCreatedComponent(IComponent* component);
+  IComponent* GetCreatedComponent() const { return created_.GetComponent(); }
+  /// The two components of a pair being connected.
+  void SetFirstComponent(IComponent* component);
+  void SetSecondComponent(IComponent* component);
+  /// 1 the first, 2 the second; null for any other number or a destroyed one.
+  IComponent* GetPairComponent(int which) const;
+
+  // ---- New components: the ones an event is about, each once --------------
+
+  void AddNewComponent(IComponent* component);
+  /// The first new component that IsA `type`; null when none.
+  IComponent* FindNewComponent(std::string_view type) const;
+  const std::vector<IComponent*>& GetNewComponents() const { return newComponents_; }
+  void ClearNewComponents() { newComponents_.clear(); }
+
+  // ---- Deleted components, each once --------------------------------------
+  // Both components still to be deleted (the rule manager's removals) and
+  // components "Delete" has destroyed; only the living are handed out.
+
+  /// Appends `component` unless it is already listed.
+  void AddDeleted(IComponent* component);
+  /// The listed components that still exist, in order.
+  std::vector<IComponent*> GetDeleted() const;
+  /// The first listed component that still exists and IsA `type`; null when none.
+  IComponent* FindDeletedOfType(std::string_view type) const;
+  /// True when a component at `address` was listed, destroyed since or not:
+  /// the identity test for lists that may hold destroyed components.
+  bool WasDeleted(const IComponent* address) const;
+
+  // ---- Sorted components, each once ---------------------------------------
+
+  void AddSorted(IComponent* component);
+  /// The sorted components that still exist, in order.
+  std::vector<IComponent*> GetSorted() const;
+  void ClearSorted() { sorted_.clear(); }
 
   // ---- Facts: plain names, each at most once, compared exactly -------------
 
@@ -83,6 +153,16 @@ class CRuleMemory {
   void Clear();
 
  private:
+  std::vector<CVisualObject*> objects_;
+  std::unordered_set<const CVisualObject*> objectSet_;  // the same objects, for the each-once test
+  CObjectRef result_;
+  CObjectRef selected_;
+  CObjectRef created_;
+  CObjectRef first_;
+  CObjectRef second_;
+  std::vector<IComponent*> newComponents_;
+  std::vector<CObjectRef> deleted_;
+  std::vector<CObjectRef> sorted_;
   std::vector<std::string> facts_;
   std::unordered_set<std::string> executedRules_;
   std::vector<std::unique_ptr<CMessageItem>> messages_;

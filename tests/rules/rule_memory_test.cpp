@@ -1,9 +1,12 @@
-// The working memory (CRuleMemory): facts, executed rules, message items,
-// compatible rows, connection records and option items, and what Clear
-// empties and keeps. Faults covered: duplicates where a list holds each entry
-// once, facts compared ignoring case, records listed oldest first, Clear
-// emptying a list the owners rely on across runs (option items, RESULT) or
-// keeping one it must empty, and message items lost or deleted twice.
+// The working memory (CRuleMemory): objects and their collections by type and
+// status, the registers, the component lists, facts, executed rules, message
+// items, compatible rows, connection records and option items, what Clear
+// empties and keeps, and registers and lists that see a component destroyed.
+// Faults covered: duplicates where a list holds each entry once, facts
+// compared ignoring case, records listed oldest first, Clear emptying a list
+// the owners rely on across runs (option items, RESULT, the sorted list) or
+// keeping one it must empty, message items lost or deleted twice, and a
+// destroyed component handed out again, also when a new one has taken its id.
 #include "rules/rule_memory.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "model/component_registry.h"
+#include "rules_fixture.h"
 
 namespace {
 
@@ -105,6 +111,173 @@ TEST(RuleMemoryClear, EmptiesTheRunStateAndKeepsTheOwnersLists) {
   // Kept: the owner hands option items in once for several runs.
   EXPECT_EQ(memory.GetOptionItems().size(), 1u);
   EXPECT_EQ(memory.GetCurrentOptionItem(), Fake<CSimpleData>(slots[1]));
+}
+
+class RuleMemoryObjects : public rulestest::CRulesCatalog {
+ protected:
+  CRuleMemory memory_;
+};
+
+using Objects = std::vector<CVisualObject*>;
+using Components = std::vector<IComponent*>;
+
+TEST_F(RuleMemoryObjects, EachOnceInOrder) {
+  IComponent* rack = Place(*suite_, "RACK");
+  IComponent* srv = Place(*rack, "SRV");
+  memory_.AddObject(srv);
+  memory_.AddObject(suite_.get());
+  memory_.AddObject(srv);
+  memory_.AddObject(rack);
+  memory_.AddObject(nullptr);
+  EXPECT_EQ(memory_.GetObjects(), (Objects{srv, suite_.get(), rack}));
+  memory_.RemoveObject(suite_.get());
+  memory_.RemoveObject(suite_.get());
+  EXPECT_EQ(memory_.GetObjects(), (Objects{srv, rack}));
+  memory_.AddObject(suite_.get());
+  EXPECT_EQ(memory_.GetObjects(), (Objects{srv, rack, suite_.get()}));
+}
+
+TEST_F(RuleMemoryObjects, CollectionsByTypeAndStatus) {
+  IComponent* rack = Place(*suite_, "RACK");
+  IComponent* srv = Place(*rack, "SRV");
+  IComponent* pdu = Place(*rack, "PDU");
+  IComponent* shelf = Place(*rack, "SHELF");
+  IComponent* mon = Place(*shelf, "MON");
+  IComponent* floorSrv = Place(*floor_, "SRV");
+  pdu->SetStatusExt(4);
+  mon->SetStatusInt(2);
+  for (CVisualObject* o : Objects{suite_.get(), rack, floorSrv, srv, pdu}) memory_.AddObject(o);
+
+  Objects byType;
+  memory_.CollectByType("SERVER", byType);
+  memory_.CollectByType("SUITE", byType);
+  EXPECT_EQ(byType, (Objects{floorSrv, srv, suite_.get()}));
+
+  struct Case {
+    const char* label;
+    const char* type;
+    int ext, in;
+    Components direct, descendants;
+  };
+  const std::vector<Case> cases = {
+      {"1.1 every component", "COMPONENT", -1, -1, {rack, floorSrv, srv, pdu},
+       {srv, pdu, shelf, mon}},
+      {"1.2 the external mask", "COMPONENT", 3, -1, {rack, floorSrv, srv}, {srv, shelf, mon}},
+      {"1.3 the internal mask", "COMPONENT", -1, 1, {rack, floorSrv, srv, pdu}, {srv, pdu, shelf}},
+      // An area is never a component, whatever its status.
+      {"1.4 areas", "SUITE", -1, -1, {}, {}},
+      {"1.5 a mask of 0 meets nothing", "COMPONENT", 0, -1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Components direct;
+    memory_.CollectByTypeAndStatus(c.type, direct, c.ext, c.in);
+    EXPECT_EQ(direct, c.direct);
+    Components descendants;
+    memory_.CollectDescendantsByTypeAndStatus(c.type == std::string("COMPONENT") ? "RACK" : c.type,
+                                              descendants, c.ext, c.in);
+    EXPECT_EQ(descendants, c.descendants);
+  }
+  EXPECT_EQ(memory_.FindFirstComponentOfType("SERVER"), floorSrv);
+  EXPECT_EQ(memory_.FindFirstComponentOfType("SUITE"), nullptr);
+  EXPECT_EQ(memory_.FindObject("SUITE"), suite_.get());
+  EXPECT_EQ(memory_.FindObject("POWER_DEVICE"), pdu);
+  EXPECT_EQ(memory_.FindObject("SHELF"), nullptr);  // not in the memory itself
+}
+
+TEST_F(RuleMemoryObjects, RegistersAndLists) {
+  IComponent* a = Loose("SRV");
+  IComponent* b = Loose("PDU");
+  // RESULT is found by name even with no object listed.
+  memory_.SetResult(a);
+  EXPECT_EQ(memory_.FindObject("RESULT"), a);
+  memory_.SetResult(suite_.get());
+  EXPECT_EQ(memory_.FindObject("RESULT"), suite_.get());
+
+  memory_.SetFirstComponent(a);
+  memory_.SetSecondComponent(b);
+  EXPECT_EQ(memory_.GetPairComponent(1), a);
+  EXPECT_EQ(memory_.GetPairComponent(2), b);
+  EXPECT_EQ(memory_.GetPairComponent(0), nullptr);
+  EXPECT_EQ(memory_.GetPairComponent(3), nullptr);
+
+  for (IComponent* c : Components{a, b, a}) {
+    memory_.AddNewComponent(c);
+    memory_.AddDeleted(c);
+    memory_.AddSorted(c);
+  }
+  EXPECT_EQ(memory_.GetNewComponents(), (Components{a, b}));
+  EXPECT_EQ(memory_.GetDeleted(), (Components{a, b}));
+  EXPECT_EQ(memory_.GetSorted(), (Components{a, b}));
+  EXPECT_EQ(memory_.FindNewComponent("POWER_DEVICE"), b);
+  EXPECT_EQ(memory_.FindDeletedOfType("SERVER"), a);
+  EXPECT_EQ(memory_.FindDeletedOfType("RACK"), nullptr);
+}
+
+TEST_F(RuleMemoryObjects, ClearKeepsWhatOwnersHandInOnce) {
+  IComponent* a = Loose("SRV");
+  memory_.AddObject(a);
+  memory_.AddNewComponent(a);
+  memory_.AddDeleted(a);
+  memory_.AddSorted(a);
+  memory_.SetResult(a);
+  memory_.SetSelected(a);
+  memory_.SetCreatedComponent(a);
+  memory_.SetFirstComponent(a);
+  memory_.SetSecondComponent(a);
+  memory_.Clear();
+  EXPECT_TRUE(memory_.GetObjects().empty());
+  EXPECT_TRUE(memory_.GetNewComponents().empty());
+  EXPECT_TRUE(memory_.GetDeleted().empty());
+  EXPECT_EQ(memory_.GetSelected(), nullptr);
+  EXPECT_EQ(memory_.GetCreatedComponent(), nullptr);
+  EXPECT_EQ(memory_.GetPairComponent(1), nullptr);
+  EXPECT_EQ(memory_.GetPairComponent(2), nullptr);
+  // Kept: a run after Clear goes on with the same sorted list and RESULT.
+  EXPECT_EQ(memory_.GetSorted(), Components{a});
+  EXPECT_EQ(memory_.GetResult(), a);
+  memory_.AddObject(a);  // the each-once test was emptied too
+  EXPECT_EQ(memory_.GetObjects().size(), 1u);
+}
+
+TEST_F(RuleMemoryObjects, DestroyedComponentsAreNeverHandedOut) {
+  IComponent* rack = Place(*suite_, "RACK");
+  IComponent* srv = Place(*rack, "SRV");
+  IComponent* keep = Place(*rack, "PDU");
+  const int id = srv->GetRuntimeId();
+  memory_.SetResult(srv);
+  memory_.SetSelected(srv);
+  memory_.SetCreatedComponent(srv);
+  memory_.SetFirstComponent(srv);
+  memory_.SetSecondComponent(keep);
+  memory_.AddDeleted(srv);
+  memory_.AddDeleted(keep);
+  memory_.AddSorted(srv);
+  memory_.AddSorted(keep);
+
+  rack->RemoveChild(srv);
+  delete srv;
+  // A new component of the same row takes the freed id (and often the freed
+  // memory); it is not the one the registers held.
+  IComponent* successor = Place(*rack, "SRV");
+  EXPECT_EQ(successor->GetRuntimeId(), id);
+
+  EXPECT_EQ(memory_.GetResult(), nullptr);
+  EXPECT_EQ(memory_.FindObject("RESULT"), nullptr);
+  EXPECT_EQ(memory_.GetSelected(), nullptr);
+  EXPECT_EQ(memory_.GetCreatedComponent(), nullptr);
+  EXPECT_EQ(memory_.GetPairComponent(1), nullptr);
+  EXPECT_EQ(memory_.GetPairComponent(2), keep);
+  EXPECT_EQ(memory_.GetDeleted(), Components{keep});
+  EXPECT_EQ(memory_.FindDeletedOfType("SERVER"), nullptr);
+  EXPECT_EQ(memory_.GetSorted(), Components{keep});
+  // The identity of the destroyed one is still known to the deleted list.
+  EXPECT_TRUE(memory_.WasDeleted(srv));
+  EXPECT_TRUE(memory_.WasDeleted(keep));
+  EXPECT_EQ(memory_.WasDeleted(successor), successor == srv);
+  // The successor may be recorded in its own right.
+  memory_.AddDeleted(successor);
+  EXPECT_EQ(memory_.GetDeleted(), (Components{keep, successor}));
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// Object selections, type filters and qualifiers: how the interpreter and the
+// built-ins choose the objects of the working memory they work on.
+#include <algorithm>
+
+#include "model/icomponent.h"
+#include "rules/rule_cursor.h"
+#include "rules/rule_interpreter.h"
+#include "rules/rule_memory.h"
+#include "rules/rule_token.h"
+
+namespace {
+
+// A rack unit: position qualifiers count from the top of the unit a
+// component's offset names.
+constexpr double kRackUnitMm = 44.45;
+
+const IComponent* AsComponent(const CVisualObject* object) {
+  return object != nullptr && object->IsA("COMPONENT", false)
+             ? dynamic_cast<const IComponent*>(object)
+             : nullptr;
+}
+
+// Connector counts come with the devices' connectors; until a device has
+// connectors every count is 0.
+int CountFreeConnectors(const IComponent&, std::string_view /*type*/) { return 0; }
+int CountUsedConnectors(const IComponent&, std::string_view /*type*/) { return 0; }
+int CountFreeCableEnds(const IComponent&, std::string_view /*type*/) { return 0; }
+
+}  // namespace
+
+void CRuleInterpreter::SelectObjects(std::vector<CVisualObject*>& out, std::size_t start) {
+  std::vector<CVisualObject*> candidates;
+  memory_->CollectByType("SUITE", candidates);
+  memory_->CollectByType("FLOOR", candidates);
+  memory_->CollectByType("COMPONENT", candidates);
+
+  cursor_->SetPosition(start);
+  std::vector<CVisualObject*> kept;
+  if (candidates.empty()) {
+    MatchFilter(nullptr, false);  // read, so that the cursor stands after it
+  } else {
+    for (CVisualObject* candidate : candidates) {
+      cursor_->SetPosition(start);
+      if (MatchFilter(candidate, false)) kept.push_back(candidate);
+    }
+  }
+
+  if (cursor_->NextToken(0) != rules::kOpOpenBracket) {
+    cursor_->Unget();
+    out.insert(out.end(), kept.begin(), kept.end());
+    return;
+  }
+  const std::size_t qualifiers = cursor_->GetPosition();
+  for (CVisualObject* candidate : kept) {
+    cursor_->SetPosition(qualifiers);
+    ApplyQualifiers(out, candidate);
+  }
+  if (kept.empty()) cursor_->SetPosition(qualifiers);
+  SkipToCloseBracket();
+}
+
+void CRuleInterpreter::SkipToCloseBracket() {
+  for (;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kOpCloseBracket || kind == rules::kEndOfProgram) return;
+  }
+}
+
+// filter: filter term { ("||" | "&&") filter term }
+bool CRuleInterpreter::MatchFilter(const CVisualObject* object, bool searchChildren) {
+  bool value = MatchFilterTerm(object, searchChildren);
+  for (;;) {
+    const rules::TokenCode kind = cursor_->NextToken(0);
+    if (kind == rules::kOpOr) {
+      const bool term = MatchFilterTerm(object, searchChildren);
+      value = value || term;
+    } else if (kind == rules::kOpAnd) {
+      const bool term = MatchFilterTerm(object, searchChildren);
+      value = value && term;
+    } else {
+      cursor_->Unget();
+      return value;
+    }
+  }
+}
+
+// filter term: ["!"] (Type | "FWD_EXT")
+bool CRuleInterpreter::MatchFilterTerm(const CVisualObject* object, bool searchChildren) {
+  bool negate = false;
+  rules::TokenCode kind = cursor_->NextToken(0);
+  for (; kind == rules::kOpNot; kind = cursor_->NextToken(0)) negate = !negate;
+  bool value = false;
+  if (kind == rules::kIdentifier) {
+    value = object != nullptr && object->IsA(cursor_->GetCurrent()->GetText(), searchChildren);
+  } else if (kind == rules::kKwFwdExt) {
+    const auto* component = dynamic_cast<const IComponent*>(object);
+    value = component != nullptr && component->GetForwardExtension() > 0.0f;
+  } else {
+    cursor_->Unget();
+  }
+  return value != negate;
+}
+
+// qualifier { "," qualifier }
+void CRuleInterpreter::ApplyQualifiers(std::vector<CVisualObject*>& out, CVisualObject* object) {
+  const IComponent* component = AsComponent(object);
+  do {
+    bool holds = false;
+    switch (cursor_->NextToken(0)) {
+      // "AVAILABLECON" "," ("NATIVECONN" | "ADAPTERCONN") "(" type comparison ")"
+      case rules::kKwAvailablecon: {
+        cursor_->NextToken(rules::kOpComma);
+        const bool throughCables = cursor_->NextToken(0) == rules::kKwAdapterconn;
+        cursor_->NextToken(rules::kOpOpenParen);
+        cursor_->NextToken(rules::kIdentifier);
+        const std::string type = cursor_->TokenText();
+        int count = 0;
+        if (component != nullptr) {
+          count = CountFreeConnectors(*component, type);
+          if (throughCables) count += CountFreeCableEnds(*component, type);
+        }
+        holds = CompareInt(count, nullptr) && component != nullptr;
+        break;
+      }
+      // "USEDCON" "(" type comparison ")"
+      case rules::kKwUsedcon: {
+        cursor_->NextToken(rules::kOpOpenParen);
+        cursor_->NextToken(rules::kIdentifier);
+        const std::string type = cursor_->TokenText();
+        const int count = component != nullptr ? CountUsedConnectors(*component, type) : 0;
+        holds = CompareInt(count, nullptr) && component != nullptr &&
+                !component->IsA("POWER_DEVICE", false);
+        break;
+      }
+      // "POSITION" "(" ("YPOSITION" | "XPOSITION" | "ZPOSITION") comparison ")"
+      case rules::kKwPosition: {
+        cursor_->NextToken(rules::kOpOpenParen);
+        const rules::TokenCode axis = cursor_->NextToken(rules::kKeywordClass);
+        // A stand-alone component is placed by the shelf it stands on.
+        const CVisualObject* anchorObject =
+            object != nullptr && object->IsA("STANDALONE", false) ? object->FindAncestor("SHELF")
+                                                                  : object;
+        const auto* anchor = dynamic_cast<const IComponent*>(anchorObject);
+        double offset = 0.0;
+        if (anchor != nullptr) {
+          offset = axis == rules::kKwXposition   ? anchor->GetOffsetW()
+                   : axis == rules::kKwZposition ? anchor->GetOffsetD()
+                                                 : anchor->GetOffsetH();
+        }
+        const bool compared = CompareReal(offset + kRackUnitMm, 0, object);
+        const CVisualObject* parent = object != nullptr ? object->GetParent() : nullptr;
+        holds = compared && anchor != nullptr && component != nullptr &&
+                !component->IsA("RACK", false) && component->GetStatusInt() != 2 &&
+                (parent == nullptr || !parent->IsA("SIDE_COMP", false)) &&
+                (axis != rules::kKwYposition || !component->IsA("BOARD_COMPONENT", false));
+        break;
+      }
+      default:
+        // Any other word selects nothing; its arguments are passed over so that
+        // the qualifiers after it are still read in place.
+        if (cursor_->NextToken(0) == rules::kOpOpenParen)
+          SkipArguments();
+        else
+          cursor_->Unget();
+        break;
+    }
+    cursor_->NextToken(rules::kOpCloseParen);
+    if (holds) out.push_back(object);
+  } while (cursor_->NextToken(0) == rules::kOpComma);
+  cursor_->Unget();
+}
+
+void CRuleInterpreter::FilterList(std::span<IComponent* const> in, std::vector<IComponent*>& out) {
+  const std::size_t start = cursor_->GetPosition();
+  for (IComponent* component : in) {
+    cursor_->SetPosition(start);
+    if (MatchFilter(component, false)) out.push_back(component);
+  }
+}
+
+void CRuleInterpreter::FilterVisualObjects(std::span<CVisualObject* const> in,
+                                           std::vector<CVisualObject*>& out) {
+  const std::size_t start = cursor_->GetPosition();
+  for (CVisualObject* object : in) {
+    if (object == nullptr) continue;
+    cursor_->SetPosition(start);
+    if (MatchFilter(object, false)) out.push_back(object);
+  }
+}
+
+CVisualObject* CRuleInterpreter::FindNeighbour(const CVisualObject* object) {
+  const rules::TokenCode side = cursor_->NextToken(0);
+  if (side != rules::kKwCheckAbove && side != rules::kKwCheckBelow) return nullptr;
+  cursor_->NextToken(rules::kOpOpenParen);
+
+  CVisualObject* neighbour = nullptr;
+  if (const CVisualObject* parent = object != nullptr ? object->GetParent() : nullptr) {
+    std::vector<IComponent*> held;
+    parent->CollectDescendants(held, 3, 1);
+    const auto at = std::find_if(held.begin(), held.end(), [&](const IComponent* c) {
+      return static_cast<const CVisualObject*>(c) == object;
+    });
+    if (at != held.end()) {
+      if (side == rules::kKwCheckAbove && at + 1 != held.end()) neighbour = *(at + 1);
+      if (side == rules::kKwCheckBelow && at != held.begin()) neighbour = *(at - 1);
+    }
+  }
+  if (neighbour == nullptr) {
+    SkipToCloseOrComma();
+    return nullptr;
+  }
+  const bool passes = MatchFilter(neighbour, false);
+  cursor_->NextToken(0);  // the ")" or "," that ends the filter
+  return passes ? neighbour : nullptr;
+}
