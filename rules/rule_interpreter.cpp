@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "foundation/log_file.h"
@@ -22,9 +23,11 @@ constexpr int kReturnMask = 0x7FFF;
 constexpr int kExitCode = 7;
 constexpr int kHaltCode = 8;
 
-// Runs active on this thread, across interpreters: built-ins start nested runs
-// on interpreters of their own, and all of them share one stack.
+// Runs active on this thread, and the levels of statements and conditions
+// they nest, across interpreters: built-ins start nested runs on interpreters
+// of their own, and all of them share one stack.
 thread_local int activeRuns = 0;
+thread_local int nestingDepth = 0;
 
 class ActiveRun {
  public:
@@ -48,7 +51,6 @@ int ParseInteger(std::string_view digits) {
 // What one run keeps beside its cursor.
 struct CRuleInterpreter::RunState {
   const CRuleProgram* program;
-  int nesting = 0;
   bool failed = false;
 };
 
@@ -102,37 +104,47 @@ int CRuleInterpreter::Run(const CRuleProgram& program) {
                program.GetFileName(), kMaxRunDepth);
     return kRunFailed;
   }
-  ActiveRun active;
+  const ActiveRun active;
   CRuleCursor cursor(program);
   RunState state{&program};
   // A built-in may run a program on this very interpreter; the outer run then
-  // goes on with its own cursor.
-  CRuleCursor* const outerCursor = std::exchange(cursor_, &cursor);
-  RunState* const outerRun = std::exchange(run_, &state);
+  // goes on with its own cursor, however this one ends.
+  struct Restore {
+    CRuleInterpreter& self;
+    CRuleCursor* cursor;
+    RunState* run;
+    ~Restore() {
+      self.cursor_ = cursor;
+      self.run_ = run;
+    }
+  } restore{*this, std::exchange(cursor_, &cursor), std::exchange(run_, &state)};
 
-  int result = kRunFailed;
+  try {
+    return RunStatements();
+  } catch (const std::exception& e) {
+    // A catalog value of the wrong type, say: the run ends as a failure and
+    // the owner goes on with the configuration as the rules left it.
+    Fail(foundation::Format("stopped by an error: %s", e.what()));
+    return kRunFailed;
+  }
+}
+
+int CRuleInterpreter::RunStatements() {
   for (int restarts = 0;;) {
     const Outcome outcome = ExecuteStatement();
-    if (state.failed) break;
+    if (run_->failed) return kRunFailed;
     if (PassedEnd()) {
       Fail("ran past its last token");
-      break;
+      return kRunFailed;
     }
     if (!outcome.returned) continue;
-    if (outcome.value != 0) {
-      result = outcome.value;
-      break;
-    }
+    if (outcome.value != 0) return outcome.value;
     if (++restarts > kMaxRestarts) {
       Fail("kept starting over; stopped after the limit of restarts");
-      break;
+      return kRunFailed;
     }
-    cursor.Rewind();
+    cursor_->Rewind();
   }
-
-  cursor_ = outerCursor;
-  run_ = outerRun;
-  return result;
 }
 
 bool CRuleInterpreter::PassedEnd() const {
@@ -158,19 +170,17 @@ void CRuleInterpreter::LogError(std::string_view text) const {
 
 CRuleInterpreter::NestingScope::NestingScope(CRuleInterpreter& interpreter)
     : interpreter_(interpreter), entered_(true) {
-  RunState* run = interpreter_.run_;
-  if (run == nullptr) return;
-  if (run->nesting >= kMaxNesting) {
+  if (nestingDepth >= kMaxNesting) {
     entered_ = false;
     interpreter_.Fail(
         foundation::Format("nested deeper than the limit of %d; run stopped", kMaxNesting));
     return;
   }
-  ++run->nesting;
+  ++nestingDepth;
 }
 
 CRuleInterpreter::NestingScope::~NestingScope() {
-  if (entered_ && interpreter_.run_ != nullptr) --interpreter_.run_->nesting;
+  if (entered_) --nestingDepth;
 }
 
 // ---- Statements --------------------------------------------------------------

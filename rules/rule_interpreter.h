@@ -43,8 +43,10 @@ class CRuleInterpreter {
   /// Runs that may be active at once on this thread, counting those that
   /// built-ins start on other interpreters; the deeper one fails.
   static constexpr int kMaxRunDepth = 64;
-  /// Statements, parenthesised conditions and nested argument forms one run
-  /// may nest; deeper nesting stops the run instead of exhausting the stack.
+  /// Statements, parenthesised conditions and nested argument forms the runs
+  /// of this thread may nest together (a nested run counts on from the level
+  /// of the statement that started it); deeper nesting stops the run instead
+  /// of exhausting the stack.
   static constexpr int kMaxNesting = 200;
 
   /// A run on `configuration` (not owned, may be null for programs that touch
@@ -59,7 +61,8 @@ class CRuleInterpreter {
   /// Runs `program` from its first token until a rule returns a value other
   /// than 0: 7 for "EXIT", 8 for "HALT", else the value returned (masked to
   /// 0x7FFF). kRunFailed, with a log entry, for a run that reads past the last
-  /// token, nests too deep or restarts more than kMaxRestarts times. The
+  /// token, nests too deep, restarts more than kMaxRestarts times or is
+  /// stopped by an exception of a built-in (which does not pass Run). The
   /// working memory keeps what the run left in it. Re-entrant: a built-in may
   /// run another program (or the same one) on this interpreter; each run
   /// reads with its own cursor.
@@ -158,9 +161,10 @@ class CRuleInterpreter {
   /// Logs `text` at level 4 with the program's file and the current line.
   void LogError(std::string_view text) const;
 
-  /// Counts one level of nesting for as long as it lives. When the run is
-  /// already kMaxNesting deep, the run is stopped (logged once) and the scope
-  /// converts to false: the caller returns without reading further.
+  /// Counts one level of nesting for as long as it lives. When the runs are
+  /// already kMaxNesting deep, the run in progress is stopped (logged once)
+  /// and the scope converts to false: the caller returns without reading
+  /// further.
   class NestingScope {
    public:
     explicit NestingScope(CRuleInterpreter& interpreter);
@@ -184,6 +188,8 @@ class CRuleInterpreter {
     int value = 0;
   };
 
+  // The statements of the run in progress, restarts included.
+  int RunStatements();
   Outcome ExecuteStatement();
   Outcome ExecuteIf();
   Outcome ExecuteBlock();

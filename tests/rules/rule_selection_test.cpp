@@ -5,8 +5,9 @@
 // insertion order rather than by kind, a qualifier list that selects a
 // candidate once however many qualifiers hold, "!=" read as a comparison, an
 // empty selection that swallows the comparison after it, a filter that leaves
-// the cursor inside itself, a neighbour taken from the wrong side, and a
-// return in a loop body that ends the run.
+// the cursor inside itself, a neighbour taken from the wrong side, a return
+// in a loop body that ends the run, and an exception of the model that leaves
+// the interpreter broken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -304,6 +305,22 @@ TEST_F(RuleSelectionTest, ForEachOverASelection) {
     EXPECT_EQ(interpreter_.GetMemory().GetResult(), c.last);
     EXPECT_EQ(program.GetCompileErrorCount(), 0u);
   }
+}
+
+TEST_F(RuleSelectionTest, AnErrorOfTheModelEndsTheRun) {
+  testsupport::TempDir dir;
+  CLogFile log(dir.dir() + "rules.log", false);
+  CRuleProgram program(nullptr, &log);
+  program.Compile("Rules/Test.txt",
+                  "ForEach (SERVER && FWD_EXT) { AddMessage(PASS, T); } return EXIT;");
+  interpreter_.AddObject(Loose("ODD"));
+  EXPECT_EQ(interpreter_.Run(program), CRuleInterpreter::kRunFailed);
+  EXPECT_NE(testsupport::ReadFile(log.OpenedName())
+                .find("CRuleInterpreter::Run Rules/Test.txt: stopped by an error: "),
+            std::string::npos);
+  // The interpreter is whole again: the next run reads its own program.
+  program.Compile("Rules/Test.txt", "return HALT;");
+  EXPECT_EQ(interpreter_.Run(program), 8);
 }
 
 }  // namespace

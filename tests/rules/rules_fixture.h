@@ -77,8 +77,9 @@ inline constexpr std::string_view kComponentDdl = R"(
 
 /// A 42U rack ("RACK"), a shelf ("SHELF", one unit, with room for a monitor),
 /// 1U and 2U servers ("SRV" with a forward extension and EIA positions 12 and
-/// 13, "SRV2"), a power unit ("PDU") and a monitor that stands on a shelf
-/// ("MON"). Components are made with Make and placed with Place.
+/// 13, "SRV2"), a power unit ("PDU"), a monitor that stands on a shelf
+/// ("MON") and a server whose forward extension is no number ("ODD").
+/// Components are made with Make and placed with Place.
 class CRulesCatalog : public catalogtest::CMiniCatalog {
  protected:
   void SetUp() override {
@@ -124,12 +125,20 @@ class CRulesCatalog : public catalogtest::CMiniCatalog {
           catalogtest::Ddl(kComponentDdl, containers));
     Table("common/Components.xml", "Components", "CTComponent",
           catalogtest::Ddl(kComponentDdl, components));
+    // A row whose forward extension is text: reading it as a number throws.
+    std::string oddDdl(kComponentDdl);
+    const std::string floatField = R"(shortName="fwrext" type="float")";
+    oddDdl.replace(oddDdl.find(floatField), floatField.size(), R"(shortName="fwrext" type="varchar")");
+    Table("common/Odd.xml", "Odd", "CTComponent",
+          catalogtest::Ddl(oddDdl, Row({{"gid", "ODD"}, {"h", "44.45"}, {"w", "482.6"}, {"fwrext", "wide"}},
+                                       {{"fam", {"SERVER"}}})));
     TableList(R"(
       <Table name="ComponentFamily.xml" type="family"/>
       <Table name="SpaceFamily.xml" type="family"/>
       <Table name="EmptySpaces.xml" globalIndexField="gid"/>
       <Table name="Components.xml" globalIndexField="gid"/>
-      <Table name="Containers.xml" globalIndexField="gid"/>)");
+      <Table name="Containers.xml" globalIndexField="gid"/>
+      <Table name="Odd.xml" globalIndexField="gid"/>)");
     Menu(R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)");
     db_ = std::make_unique<CDatabase>(log_.get());
     db_->SetServices(nullptr, &document_);
