@@ -2,6 +2,7 @@
 
 #include "foundation/message_list.h"
 #include "foundation/services.h"
+#include "model/rack_preferences.h"
 
 CModelServices::CModelServices(IDocServices* document, IAppServices* application)
     : document_(document), application_(application) {}
@@ -29,7 +30,10 @@ void CModelServices::ShowErrorMessage(const std::string& text, bool isKey) const
 
 bool CModelServices::IsAutoArrange() const { return document_ != nullptr && document_->IsAutoArrange(); }
 
-int CModelServices::GetRackBays() const { return 2; }
+int CModelServices::GetRackBays() const {
+  const CRackPreferences* preferences = document_ != nullptr ? document_->GetRackPreferences() : nullptr;
+  return preferences != nullptr ? preferences->GetBays() : CRackPreferences().GetBays();
+}
 
 CDib* CModelServices::LoadBitmapFile(const std::string& name) const {
   return document_ != nullptr ? document_->LoadBitmapFile(name) : nullptr;

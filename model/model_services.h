@@ -47,8 +47,8 @@ class CModelServices {
   virtual void ShowErrorMessage(const std::string& text, bool isKey) const;
   /// The current solution's "AUTOARRANGE" is "true"; false without a document.
   virtual bool IsAutoArrange() const;
-  /// The side-wall bay count of the document's rack preferences; 2, their
-  /// default, while no store is reachable.
+  /// The side-wall bay count of the document's rack preferences; their
+  /// default (2) without a document or a store.
   virtual int GetRackBays() const;
   /// A picture of "bitmaps\\" from the document's cache (which owns it); null
   /// without a document or a readable file.

@@ -91,12 +91,14 @@ CSpaceList::~CSpaceList() = default;
 
 void CSpaceList::Build(const CTEmptySpace& row) {
   base_ = row.GetBase();
-  float sum = 0.0f;
+  // Summed in double: 40 float additions of 44.45 fall short of 1778 and
+  // would hide the fortieth unit from a placement at its EIA position.
+  double sum = 0.0;
   for (const auto& option : row.GetHeightOptions()) {
     auto box = std::make_unique<CSpaceHeightBox>(*option);
     box->SetBase(base_);
     sum += box->GetCapacity();
-    box->SetPosition(sum);
+    box->SetPosition(static_cast<float>(sum));
     spaces_.push_back(std::move(box));
   }
 }

@@ -15,11 +15,11 @@ CSpaceNode::~CSpaceNode() = default;
 
 template <class Child>
 void CSpaceNode::BuildChildren(const CTSpaceOption& option) {
-  float sum = 0.0f;
+  double sum = 0.0;  // see CSpaceList::Build
   for (const auto& childOption : option.GetChildren()) {
     auto child = std::make_unique<Child>(*childOption);
     sum += child->GetCapacity();
-    child->SetPosition(sum);
+    child->SetPosition(static_cast<float>(sum));
     children_.push_back(std::move(child));
   }
 }

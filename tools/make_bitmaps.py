@@ -443,6 +443,38 @@ def shipped_pictures():
     pics['NetworkCard.bmp'] = card('ETH', GREEN)
     pics['FCCard.bmp'] = card('FC', ORANGE)
     pics['SCSICard.bmp'] = card('SCSI', TEAL)
+    pics['AcceleratorCard.bmp'] = card('GPU', RED)
+
+    s = chassis(2, 'NODES')                        # four half-width bays
+    for col in range(2):
+        for row in range(2):
+            s.frame(14 + col * 96, 14 + row * 13, 92, 12, DARK)
+    pics['NodeChassis.bmp'] = s
+    for units, name in ((1, 'ServerNode1U.bmp'), (2, 'ServerNode2U.bmp')):
+        n = Canvas(100, units * 20, MID)           # a node front: no ears
+        n.frame(0, 0, 100, units * 20, BLACK)
+        n.text(4, 3, 'NODE', WHITE)
+        drive_bays(n, 40, 3, 2, units, 18, 13)
+        lights(n, 4, units * 20 - 6, (GREEN, BLUE))
+        pics[name] = n
+    s = Canvas(217, 20, DARK)                      # a cantilever shelf
+    s.fill(0, 14, 217, 6, SILVER)
+    s.fill(0, 0, 8, 20, SILVER)
+    s.fill(209, 0, 8, 20, SILVER)
+    pics['Shelf.bmp'] = s
+    t = Canvas(100, 78, LIGHT)                     # a desktop tape drive
+    t.frame(0, 0, 100, 78, DARK)
+    t.fill(20, 30, 60, 8, BLACK)                   # the cartridge slot
+    t.text(30, 10, 'TAPE', DARK)
+    lights(t, 8, 66, (GREEN, AMBER))
+    pics['TapeDrive.bmp'] = t
+    s = chassis(2, 'FAN')                          # a roof fan unit
+    for i in range(4):
+        for y in range(8, 32):
+            for x in range(60 + i * 36, 92 + i * 36):
+                if (x - (76 + i * 36)) ** 2 + (y - 20) ** 2 <= 120:
+                    s.px[y][x] = DARK
+    pics['RoofFan.bmp'] = s
 
     # The suite view paints its part (0, 0, 39, 289) of the ruler: 48 units of 6.
     pics['ruler.bmp'] = vertical_ruler(39, 289, 6, 5, tick_side='right')

@@ -123,12 +123,27 @@ COMPONENT_FAMILIES = [
     ("SWITCH", "Network or fabric switch"),
     ("CONSOLE_SWITCH", "Console switch"),
     ("FLAT_MONITOR", "Console drawer with flat monitor"),
+    ("NODE_CHASSIS", "Chassis whose bays take half-width server nodes"),
+    ("SERVER_NODE", "Half-width server node for a node chassis"),
+    ("SHELF", "Shelf on which stand-alone devices stand"),
+    ("STANDALONE", "Device that stands on a shelf"),
+    ("ROOF_UNIT", "Unit in the roof compartment of a rack"),
+    ("ACCELERATOR", "Accelerator card"),
 ]
 
+# Space families become names the depth options answer to. A name holding
+# "_L" or "_R" makes a position text end in "Side L" or "Side R", so only the
+# side pockets carry one.
 SPACE_FAMILIES = [
     ("EIA_SPACE", "19-inch mounting space in EIA units"),
-    ("SIDE_POCKET", "Vertical mounting pocket at the rack side"),
-    ("PCI_SLOT", "Full-height PCI Express slot"),
+    ("RACK_BAY", "Column of a rack cabinet that holds one of its compartments"),
+    ("POCKET_LEFT", "Vertical mounting pocket at the left side of a rack"),
+    ("POCKET_RIGHT", "Vertical mounting pocket at the right side of a rack"),
+    ("SERVER_SLOT", "Place of a slot compartment in a server"),
+    ("PCI_SLOT", "PCI Express slot"),
+    ("NODE_BAY", "Half-width bay of a node chassis, front or rear"),
+    ("SHELF_TOP", "Space on a rack shelf"),
+    ("ROOF_SPACE", "Space in the roof compartment of a rack"),
 ]
 
 def families():
@@ -176,15 +191,62 @@ def empty_spaces():
            '      </FIELD>\n'
            '    </FIELD>',
            key()]
+    def eia(units, prefix):
+        # One height option per rack unit, labelled with its number from the
+        # bottom, so a component's position reads "U12-13".
+        return [(U, [(482.6, [(1000, "%s_U%02d" % (prefix, u), "EIA_SPACE", str(u), 0)])]) for u in range(1, units + 1)]
+
+    def rack_bays(prefix, eia_height, roof=None):
+        # The columns of a cabinet: left pocket, 19-inch space, right pocket;
+        # the compartments take them in that order.
+        heights = [(round(eia_height, 2), [(58, [(150, prefix + "_BAY_L", "RACK_BAY", "", 1)]),
+                                           (482.6, [(1000, prefix + "_BAY_EIA", "RACK_BAY", "", 1)]),
+                                           (58, [(150, prefix + "_BAY_R", "RACK_BAY", "", 1)])])]
+        if roof:
+            height, width = roof
+            heights.append((height, [(width, [(1000, prefix + "_BAY_ROOF", "RACK_BAY", "", 1)])]))
+        return heights
+
+    def slots(prefix, count, height, depth):
+        return [(height, [(20.32, [(depth, "%s_SLOT%d" % (prefix, i), "SERVER_SLOT", "", 1)]) for i in range(1, count + 1)])]
+
+    def node_bays():
+        # Two rack units of two half-width columns, each a front and a rear bay.
+        heights = []
+        for u in range(2):
+            widths = []
+            for col in range(2):
+                bay = u * 2 + col + 1
+                widths.append((241.3, [(350, "CH2U_B%dF" % bay, "NODE_BAY", "Bay %d front" % bay, 0),
+                                       (350, "CH2U_B%dR" % bay, "NODE_BAY", "Bay %d rear" % bay, 0)]))
+            heights.append((U, widths))
+        return heights
+
     rows = [
-        row({"gid": "ES_EIA42", "desc": "42U of 19-inch mounting space", "base": 0},
-            raw=espc([(round(42 * U, 2), [(482.6, [(1000, "ES_EIA42_D1000", "EIA_SPACE", "42U, 1000 mm deep", 0)])])])),
-        row({"gid": "ES_EIA25", "desc": "25U of 19-inch mounting space", "base": 0},
-            raw=espc([(round(25 * U, 2), [(482.6, [(1000, "ES_EIA25_D1000", "EIA_SPACE", "25U, 1000 mm deep", 0)])])])),
-        row({"gid": "ES_SIDE", "desc": "Side pocket for a vertical PDU", "base": 0},
-            raw=espc([(1800, [(75, [(150, "ES_SIDE_D150", "SIDE_POCKET", "Side pocket, 150 mm deep", 1)])])])),
-        row({"gid": "ES_PCI", "desc": "Full-height PCI Express slot", "base": 0},
-            raw=espc([(111.15, [(20.32, [(167.65, "ES_PCI_SLOT", "PCI_SLOT", "PCIe x8 slot", 0)])])])),
+        row({"gid": "ES_EIA42", "desc": "42U of 19-inch mounting space", "base": 0}, raw=espc(eia(42, "EIA42"))),
+        row({"gid": "ES_EIA25", "desc": "25U of 19-inch mounting space", "base": 0}, raw=espc(eia(25, "EIA25"))),
+        row({"gid": "ES_RACK42", "desc": "Compartments of a 42U cabinet", "base": 0}, raw=espc(rack_bays("R42", 42 * U))),
+        row({"gid": "ES_RACK42E", "desc": "Compartments of a 42U enterprise cabinet with a roof compartment", "base": 0},
+            raw=espc(rack_bays("R42E", 42 * U, roof=(100, 800)))),
+        row({"gid": "ES_RACK25", "desc": "Compartment of a 25U cabinet", "base": 0},
+            raw=espc([(round(25 * U, 2), [(482.6, [(1000, "R25_BAY_EIA", "RACK_BAY", "", 1)])])])),
+        row({"gid": "ES_SIDE_L", "desc": "Left side pocket for a vertical PDU", "base": 0},
+            raw=espc([(1800, [(58, [(150, "SIDE_L_SLOT", "POCKET_LEFT", "1", 0)])])])),
+        row({"gid": "ES_SIDE_R", "desc": "Right side pocket for a vertical PDU", "base": 0},
+            raw=espc([(1800, [(58, [(150, "SIDE_R_SLOT", "POCKET_RIGHT", "1", 0)])])])),
+        row({"gid": "ES_ROOF", "desc": "Roof compartment of a cabinet", "base": 0},
+            raw=espc([(100, [(800, [(1000, "ROOF_BAY", "ROOF_SPACE", "Roof", 0)])])])),
+        row({"gid": "ES_SRV2U_SLOTS", "desc": "Slot compartments of a 2U server", "base": 0},
+            raw=espc(slots("S2U", 4, 80, 170))),
+        row({"gid": "ES_SRV4U_SLOTS", "desc": "Slot compartments of a 4U server", "base": 0},
+            raw=espc(slots("S4U", 8, 115, 320))),
+        row({"gid": "ES_PCI_LP", "desc": "Low-profile PCI Express x8 slot", "base": 0},
+            raw=espc([(80, [(20.32, [(170, "PCI_LP", "PCI_SLOT", "", 0)])])])),
+        row({"gid": "ES_PCI_FH", "desc": "Full-height PCI Express x16 slot", "base": 0},
+            raw=espc([(115, [(20.32, [(320, "PCI_FH", "PCI_SLOT", "", 0)])])])),
+        row({"gid": "ES_CH2U", "desc": "Four half-width node bays, front and rear", "base": 0}, raw=espc(node_bays())),
+        row({"gid": "ES_SHELF", "desc": "Space on a 1U rack shelf", "base": 0},
+            raw=espc([(250, [(440, [(560, "SHELF_TOP", "SHELF_TOP", "Shelf", 0)])])])),
     ]
     table("common/EmptySpaces.xml", "EmptySpaces", "CTEmptySpace", ddl, rows,
           "Mounting spaces of containers: heights, then widths, then depths (mm).")
@@ -386,6 +448,14 @@ def component_ddl(container=False, rack=False):
            field("rckrtyp", "Rack type", "int"),
            field("locpfx", "Location prefix"),
            field("tooltp", "Tooltip"),
+           field("isdrwbl", "Drawn in the workspace"),
+           field("hdprnloc", "Location printing (1 leaves the name out of its contents' locations)", "int"),
+           field("hdguiloc", "Location in tooltips (1 shows the holder's)", "int"),
+           field("hidexplr", "Explorer mode", "int"),
+           field("eiadpos", "EIA position (U)", "int"),
+           field("eialpos", "Lowest EIA position (U)", "int"),
+           field("scmpsize", "Slots a card covers", "int"),
+           field("embcmpk", "Embedded component"),
            field("bmpnm", "Picture"),
            field("pwr", "Power (W)", "float"),
            field("pwrcap", "Power capacity (W)", "float"),
@@ -426,8 +496,10 @@ def component_ddl(container=False, rack=False):
 ICONS = {"rack": 1, "server": 2, "storage": 3, "switch": 4, "power": 5, "console": 6, "card": 7}
 
 def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
+    # A row with a picture is drawn in the workspace unless it says otherwise.
     values = {"gid": gid, "pn": pn, "desc": desc, "nm": kw.pop("nm", pn), "iconidx": ICONS[icon], "iconidxw": ICONS[icon] + 10,
               "h": h, "w": w, "d": d, "wght": wght, "hu": hu, "bmpnm": bmp, "pwr": pwr,
+              "isdrwbl": kw.pop("isdrwbl", "true" if bmp else None),
               "cgw": round(w / 2, 2), "cgh": round(h / 2, 2), "cgd": round(d * 0.45, 2)}
     lists = {"fam": ("famk", fam)}
     subs = {"cnts": "cntk", "espcs": "espck", "cmpts": "cmptk", "cblas": "cblak", "adpas": "adpak"}
@@ -444,51 +516,71 @@ def server_connectors(gid, psus, inlet="C14"):
     return c
 
 def component_tables():
-    def compartment(gid, name, fam, space, h, w, d, icon="rack"):
-        return component(gid, gid, name, icon, h, w, d, 0.0, 0, ["COMPARTMENT"] + fam, "", nm=name, espcs=[space])
+    # Compartments are parts of their holder's space (internal status 4: never
+    # dragged or offered on their own) and leave their name out of the
+    # locations of what they hold.
+    def compartment(gid, name, fam, space, h, w, d, wghtcap, icon="rack", **kw):
+        values = dict(nm=name, espcs=[space], statusint=4, hdprnloc=1, hidexplr=1, wghtcap=wghtcap)
+        values.update(kw)
+        return component(gid, gid, name, icon, h, w, d, 0.0, 0, ["COMPARTMENT"] + fam, "", **values)
     compartments = [
-        compartment("R42_EIA", "EIA space", ["EIASPACE"], "ES_EIA42", round(42 * U, 2), 482.6, 1000.0),
-        compartment("R42_SIDE_L", "Left side pocket", ["SIDE_COMP"], "ES_SIDE", 1800.0, 75.0, 150.0),
-        compartment("R42_SIDE_R", "Right side pocket", ["SIDE_COMP"], "ES_SIDE", 1800.0, 75.0, 150.0),
-        compartment("R25_EIA", "EIA space", ["EIASPACE"], "ES_EIA25", round(25 * U, 2), 482.6, 1000.0),
-        compartment("SRV_SLOTS", "PCIe slots", [], "ES_PCI", 111.15, 20.32, 167.65, "server"),
+        compartment("R42_SIDE_L", "Left side pocket", ["SIDE_COMP"], "ES_SIDE_L", 1800.0, 58.0, 150.0, 40.0,
+                    ptyp=1, locpfx="P"),
+        compartment("R42_EIA", "EIA space", ["EIASPACE"], "ES_EIA42", round(42 * U, 2), 482.6, 1000.0, 1000.0,
+                    ptyp=1, locpfx="U"),
+        compartment("R42_SIDE_R", "Right side pocket", ["SIDE_COMP"], "ES_SIDE_R", 1800.0, 58.0, 150.0, 40.0,
+                    ptyp=1, locpfx="P"),
+        compartment("R42E_ROOF", "Roof compartment", [], "ES_ROOF", 100.0, 800.0, 1000.0, 30.0, embcmpk="ROOFFAN"),
+        compartment("R25_EIA", "EIA space", ["EIASPACE"], "ES_EIA25", round(25 * U, 2), 482.6, 1000.0, 600.0,
+                    ptyp=1, locpfx="U"),
     ]
+    # The slots of the servers that take cards: each a board container of its
+    # own, named in the location of its card ("Slot 3"), so a card that
+    # covers two slots names the second one too.
+    for prefix, count, h, d, space, cap in (("S2U", 4, 80.0, 170.0, "ES_PCI_LP", 1.0),
+                                            ("S4U", 8, 115.0, 320.0, "ES_PCI_FH", 2.0)):
+        for i in range(1, count + 1):
+            compartments.append(compartment("%s_SLOT%d" % (prefix, i), "Slot %d" % i, ["BOARD_CONTAINER"], space,
+                                            h, 20.32, d, cap, icon="server", hidexplr=2, hdprnloc=0))
     table("common/Compartments.xml", "Compartments", "CTCompartment", component_ddl(), compartments,
-          "Compartments: the EIA space and side pockets of racks, the card slots of servers.")
+          "Compartments: the EIA space, side pockets and roof of racks, the card slots of servers.")
     racks = [
         component("R42", "TR-R42", "42U rack cabinet, 600 x 1000 mm", "rack", 2000.0, 600.0, 1000.0, 120.0, 42,
                   ["RACK"], "Rack42U.bmp", wghtcap=1000.0, rckrtyp=1, locpfx="R", tooltp="42U rack",
-                  frntclr=1000.0, rearclr=800.0, cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"],
+                  frntclr=1000.0, rearclr=800.0, cmpts=["R42_SIDE_L", "R42_EIA", "R42_SIDE_R"], espcs=["ES_RACK42"],
                   optnm="Side panels, casters",
                   rsm=1, mtyp="mm", dstrck=600.0, dstflr=300.0, maxbays=3, bays=2),
         component("R42E", "TR-R42E", "42U enterprise rack cabinet, 800 x 1200 mm, cable channels", "rack",
                   2000.0, 800.0, 1200.0, 150.0, 42, ["RACK"], "Rack42U.bmp", wghtcap=1360.0, rckrtyp=3, locpfx="R",
                   tooltp="42U enterprise rack", frntclr=1000.0, rearclr=800.0,
-                  cmpts=["R42_EIA", "R42_SIDE_L", "R42_SIDE_R"], optnm="Side panels, casters, cable channels",
+                  cmpts=["R42_SIDE_L", "R42_EIA", "R42_SIDE_R", "R42E_ROOF"], espcs=["ES_RACK42E"],
+                  optnm="Side panels, casters, cable channels",
                   rsm=2, mtyp="mm", dstrck=800.0, dstflr=500.0, maxbays=7, bays=3),
         component("R25", "TR-R25", "25U rack cabinet, 600 x 1000 mm", "rack", 1230.0, 600.0, 1000.0, 75.0, 25,
                   ["RACK", "SMALL_RACK_25U"], "Rack25U.bmp", wghtcap=600.0, rckrtyp=2, locpfx="R", tooltp="25U rack",
-                  frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], optnm="Side panels",
+                  frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], espcs=["ES_RACK25"], optnm="Side panels",
                   rsm=0, mtyp="mm", dstrck=600.0, dstflr=-1.0, maxbays=1, bays=2),
     ]
     table("common/Racks.xml", "Racks", "CTContainer", component_ddl(True, rack=True), racks,
           "Rack cabinets: their compartments hold the mounted components.")
     # The country's table replaces these descriptions with its own texts.
     servers = [
-        component("S1U", "TR-S100", "Rack server 1U", "server", 43.2, 482.6, 750.0, 15.5, 1, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server1U.bmp",
-                  350.0, volttyp="hv", hivolcur=1.6, lovolcur=3.2, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
-                  cnts=server_connectors("S1U", 2), cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+        component("S1U", "TR-S100", "Rack server 1U", "server", 43.2, 482.6, 750.0, 15.5, 1, ["UNIT_COMPONENT", "SERVER"], "Server1U.bmp",
+                  350.0, volttyp="hv", hivolcur=1.6, lovolcur=3.2, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0, wghtcap=2.0,
+                  cnts=server_connectors("S1U", 2), cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
         component("S2U", "TR-S200", "Rack server 2U", "server", 87.1, 482.6, 770.0, 24.0, 2, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server2U.bmp",
                   650.0, volttyp="hv", hivolcur=2.9, lovolcur=5.8, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
                   cnts=server_connectors("S2U", 2) + [conn("CN_S2U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
-                  cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+                  espcs=["ES_SRV2U_SLOTS"], cmpts=["S2U_SLOT%d" % i for i in range(1, 5)], wghtcap=3.0, hdprnloc=1,
+                  cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
         component("S4U", "TR-S400", "Rack server 4U", "server", 175.0, 482.6, 800.0, 42.0, 4, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server4U.bmp",
                   1100.0, volttyp="hv", hivolcur=4.8, lovolcur=9.6, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
                   cnts=server_connectors("S4U", 2, "C20") + [conn("CN_S4U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
-                  cmpts=["SRV_SLOTS"], cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"]),
+                  espcs=["ES_SRV4U_SLOTS"], cmpts=["S4U_SLOT%d" % i for i in range(1, 9)], wghtcap=8.0, hdprnloc=1,
+                  cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"]),
         # Withdrawn from sale; it stays in the catalog for existing configurations.
         component("S1UOLD", "TR-S090", "Rack server 1U (withdrawn)", "server", 43.2, 482.6, 700.0, 14.0, 1, ["UNIT_COMPONENT", "SERVER"], "Server1U.bmp",
-                  300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1, locpfx="S", active="false",
+                  300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1, locpfx="S", active="false", wghtcap=2.0,
                   cnts=server_connectors("S1UOLD", 1), cblas=["CA_PWR_C13_1"]),
     ]
     table("common/Servers.xml", "Servers", "CTContainer", component_ddl(True), servers,
@@ -557,18 +649,56 @@ def component_tables():
                   cblas=["CA_PWR_C13_1"]),
     ]
     table("common/Console.xml", "Console", "CTComponent", component_ddl(), console, "Console switch and console drawer.")
+    # Cards sit inside their server, out of sight of the front view: the slot
+    # view shows them, the workspace does not draw them.
     cards = [
         component("NIC2", "TR-A210", "Network card, 2 x 10 GbE RJ-45, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "NetworkCard.bmp", 12.0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "NetworkCard.bmp", 12.0, isdrwbl="false",
                   cnts=[conn("CN_NIC2_P1", "Port 1", "CT_RJ45", 3, 2, 5), conn("CN_NIC2_P2", "Port 2", "CT_RJ45", 3, 4, 5)]),
         component("HBA2", "TR-A232", "Fibre-channel card, 2 x 32 Gb/s LC, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "FCCard.bmp", 15.0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "FCCard.bmp", 15.0, isdrwbl="false",
                   cnts=[conn("CN_HBA2_P1", "Port 1", "CT_LC", 3, 2, 5), conn("CN_HBA2_P2", "Port 2", "CT_LC", 3, 4, 5)]),
         component("SCSI1", "TR-A320", "SCSI card, Ultra320, 1 x VHDCI, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "SCSICard.bmp", 10.0,
+                  ["BOARD_ITEM", "BOARD_COMPONENT"], "SCSICard.bmp", 10.0, isdrwbl="false",
                   cnts=[conn("CN_SCSI1_P1", "Port", "CT_VHDCI", 3, 3, 5)]),
+        # Covers the slot next to its own: its location names both.
+        component("GPU2", "TR-A400", "Accelerator card, full height, double width, PCIe x16", "card", 111.15, 20.32, 267.0,
+                  1.2, 0, ["BOARD_ITEM", "BOARD_COMPONENT", "ACCELERATOR"], "AcceleratorCard.bmp", 300.0, scmpsize=2,
+                  isdrwbl="false", cnts=[conn("CN_GPU2_PWR", "Auxiliary power", "CT_C14", 3, 5, 3)]),
     ]
     table("common/Cards.xml", "Cards", "CTComponent", component_ddl(), cards, "Adapter cards for server slots.")
+    enclosures = [
+        component("CH2U", "TR-C204", "Node chassis 2U, four half-width bays, front and rear", "server", 88.9, 482.6, 760.0,
+                  14.0, 2, ["UNIT_COMPONENT", "NODE_CHASSIS"], "NodeChassis.bmp", 20.0, volttyp="hv", hivolcur=0.1,
+                  lovolcur=0.2, n=2, pwrrdtyp=1, espcs=["ES_CH2U"], wghtcap=60.0, hdprnloc=1, tooltp="Node chassis",
+                  cnts=[conn("CN_CH2U_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_CH2U_PSU2", "PSU 2", "CT_C14", 4, 3, 5)],
+                  cblas=["CA_PWR_C13_2"]),
+        component("SHELF1U", "TR-H125", "Rack shelf 1U, cantilever, 25 kg", "rack", U, 482.6, 600.0, 4.5, 1,
+                  ["UNIT_COMPONENT", "SHELF"], "Shelf.bmp", espcs=["ES_SHELF"], wghtcap=25.0, hdprnloc=1),
+    ]
+    table("common/Enclosures.xml", "Enclosures", "CTContainer", component_ddl(True), enclosures,
+          "Node chassis and shelves: rack-mounted containers of other components.")
+    nodes = [
+        component("NODE1U", "TR-N100", "Server node 1U, half width, 2 processors", "server", 43.2, 215.9, 340.0, 7.5, 1,
+                  ["SERVER_NODE", "SERVER"], "ServerNode1U.bmp", 300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1,
+                  cnts=[conn("CN_NODE1U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE1U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)]),
+        component("NODE2U", "TR-N200", "Server node 2U, half width, long, 4 x 3.5-inch drives", "server", 87.1, 215.9, 690.0,
+                  13.5, 2, ["SERVER_NODE", "SERVER"], "ServerNode2U.bmp", 450.0, volttyp="hv", hivolcur=2.0, lovolcur=4.0, n=1,
+                  cnts=[conn("CN_NODE2U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE2U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)]),
+    ]
+    table("common/Nodes.xml", "Nodes", "CTComponent", component_ddl(), nodes, "Half-width server nodes for the node chassis.")
+    accessories = [
+        component("TAPE1", "TR-T900", "Desktop LTO-9 tape drive, SAS", "storage", 170.0, 220.0, 330.0, 6.2, 0,
+                  ["STANDALONE"], "TapeDrive.bmp", 40.0, volttyp="hv", hivolcur=0.3, lovolcur=0.6, n=1,
+                  cnts=[conn("CN_TAPE1_PWR", "Power", "CT_C14", 4, 3, 5), conn("CN_TAPE1_SCSI", "Host", "CT_VHDCI", 3, 3, 5)],
+                  cblas=["CA_PWR_C13_1"]),
+        # Built into the roof compartment of the enterprise rack.
+        component("ROOFFAN", "TR-V400", "Roof fan unit, 4 fans with thermostat", "power", 88.0, 482.0, 400.0, 6.0, 2,
+                  ["ROOF_UNIT"], "RoofFan.bmp", 120.0, volttyp="hv", hivolcur=0.6, lovolcur=1.2, n=1,
+                  cnts=[conn("CN_ROOFFAN_PWR", "Power", "CT_C14", 3, 3, 5)]),
+    ]
+    table("common/Accessories.xml", "Accessories", "CTComponent", component_ddl(), accessories,
+          "Devices that stand on shelves, and the roof fan unit of a cabinet.")
 
 def national_language():
     ddl = [field("gid", "Global identifier", optional=False, extra=' trim="full"'),
@@ -601,6 +731,9 @@ def table_list():
         ("Power.xml", "", "", "gid"),
         ("Console.xml", "", "", "gid"),
         ("Cards.xml", "", "", "gid"),
+        ("Enclosures.xml", "", "", "gid"),
+        ("Nodes.xml", "", "", "gid"),
+        ("Accessories.xml", "", "", "gid"),
     ]
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The tables of the catalog, loaded in this order (families and the",
@@ -625,7 +758,10 @@ def menu():
         ("Networking", "Ethernet and fibre-channel switches", 4, [("Network", ["SW48", "FC24"])]),
         ("Power", "Power distribution and UPS", 5, [("Power", ["PDU1U", "PDUV", "UPS3K"])]),
         ("Console", "Console switches and drawers", 6, [("Console", ["KVM16", "LCD1U"])]),
-        ("Cards", "Adapter cards", 7, [("Cards", ["NIC2", "HBA2", "SCSI1"])]),
+        ("Cards", "Adapter cards", 7, [("Cards", ["NIC2", "HBA2", "SCSI1", "GPU2"])]),
+        ("Enclosures", "Node chassis, server nodes and shelves", 2,
+         [("Enclosures", ["CH2U", "SHELF1U"]), ("Nodes", ["NODE1U", "NODE2U"])]),
+        ("Accessories", "Tape drives and cooling", 3, [("Accessories", ["TAPE1", "ROOFFAN"])]),
     ]
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              "<!-- The catalog menu of the worldwide country: folders name components by",

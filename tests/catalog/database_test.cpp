@@ -512,11 +512,12 @@ TEST(ShippedCatalog, LoadsCleanlyWithItsRows) {
   EXPECT_TRUE(rack->IsOfType("RACK"));
   const auto* compartments = rack->GetCompartments();
   ASSERT_EQ(compartments->size(), 3u);
-  const CTCompartment* eia = compartments->front();
+  const CTCompartment* eia = (*compartments)[1];  // between the side pockets
   EXPECT_TRUE(eia->IsOfType("EIASPACE"));
   EXPECT_EQ(eia->GetCompartmentName(), "EIA space");
   ASSERT_NE(eia->GetEmptySpace(), nullptr);
-  EXPECT_EQ(eia->GetEmptySpace()->GetHeightOptions().size(), 1u);
+  EXPECT_EQ(eia->GetEmptySpace()->GetHeightOptions().size(), 42u);  // one per rack unit
+  EXPECT_TRUE(compartments->front()->IsOfType("SIDE_COMP"));
   EXPECT_TRUE(compartments->back()->IsOfType("SIDE_COMP"));
 
   const CTPlugElement* cord = db.GetTCable("CBL_PWR_C13_2M");

@@ -21,12 +21,13 @@
 #include "model/icomponent.h"
 #include "model/model_factory.h"
 #include "model/model_services.h"
+#include "model/rack_preferences.h"
 #include "null_doc_services.h"
 
 namespace modeltest {
 
 /// A document that serves the pictures of the shipped "bitmaps" folder from a
-/// cache, counting the reads, and answers questions from a script.
+/// cache, counting the reads, and holds rack preferences.
 class CPictureDocument : public testsupport::CNullDocServices {
  public:
   CDib* LoadBitmapFile(const std::string& name) override {
@@ -38,21 +39,13 @@ class CPictureDocument : public testsupport::CNullDocServices {
     return cache_.emplace(name, std::move(dib)).first->second.get();
   }
   int reads() const { return reads_; }
+  CRackPreferences* GetRackPreferences() override { return &preferences_; }
+  CRackPreferences& preferences() { return preferences_; }
 
  private:
+  CRackPreferences preferences_;
   std::map<std::string, std::unique_ptr<CDib>> cache_;
   int reads_ = 0;
-};
-
-/// Services whose rack bays a test sets.
-class CTestServices : public CModelServices {
- public:
-  using CModelServices::CModelServices;
-  int GetRackBays() const override { return bays_; }
-  void SetRackBays(int bays) { bays_ = bays; }
-
- private:
-  int bays_ = 2;
 };
 
 /// The top of a tree in tests, standing in for an area: it owns what it
@@ -141,8 +134,7 @@ inline std::unique_ptr<IComponent> Make(const CTBase* row) {
   return std::unique_ptr<IComponent>(row != nullptr ? row->CreateComponent() : nullptr);
 }
 
-/// The shipped sample catalog with the model's factory, a picture document
-/// and services whose rack bays tests set.
+/// The shipped sample catalog with the model's factory and a picture document.
 class CSampleCatalog : public catalogtest::LogFixture {
  protected:
   void SetUp() override {
@@ -153,6 +145,8 @@ class CSampleCatalog : public catalogtest::LogFixture {
     ASSERT_TRUE(db_->SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W"))
         << LogText();
   }
+
+ public:
   /// A new component of the sample row; fails the test when there is none.
   std::unique_ptr<IComponent> Make(std::string_view gid) {
     const CTBase* row = db_->GetTBase(gid);
@@ -160,8 +154,9 @@ class CSampleCatalog : public catalogtest::LogFixture {
     return modeltest::Make(row);
   }
 
+ protected:
   CPictureDocument document_;
-  CTestServices services_{&document_, nullptr};
+  CModelServices services_{&document_, nullptr};
   std::unique_ptr<CDatabase> db_;
 };
 
@@ -357,15 +352,42 @@ class CSmallCatalog : public catalogtest::CMiniCatalog {
     InstallModelFactory(*db_);
     ASSERT_TRUE(db_->SetPathAndLoad(Base(), "W_W")) << LogText();
   }
+
+ public:
   std::unique_ptr<IComponent> Make(std::string_view gid) {
     const CTBase* row = db_->GetTBase(gid);
     EXPECT_NE(row, nullptr) << gid;
     return modeltest::Make(row);
   }
 
+ protected:
   CPictureDocument document_;
-  CTestServices services_{&document_, nullptr};
+  CModelServices services_{&document_, nullptr};
   std::unique_ptr<CDatabase> db_;
 };
+
+}  // namespace modeltest
+
+namespace modeltest {
+
+/// The first object held directly by `holder` that IsA `kind`; null when none.
+inline IComponent* Held(const CVisualObject& holder, std::string_view kind) {
+  for (IComponent* c : holder.GetObjectList()) {
+    if (c->IsA(kind, false)) return c;
+  }
+  return nullptr;
+}
+
+/// Places a component made from `gid` in `holder`; the result code, and the
+/// component (null when refused, and then deleted).
+template <class Fixture>
+std::pair<int, IComponent*> Mount(Fixture& fixture, CVisualObject& holder, std::string_view gid,
+                                  const CNameList& names = {}) {
+  std::unique_ptr<IComponent> c = fixture.Make(gid);
+  if (c == nullptr) return {-1, nullptr};
+  const int result = holder.AddChild(c.get(), names);
+  if (result != 0 && result != 7) return {result, nullptr};
+  return {result, c.release()};
+}
 
 }  // namespace modeltest
