@@ -98,7 +98,9 @@ bool CSpaceNode::AllocateChildren(const IComponent& component, float adjust, std
   const std::size_t mark = run.size();
   float remaining = need;
   for (const auto& child : children_) {
-    if (child->position_ < start) continue;
+    // Without a node of their kind in the run every child is a candidate, also
+    // one of unlimited capacity, whose running sum is negative.
+    if (seen && child->position_ < start) continue;
     if (child->available_ && child->Allocate(component, adjust, run, names)) {
       run.push_back(child.get());
       remaining -= child->capacity_;

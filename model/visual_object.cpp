@@ -205,7 +205,11 @@ std::string CVisualObject::GetBoardSpanSuffix() const {
   const int size = card->GetCatalogComponent()->GetIntValue("scmpsize");
   std::size_t last = first;
   for (int spanned = 1; spanned < size && last + 1 < containers.size(); ++spanned) ++last;
-  return last > first ? "-" + containers[last]->GetDescription() : std::string();
+  if (last == first) return {};
+  // Appended rather than "-" + text: GCC 12 misreads that in Release builds.
+  std::string suffix = "-";
+  suffix += containers[last]->GetDescription();
+  return suffix;
 }
 
 std::string CVisualObject::GetTooltipTextAt(const model::CPoint& point) const {

@@ -173,6 +173,7 @@ inline std::string Row(const CValues& values,
   std::string xml = "<ROW>";
   for (const SValue& v : values) xml += "<" + v.name + ">" + v.text + "</" + v.name + ">";
   for (const auto& [field, keys] : lists) {
+    if (keys.empty()) continue;  // an empty list fails the table's check of required subfields
     const std::string item = field == "fam" ? "famk" : field + "k";
     xml += "<" + field + ">";
     for (const std::string& k : keys) xml += "<" + item + ">" + k + "</" + item + ">";
