@@ -172,7 +172,7 @@ class CRulesCatalog : public catalogtest::CMiniCatalog {
   }
 
   modeltest::CPictureDocument document_;
-  modeltest::CTestServices services_{&document_, nullptr};
+  CModelServices services_{&document_, nullptr};
   std::unique_ptr<CDatabase> db_;
   std::unique_ptr<modeltest::CTestArea> suite_ =
       std::make_unique<modeltest::CTestArea>(&services_, "SUITE");
