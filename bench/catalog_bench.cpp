@@ -1,17 +1,10 @@
 // The catalog loader's cost against the parser's own: a generated table of
 // 20,000 rows x 30 fields with a national-language partner is loaded fully
 // (definition, rows, keys, partner join), and the same two files are parsed
-// by a bare validating SAX2 reader with empty handlers. The ratio of the two,
-// printed at the end, is the figure to watch (target: at most 1.5).
+// by the bare progressive validating SAX2 parse with empty handlers. The
+// ratio of the two, printed at the end with the heap the loaded table holds
+// per row, is the figure to watch (target: at most 1.3).
 #include <benchmark/benchmark.h>
-
-#include <xercesc/framework/LocalFileInputSource.hpp>
-#include <xercesc/framework/XMLPScanToken.hpp>
-#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/bench_support.h"
 #include "catalog/xml_db.h"
 #include "foundation/log_file.h"
 #include "foundation/xml_support.h"
@@ -106,8 +98,7 @@ void WritePartner(const std::string& path) {
 const Catalog& GetCatalog() {
   static const Catalog catalog = [] {
     Catalog c;
-    c.dir = std::filesystem::temp_directory_path() /
-            ("tovrin-catalog-bench-" + std::to_string(getpid()));
+    c.dir = benchsupport::RunFolder() / "table";
     std::filesystem::create_directories(c.dir / "W_W" / "common");
     std::filesystem::create_directories(c.dir / "W_W" / "W_W");
     c.grammar = (c.dir / "CatalogTable.xsd").string();
@@ -122,43 +113,9 @@ const Catalog& GetCatalog() {
   return catalog;
 }
 
-// The baseline: the same reader set-up with handlers that do nothing but find
-// the grammar.
-class BareHandler : public xercesc::DefaultHandler, public xercesc::XMLEntityResolver {
- public:
-  explicit BareHandler(std::string grammar) : grammar_(std::move(grammar)) {}
-  xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier*) override {
-    foundation::XmlText p(grammar_);
-    return new xercesc::LocalFileInputSource(p.get());
-  }
-  void fatalError(const xercesc::SAXParseException&) override { ++errors; }
-  void error(const xercesc::SAXParseException&) override { ++errors; }
-  int errors = 0;
-
- private:
-  std::string grammar_;
-};
-
-bool BareParse(const std::string& path, const std::string& grammar) {
-  using namespace xercesc;
-  BareHandler handler(grammar);
-  foundation::XmlText p(path);
-  LocalFileInputSource source(p.get());
-  XMLPScanToken token;
-  SAX2XMLReaderImpl reader;
-  reader.setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
-  reader.setFeature(XMLUni::fgXercesSchema, true);
-  reader.setFeature(XMLUni::fgXercesSchemaFullChecking, false);
-  reader.setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-  reader.setFeature(XMLUni::fgSAX2CoreValidation, true);
-  reader.setFeature(XMLUni::fgXercesDynamic, false);
-  reader.setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
-  reader.setContentHandler(&handler);
-  reader.setErrorHandler(&handler);
-  reader.setXMLEntityResolver(&handler);
-  bool more = reader.parseFirst(source, token);
-  while (more && reader.getErrorCount() == 0) more = reader.parseNext(token);
-  return handler.errors == 0;
+bool BareParse(const Catalog& c) {
+  benchsupport::CBareParser parser(false);
+  return parser.Parse(c.partner, c.grammar) && parser.Parse(c.main, c.grammar);
 }
 
 bool FullLoad(const Catalog& c, CLogFile& log, std::unique_ptr<CTXmlDb>& main) {
@@ -177,9 +134,7 @@ bool FullLoad(const Catalog& c, CLogFile& log, std::unique_ptr<CTXmlDb>& main) {
 void BM_BareParse(benchmark::State& state) {
   const Catalog& c = GetCatalog();
   for (auto _ : state) {
-    if (!BareParse(c.partner, c.grammar) || !BareParse(c.main, c.grammar)) {
-      state.SkipWithError("bare parse failed");
-    }
+    if (!BareParse(c)) state.SkipWithError("bare parse failed");
   }
 }
 
@@ -200,8 +155,9 @@ void BM_FullLoad(benchmark::State& state) {
 
 // The figure itself: each iteration times a bare parse and a full load back to
 // back, so that a busy machine slows both alike, and the median of the
-// per-pair ratios is reported.
+// per-pair ratios is reported, with the heap the loaded table holds per row.
 double g_ratio = 0.0;
+double g_heapPerRow = 0.0;
 
 void BM_LoadAgainstBareParse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -211,11 +167,16 @@ void BM_LoadAgainstBareParse(benchmark::State& state) {
   std::vector<double> ratios;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const bool bareOk = BareParse(c.partner, c.grammar) && BareParse(c.main, c.grammar);
+    const bool bareOk = BareParse(c);
+    const size_t heapBefore = benchsupport::HeapInUse();
     const auto t1 = Clock::now();
     std::unique_ptr<CTXmlDb> main;
     const bool fullOk = FullLoad(c, log, main);
     const auto t2 = Clock::now();
+    if (fullOk) {
+      g_heapPerRow = static_cast<double>(benchsupport::HeapInUse() - heapBefore) /
+                     static_cast<double>(main->GetRows()->size());
+    }
     main.reset();
     if (!bareOk || !fullOk) {
       state.SkipWithError("load failed");
@@ -228,6 +189,7 @@ void BM_LoadAgainstBareParse(benchmark::State& state) {
   std::sort(ratios.begin(), ratios.end());
   g_ratio = ratios[ratios.size() / 2];
   state.counters["ratio"] = g_ratio;
+  state.counters["heap_bytes_per_row"] = g_heapPerRow;
 }
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
@@ -243,10 +205,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_ratio > 0.0) {
-    std::printf("full load / bare validating parse = %.2f (median of paired runs; target <= 1.50)\n",
-                g_ratio);
+    std::printf("full load / bare progressive validating parse = %.2f (median of paired runs; target <= 1.30)\n"
+                "heap held per row = %.0f bytes\n",
+                g_ratio, g_heapPerRow);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(GetCatalog().dir, ec);
   return 0;
 }

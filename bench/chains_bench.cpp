@@ -2,7 +2,8 @@
 // cable and kept for every ordered pair of connector types) on a generated
 // catalog of 50 connector types, 500 cables, 20 adapters and 50 associated
 // cables, against the whole load of the same catalog in the same process: the
-// counter "pass_share" is the pass's part of the load time.
+// counter "pass_share" is the pass's part of the load time, printed with the
+// heap the loaded catalog holds per row.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,9 +11,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "bench/catalog_files.h"
 #include "catalog/database.h"
 #include "catalog/partial_match.h"
+#include "catalog/xml_db.h"
 #include "foundation/log_file.h"
 
 namespace {
@@ -25,7 +28,7 @@ constexpr int kAssociated = 50;
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-  static const fs::path folder = fs::temp_directory_path() / "tovrin-bench-chains";
+  static const fs::path folder = benchsupport::RunFolder() / "chains";
   return folder;
 }
 
@@ -138,14 +141,19 @@ void BM_CatalogLoad(benchmark::State& state) {
   double pass = 0;
   size_t keys = 0;
   size_t chains = 0;
+  double heapPerRow = 0;
   for (auto _ : state) {
     CLogFile log(logFile, false);
     log.SetLevel(CLogFile::kInfo);  // as the program runs
+    const size_t heapBefore = benchsupport::HeapInUse();
     CDatabase db(&log);
     const auto start = std::chrono::steady_clock::now();
     if (!db.SetPathAndLoad(Folder().string() + "/", "W_W")) state.SkipWithError("the load failed");
     load += Seconds(std::chrono::steady_clock::now() - start);
     state.PauseTiming();
+    size_t rows = 0;
+    for (const CTXmlDb* t : db.GetTablesInLoadOrder()) rows += t->GetRows() ? t->GetRows()->size() : 0;
+    heapPerRow = static_cast<double>(benchsupport::HeapInUse() - heapBefore) / static_cast<double>(rows);
     const auto passStart = std::chrono::steady_clock::now();
     db.BuildPartialMatches();
     pass += Seconds(std::chrono::steady_clock::now() - passStart);
@@ -157,6 +165,7 @@ void BM_CatalogLoad(benchmark::State& state) {
   state.counters["pass_share"] = load > 0 ? pass / load : 0;
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["stored_routes"] = static_cast<double>(chains);
+  state.counters["heap_bytes_per_row"] = heapPerRow;
 }
 
 }  // namespace

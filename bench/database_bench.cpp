@@ -1,24 +1,24 @@
 // The whole catalog load (table list, every table with its rows and keys, the
-// foreign values, the device pass and the menu) against a bare validating
-// SAX2 parse of the same generated files in the same process: the ratio is
-// what the catalog's own work costs on top of reading XML. Also reports the
-// heap held per loaded row.
+// foreign values, the device pass and the menu) against the bare progressive
+// validating parse of the same files in the same process, each grammar built
+// once as the loader does within one load: the ratio is what the catalog's
+// own work costs on top of reading XML (target: at most 1.6), printed with the
+// heap held per loaded row (target: at most 1.4 KB). Also the shipped sample
+// catalog's load against a bare parse of its files that builds every file's
+// grammar anew, as each load did before grammars were kept for the load
+// (target: at most 0.6).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-
-#include <xercesc/framework/LocalFileInputSource.hpp>
-#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/catalog_files.h"
 #include "catalog/database.h"
 #include "catalog/xml_db.h"
@@ -34,9 +34,11 @@ constexpr int kConnectors = 2000;
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-  static const fs::path folder = fs::temp_directory_path() / "tovrin-bench-catalog";
+  static const fs::path folder = benchsupport::RunFolder() / "catalog";
   return folder;
 }
+
+const std::string kShipped = std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose/Database";
 
 using benchcatalog::TableHead;
 using benchcatalog::WriteFile;
@@ -44,9 +46,8 @@ using benchcatalog::WriteFile;
 // The generated catalog: a family table, a connector table and 100 component
 // tables of 500 rows, each row with 12 values, two families and three
 // connectors, all named in the menu.
-std::vector<std::string> Generate() {
+void Generate() {
   const fs::path base = benchcatalog::FreshCatalogFolder(Folder().filename().string());
-  std::vector<std::string> files;
   std::string list = "<?xml version=\"1.0\"?>\n<DATABASE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                      "xsi:noNamespaceSchemaLocation=\"TableList.xsd\">\n";
   {
@@ -55,7 +56,6 @@ std::vector<std::string> Generate() {
                     "<KEY name=\"pk\" keyField=\"famk\" priority=\"primary\"/></DDL><DATA>\n";
     for (int f = 0; f < 20; ++f) t += "<ROW><famk>FAM" + std::to_string(f) + "</famk></ROW>\n";
     WriteFile(base / "family/Families.xml", t + "</DATA></TABLE>\n");
-    files.push_back((base / "family/Families.xml").string());
     list += "<Table name=\"Families.xml\" type=\"family\"/>\n";
   }
   {
@@ -67,7 +67,6 @@ std::vector<std::string> Generate() {
     for (int c = 0; c < kConnectors; ++c)
       t += "<ROW><gid>K" + std::to_string(c) + "</gid><cntl>Port</cntl><posw>3</posw></ROW>\n";
     WriteFile(base / "common/Connectors.xml", t + "</DATA></TABLE>\n");
-    files.push_back((base / "common/Connectors.xml").string());
     list += "<Table name=\"Connectors.xml\" globalIndexField=\"gid\"/>\n";
   }
   std::string menu = "<?xml version=\"1.0\"?>\n<DATABASE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -107,79 +106,115 @@ std::vector<std::string> Generate() {
     }
     menu += "</ENTRY_ID></MENU>\n";
     WriteFile(base / ("common/" + name + ".xml"), text + "</DATA></TABLE>\n");
-    files.push_back((base / ("common/" + name + ".xml")).string());
     list += "<Table name=\"" + name + ".xml\" globalIndexField=\"gid\"/>\n";
   }
   WriteFile(base / "TableList.xml", list + "</DATABASE>\n");
   WriteFile(base / "W_W/Menu.xml", menu + "</DATABASE>\n");
-  files.push_back((base / "TableList.xml").string());
-  files.push_back((base / "W_W/Menu.xml").string());
+}
+
+using CFileList = std::vector<std::pair<std::string, std::string>>;
+
+const CFileList& GeneratedFiles() {
+  static const CFileList files = (Generate(), benchcatalog::CatalogFiles(Folder()));
   return files;
 }
 
-const std::vector<std::string>& Files() {
-  static const std::vector<std::string> files = Generate();
-  return files;
-}
-
-// Baseline: every file parsed with the loader's validating features and a
-// handler that does nothing.
-bool BareParse(const std::vector<std::string>& files) {
-  for (const std::string& file : files) {
-    xercesc::DefaultHandler handler;
-    xercesc::SAX2XMLReaderImpl reader;
-    reader.setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-    reader.setFeature(xercesc::XMLUni::fgXercesSchema, true);
-    reader.setFeature(xercesc::XMLUni::fgSAX2CoreValidation, true);
-    reader.setFeature(xercesc::XMLUni::fgXercesDynamic, false);
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    foundation::XmlText path(file);
-    reader.parse(xercesc::LocalFileInputSource(path.get()));
-    if (reader.getErrorCount() != 0) return false;
-  }
+// Every file with the given parser; one parser object is one load.
+bool BareParse(const CFileList& files, bool cacheGrammars) {
+  benchsupport::CBareParser parser(cacheGrammars);
+  for (const auto& [file, grammar] : files)
+    if (!parser.Parse(file, grammar)) return false;
   return true;
 }
+
+struct CPairedFigures {
+  double ratio = 0;
+  double heapPerRow = 0;
+  double loadMs = 0;
+  double bareMs = 0;
+  size_t rows = 0;
+};
+
+CPairedFigures g_generated;
+CPairedFigures g_shipped;
 
 // Each iteration times a bare parse and a full load back to back, so that a
 // busy machine slows both alike; the median of the per-pair ratios is the
 // figure. The heap held per row is read after the load.
-void BM_DatabaseLoadAgainstBareParse(benchmark::State& state) {
+void RunPaired(benchmark::State& state, const std::string& base, const CFileList& files, bool cacheGrammars,
+               CPairedFigures& figures) {
   using Clock = std::chrono::steady_clock;
-  foundation::XmlPlatformInit();
-  const auto& files = Files();
-  const std::string logFile = (Folder() / "bench.log").string();
+  const std::string logFile = (benchsupport::RunFolder() / "bench.log").string();
   std::vector<double> ratios;
-  size_t rows = 0;
-  double bytesPerRow = 0;
+  std::vector<double> loads;
+  std::vector<double> bares;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const bool bareOk = BareParse(files);
+    const bool bareOk = BareParse(files, cacheGrammars);
     const auto t1 = Clock::now();
     CLogFile log(logFile, false);
     log.SetLevel(CLogFile::kInfo);  // as the program runs
-    const size_t before = mallinfo2().uordblks;
-    auto db = std::make_unique<CDatabase>(&log);
-    const bool loaded = db->SetPathAndLoad(Folder().string() + "/", "W_W");
+    const size_t before = benchsupport::HeapInUse();
     const auto t2 = Clock::now();
+    auto db = std::make_unique<CDatabase>(&log);
+    const bool loaded = db->SetPathAndLoad(base, "W_W");
+    const auto t3 = Clock::now();
     if (!bareOk || !loaded) {
       state.SkipWithError("a parse or the load failed");
-      break;
+      return;
     }
-    rows = 0;
-    for (const CTXmlDb* t : db->GetTablesInLoadOrder()) rows += t->GetRows() ? t->GetRows()->size() : 0;
-    bytesPerRow = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(rows);
-    ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
-                     std::chrono::duration<double>(t1 - t0).count());
+    figures.rows = 0;
+    for (const CTXmlDb* t : db->GetTablesInLoadOrder()) figures.rows += t->GetRows() ? t->GetRows()->size() : 0;
+    figures.heapPerRow =
+        static_cast<double>(benchsupport::HeapInUse() - before) / static_cast<double>(figures.rows);
+    const double bare = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double load = std::chrono::duration<double, std::milli>(t3 - t2).count();
+    ratios.push_back(load / bare);
+    loads.push_back(load);
+    bares.push_back(bare);
   }
   if (ratios.empty()) return;
-  std::sort(ratios.begin(), ratios.end());
-  state.counters["ratio"] = ratios[ratios.size() / 2];
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["heap_bytes_per_row"] = bytesPerRow;
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  figures.ratio = median(ratios);
+  figures.loadMs = median(loads);
+  figures.bareMs = median(bares);
+  state.counters["ratio"] = figures.ratio;
+  state.counters["rows"] = static_cast<double>(figures.rows);
+  state.counters["heap_bytes_per_row"] = figures.heapPerRow;
+}
+
+void BM_DatabaseLoadAgainstBareParse(benchmark::State& state) {
+  RunPaired(state, Folder().string() + "/", GeneratedFiles(), true, g_generated);
+}
+
+void BM_ShippedCatalogAgainstParseWithoutKeptGrammars(benchmark::State& state) {
+  static const CFileList files = benchcatalog::CatalogFiles(kShipped);
+  RunPaired(state, kShipped + "/", files, false, g_shipped);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DatabaseLoadAgainstBareParse)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ShippedCatalogAgainstParseWithoutKeptGrammars)->Unit(benchmark::kMillisecond)->Iterations(41);
+
+int main(int argc, char** argv) {
+  if (!foundation::XmlPlatformInit()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_generated.ratio > 0) {
+    std::printf("whole catalog (%zu rows): load / bare progressive parse, grammars kept = %.2f "
+                "(median of paired runs; target <= 1.60); heap per row = %.0f bytes (target <= 1434)\n",
+                g_generated.rows, g_generated.ratio, g_generated.heapPerRow);
+  }
+  if (g_shipped.ratio > 0) {
+    std::printf("shipped catalog (%zu rows): load %.2f ms, bare parse building each grammar anew %.2f ms, "
+                "ratio = %.2f (target <= 0.60); heap per row = %.0f bytes\n",
+                g_shipped.rows, g_shipped.loadMs, g_shipped.bareMs, g_shipped.ratio, g_shipped.heapPerRow);
+  }
+  return 0;
+}

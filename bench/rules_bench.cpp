@@ -2,11 +2,14 @@
 // files of the solution are read and tokenised), so it must stay far below a
 // millisecond for the shipped files. Baseline: opening and reading the same
 // 21 files without finding or tokenising them; tokenising their texts from
-// memory shows the compiler's own share, and a generated 1 MB program how it
-// scales with the size of a file.
+// memory shows the compiler's own share. The shipped programs are still
+// short, so a generated set of 21 programs of a few hundred lines each shows
+// what making a configuration will cost as they grow, and a generated 1 MB
+// program how the compiler scales with the size of a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "rules/rule_files.h"
 #include "rules/rule_program.h"
 
@@ -99,7 +103,7 @@ std::string GeneratedProgram() {
 }
 
 void BM_CompileGenerated1MB(benchmark::State& state) {
-  const std::string path = "/tmp/tovrin-rules-bench.txt";
+  const std::string path = (benchsupport::RunFolder() / "rules-1mb.txt").string();
   const std::string text = GeneratedProgram();
   std::ofstream(path, std::ios::binary) << text;
   std::size_t tokens = 0;
@@ -111,7 +115,67 @@ void BM_CompileGenerated1MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["tokens"] = static_cast<double>(tokens);
-  std::remove(path.c_str());
+}
+
+// One program of about 300 lines: a heading comment as the shipped programs
+// have, then rules of the shapes that placement, cabling and validation
+// programs take, each guarded by facts and ending in a return.
+std::string GeneratedRuleFile(std::size_t file) {
+  static const char* const kKinds[] = {"SERVER", "STORAGE", "SWITCH", "PDU", "UPS", "CONSOLE"};
+  std::string text =
+      "// Generated rules, file " + std::to_string(file) +
+      ".\n// Runs on its event with every object of the configuration in the working\n"
+      "// memory; EXIT ends the program, 0 starts it over.\n\n";
+  for (int rule = 0; rule < 24; ++rule) {
+    const std::string kind = kKinds[(file + static_cast<std::size_t>(rule)) % std::size(kKinds)];
+    const std::string n = std::to_string(rule);
+    if (rule % 2 == 0) {
+      text += "// Rule " + n + ": place every " + kind + " that still has a free power connector\n"
+              "if (Find(" + kind + ") && !Mode(BUILD) || Preference(DENSITY == " + n + "))\n{\n"
+              "\tPlaceAll(" + kind + " [AVAILABLECON, NATIVECONN(POWER >= 1), POSITION(YPOSITION < 42)]);\n"
+              "\tAddMessage(\"" + kind + " placed~in rack " + n + "\", 0x1F, 2.5);\n"
+              "\treturn 0;\n}\n\n";
+    } else {
+      text += "// Rule " + n + ": cable every " + kind + " to the console switch\n"
+              "if (Fact(AUTO_CONNECT) && Find(" + kind + " [NATIVECONN(CONSOLE >= 1)]) && !Fact(DONE_" + n + "))\n{\n"
+              "\tConnect(" + kind + ", CONSOLE_SWITCH, \"KVM~port " + n + "\");\n"
+              "\tAssert(DONE_" + n + ");\n"
+              "\treturn 0;\n}\n\n";
+    }
+  }
+  return text + "return EXIT;\n";
+}
+
+// The generated set, written once below the run's folder as a solution of
+// its own: the application directory to load it from.
+const std::string& GeneratedSet() {
+  static const std::string appDir = [] {
+    const std::filesystem::path rules = benchsupport::RunFolder() / "Generated" / "Rules";
+    std::filesystem::create_directories(rules);
+    std::size_t file = 0;
+    for (rules::RuleOwner owner : kOwners) {
+      for (std::string_view name : rules::RuleFilesOf(owner)) {
+        const std::string leaf(name.substr(name.find('\\') + 1));
+        std::ofstream(rules / leaf, std::ios::binary) << GeneratedRuleFile(file++);
+      }
+    }
+    return benchsupport::RunFolder().string() + "/";
+  }();
+  return appDir;
+}
+
+// What making a configuration will cost once the programs are of that size.
+void BM_CompileGeneratedSet(benchmark::State& state) {
+  const std::string& appDir = GeneratedSet();
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    tokens = 0;
+    for (rules::RuleOwner owner : kOwners) {
+      auto programs = rules::LoadRulePrograms(owner, appDir, "Generated\\", nullptr, nullptr);
+      for (const auto& program : programs) tokens += program->GetTokenCount();
+    }
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
 }
 
 }  // namespace
@@ -119,5 +183,6 @@ void BM_CompileGenerated1MB(benchmark::State& state) {
 BENCHMARK(BM_ReadShippedFilesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TokeniseShippedTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompileShippedFiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileGeneratedSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompileGenerated1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
