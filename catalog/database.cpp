@@ -7,6 +7,7 @@
 #include "catalog/catalog_row_factory.h"
 #include "catalog/dump.h"
 #include "catalog/fkey.h"
+#include "catalog/grammar_cache.h"
 #include "catalog/menu.h"
 #include "catalog/menu_entry.h"
 #include "catalog/partial_match.h"
@@ -121,20 +122,25 @@ bool CDatabase::LoadDb() {
     mtf = app_->GetIni().GetValue("MTF");
   }
 
+  // Every file of the load takes its grammar from here once it was built.
+  grammars_ = std::make_unique<CGrammarCache>();
   const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(path), basePath_,
-                                                 CatalogFileKind::kTableList, *this);
+                                                 CatalogFileKind::kTableList, *this, grammars_.get());
   if (!LogCatalogFileResult(log_, parsed, "CDatabase::LoadDb", path)) {
     error_ = true;
     // A table list that cannot even be opened ends the load at once.
     if (parsed.outcome == CSaxFileResult::kFirstStepFailed ||
-        parsed.outcome == CSaxFileResult::kNotRegularFile)
+        parsed.outcome == CSaxFileResult::kNotRegularFile) {
+      grammars_.reset();
       return false;
+    }
   }
 
   try {
     if (!error_) error_ = !LoadTables();
     if (!error_) {
       menu_ = std::make_unique<CTMenu>(log_, this);
+      menu_->SetGrammarCache(grammars_.get());
       error_ = !menu_->LoadMenu(countryFolder_);
     }
     if (!error_ && EqualsIgnoreCase(dump, "true")) DumpDatabase();
@@ -146,6 +152,7 @@ bool CDatabase::LoadDb() {
     LogTo(log_, CLogFile::kFatal, "Error in CDatabase::LoadDb");
     error_ = true;
   }
+  grammars_.reset();
   LogTo(log_, CLogFile::kInfo,
         error_ ? "Loading database end with error." : "Loading database end sucessfully.");
   return !error_;
@@ -183,8 +190,9 @@ std::unique_ptr<CTXmlDb> CDatabase::NewTable() {
   auto table = std::make_unique<CTXmlDb>(log_);
   table->SetOwner(this);
   table->SetRowFactory(&CCatalogRowFactory::Instance());
-  // Grammars are taken from the catalog's own folder only.
+  // Grammars are taken from the catalog's own folder only, each built once.
   table->SetGrammarRoot(basePath_);
+  table->SetGrammarCache(grammars_.get());
   return table;
 }
 

@@ -18,6 +18,7 @@
 
 class CBaseEntry;
 class CCablePartialMatches;
+class CGrammarCache;
 class CLogFile;
 class CMenuEntry;
 class CTBase;
@@ -172,6 +173,8 @@ class CDatabase : private ISaxFileHandler {
   std::unique_ptr<CPartialMatchMap> partialMatches_;
   std::unique_ptr<CCablePartialMatches> cablePartialMatches_;
   std::unique_ptr<CCablePartialMatches> cableAdapterPartialMatches_;
+  // The grammars of the load under way, built once per grammar file.
+  std::unique_ptr<CGrammarCache> grammars_;
   // The dump workers read the rows above: joined first in the destructor.
   CDumpWorkers dumpWorkers_{log_};
 };

@@ -22,7 +22,8 @@ bool CTMenu::LoadMenu(const std::string& folder) {
   const std::string file = folder + "Menu.xml";
   const std::string grammarRoot = database_ != nullptr ? database_->GetBasePath() : std::string();
   const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(file), grammarRoot,
-                                                 CatalogFileKind::kMenu, *this);
+                                                 CatalogFileKind::kMenu, *this, grammars_);
+  grammars_ = nullptr;  // they belong to one load
   if (!LogCatalogFileResult(log_, parsed, "CTMenu::LoadMenu", file)) {
     // A menu that cannot even be opened logs no end line.
     if (parsed.outcome == CSaxFileResult::kFirstStepFailed ||

@@ -10,6 +10,7 @@
 #include "catalog/sax_file_reader.h"
 
 class CDatabase;
+class CGrammarCache;
 class CLogFile;
 class CBaseEntry;
 class CMenuEntry;
@@ -25,6 +26,8 @@ class CTMenu : private ISaxFileHandler {
   /// Reads `folder` (a program path ending in a separator) + "Menu.xml". False
   /// after any error of the file; the part built so far stays.
   bool LoadMenu(const std::string& folder);
+  /// The grammars of the load under way, for the next LoadMenu only; not owned.
+  void SetGrammarCache(CGrammarCache* grammars) { grammars_ = grammars; }
   /// The tree, or null when no root was made.
   CMenuEntry* GetRoot() const { return root_.get(); }
   /// "voltage" of "DATABASE".
@@ -56,5 +59,6 @@ class CTMenu : private ISaxFileHandler {
   const CTKey* currentKey_ = nullptr;
   CDatabase* database_;
   CLogFile* log_;
+  CGrammarCache* grammars_ = nullptr;
   std::unique_ptr<CMenuEntry> root_;
 };

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "catalog/grammar_cache.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
 #include "foundation/log_file.h"
@@ -241,8 +242,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       // Includes and imports belong to the grammar itself; the grammar a file
       // names must be its kind's.
       if (resource->getResourceIdentifierType() == XMLResourceIdentifier::SchemaGrammar &&
-          !platform::EqualsIgnoreCase(std::filesystem::path(path).filename().string(),
-                                      kind_.grammar)) {
+          !IsKindGrammar(path)) {
         Refuse(foundation::Format("grammar [%s] is not the grammar of a %s (%s). File %s", location,
                                   kind_.what, kind_.grammar, realPath_));
         return;
@@ -253,8 +253,23 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     return source;
   }
 
+  /// The grammar file the document names at `location`, when it is one the
+  /// parse would accept; else empty text.
+  std::string ResolveOwnGrammar(const std::string& location) const {
+    const std::string path = ResolveGrammar(location, std::string(), realPath_, grammarRoot_);
+    return !path.empty() && IsKindGrammar(path) ? path : std::string();
+  }
+
+  /// True when a parser error or fatal error was reported, or input refused.
+  bool HasFailed() const { return failed_; }
+
  private:
+  bool IsKindGrammar(const std::string& path) const {
+    return platform::EqualsIgnoreCase(std::filesystem::path(path).filename().string(), kind_.grammar);
+  }
+
   void Report(int severity, const SAXParseException& e) {
+    if (severity >= CLogFile::kError) failed_ = true;
     Guard([&] {
       handler_.OnParserMessage(severity, foundation::ToUtf8(e.getMessage()),
                                static_cast<long>(e.getLineNumber()),
@@ -264,6 +279,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 
   void Refuse(const std::string& reason,
               ISaxFileHandler::Stop kind = ISaxFileHandler::Stop::kRefusedInput) noexcept {
+    failed_ = true;
     try {
       handler_.OnRefused(kind, reason);
     } catch (...) {
@@ -291,14 +307,35 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   const CKindGrammar& kind_;
   const Locator* locator_ = nullptr;
   size_t depth_ = 0;
+  bool failed_ = false;
   CUtf8Buffer name_;
   CUtf8Buffer text_;
+};
+
+// The parse's turn with the load's grammars, ended however the parse ends.
+class CGrammarTurn {
+ public:
+  CGrammarTurn(CGrammarCache* grammars, const CReader& reader) : grammars_(grammars) {
+    if (grammars_ != nullptr)
+      grammars_->BeginParse([&reader](const std::string& location) { return reader.ResolveOwnGrammar(location); });
+  }
+  ~CGrammarTurn() {
+    if (grammars_ != nullptr) grammars_->EndParse(clean_);
+  }
+  CGrammarTurn(const CGrammarTurn&) = delete;
+  CGrammarTurn& operator=(const CGrammarTurn&) = delete;
+  void SetClean(bool clean) { clean_ = clean; }
+
+ private:
+  CGrammarCache* grammars_;
+  bool clean_ = false;
 };
 
 }  // namespace
 
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
-                                CatalogFileKind kind, ISaxFileHandler& handler) {
+                                CatalogFileKind kind, ISaxFileHandler& handler,
+                                CGrammarCache* grammars) {
   CSaxFileResult result;
   if (!foundation::XmlPlatformInit()) {
     result.outcome = CSaxFileResult::kXmlException;
@@ -322,9 +359,17 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     foundation::XmlText systemId(realPath);
     LocalFileInputSource source(systemId.get());
     XMLPScanToken token;
-    // Declared last, so it goes first: the parser still refers to the source
-    // and the token until it is destroyed.
-    SAX2XMLReaderImpl parser;
+    CGrammarTurn turn(grammars, reader);
+    // Declared last, so it goes first: the parser still refers to the source,
+    // the token and the grammars until it is destroyed.
+    SAX2XMLReaderImpl parser(XMLPlatformUtils::fgMemoryManager,
+                             grammars != nullptr ? grammars->GetPool() : nullptr);
+    if (grammars != nullptr) {
+      // Grammars the parse builds go to the load's grammars, and those the
+      // file names are taken from there.
+      parser.setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
+      parser.setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
+    }
     parser.setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
     parser.setFeature(XMLUni::fgXercesSchema, true);
     parser.setFeature(XMLUni::fgXercesSchemaFullChecking, false);
@@ -349,6 +394,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
       if (parser.getErrorCount() != 0) break;
       more = parser.parseNext(token);
     }
+    turn.SetClean(parser.getErrorCount() == 0 && !reader.HasFailed());
     if (more) parser.parseReset(token);
   } catch (const SAXParseException& e) {
     result.outcome = CSaxFileResult::kParseException;

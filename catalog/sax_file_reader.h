@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class CGrammarCache;
 class CLogFile;
 class IXmlAttributes;
 
@@ -60,8 +61,11 @@ struct CSaxFileResult {
 /// and the parser has counted no error. The grammar the file names must be the
 /// grammar of `kind` and lie below `grammarRoot` (a program path; empty: the
 /// file's own folder). A path that exists but is no regular file is not parsed.
+/// With `grammars` (those of one load), the grammar file the file names is
+/// built at most once and taken from there by the files after it.
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
-                                CatalogFileKind kind, ISaxFileHandler& handler);
+                                CatalogFileKind kind, ISaxFileHandler& handler,
+                                CGrammarCache* grammars = nullptr);
 
 /// Logs an outcome that is not kCompleted in the catalog's words, with
 /// `where` naming the operation ("CDatabase::LoadDb"): level 4 for a first

@@ -31,6 +31,7 @@ bool CTXmlDb::LoadWithNls(const std::string& path, CTXmlDb* nlsPartner) {
 
 bool CTXmlDb::LoadDbFile(const std::string& path) {
   const bool loaded = ParseFile(path);
+  grammars_ = nullptr;  // they belong to one load
   if (!loaded) RemoveRowsFromGlobalIndex();
   return loaded;
 }
@@ -49,7 +50,7 @@ bool CTXmlDb::ParseFile(const std::string& path) {
   }
   realPath_ = platform::ResolvePath(path);
   abort_ = false;
-  const CSaxFileResult parsed = ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this);
+  const CSaxFileResult parsed = ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this, grammars_);
   switch (parsed.outcome) {
     case CSaxFileResult::kCompleted:
       break;

@@ -15,6 +15,7 @@
 #include "catalog/sax_file_reader.h"
 
 class CDatabase;
+class CGrammarCache;
 class CLogFile;
 class IRowFactory;
 class IXmlAttributes;
@@ -45,6 +46,9 @@ class CTXmlDb : private ISaxFileHandler {
   /// name are looked for; a grammar outside it is refused. Without it, only
   /// the table file's own folder is searched.
   void SetGrammarRoot(std::string_view folder) { grammarRoot_ = folder; }
+  /// The grammars of the load under way, for the next load of this table
+  /// only; not owned. Without them the file's grammar is built for it alone.
+  void SetGrammarCache(CGrammarCache* grammars) { grammars_ = grammars; }
 
   /// Loads a table file (a program path, resolved ignoring case), validated
   /// against the grammar it names. False when the file cannot be parsed, fails
@@ -124,5 +128,6 @@ class CTXmlDb : private ISaxFileHandler {
   CTXmlDb* subPartner_ = nullptr;
   const IRowFactory* rowFactory_ = nullptr;
   std::string grammarRoot_;
+  CGrammarCache* grammars_ = nullptr;
   std::string realPath_;
 };

@@ -1,0 +1,105 @@
+#include "catalog/grammar_cache.h"
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/framework/XMLSchemaDescription.hpp>
+#include <xercesc/util/RefArrayVectorOf.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
+
+#include <map>
+#include <vector>
+
+#include "foundation/xml_support.h"
+
+using namespace xercesc;
+
+// A pool that hands out grammars by the file a document names instead of by
+// target namespace. Within one parse it answers like the parser's own
+// grammar store: the grammar the root named, or one the parse built.
+class CGrammarCache::CPool : public XMLGrammarPoolImpl {
+ public:
+  CPool() : XMLGrammarPoolImpl(XMLPlatformUtils::fgMemoryManager) {}
+  ~CPool() override {
+    // The grammars go before the base class frees the string pool they use.
+    for (Grammar* grammar : owned_) delete grammar;
+  }
+  CPool(const CPool&) = delete;
+  CPool& operator=(const CPool&) = delete;
+
+  Grammar* retrieveGrammar(XMLGrammarDescription* description) override {
+    if (description == nullptr || description->getGrammarType() != Grammar::SchemaGrammarType)
+      return nullptr;
+    const std::string key = foundation::ToUtf8(description->getGrammarKey());
+    if (auto it = parseGrammars_.find(key); it != parseGrammars_.end()) return it->second;
+    const auto* schema = static_cast<const XMLSchemaDescription*>(description);
+    const RefArrayVectorOf<XMLCh>* hints = schema->getLocationHints();
+    if (!key.empty() || resolve_ == nullptr || hints == nullptr || hints->size() == 0) return nullptr;
+    const std::string path = resolve_(foundation::ToUtf8(hints->elementAt(0)));
+    if (path.empty()) return nullptr;
+    const auto kept = kept_.find(path);
+    if (kept == kept_.end()) {
+      wanted_ = path;  // built by this parse, kept for the next ones
+      return nullptr;
+    }
+    ++reuses_;
+    parseGrammars_.emplace(key, kept->second);
+    return kept->second;
+  }
+
+  // Offered the grammars a parse builds (the parsers cache what they build).
+  bool cacheGrammar(Grammar* grammar) override {
+    if (grammar == nullptr || grammar->getGrammarType() != Grammar::SchemaGrammarType ||
+        resolve_ == nullptr)
+      return false;  // the parser keeps it, as without the cache
+    owned_.push_back(grammar);
+    const std::string key = foundation::ToUtf8(grammar->getGrammarDescription()->getGrammarKey());
+    parseGrammars_.emplace(key, grammar);
+    if (key.empty() && !wanted_.empty() && built_ == nullptr) {
+      built_ = grammar;
+    } else {
+      alone_ = false;
+    }
+    return true;
+  }
+
+  void BeginParse(std::function<std::string(const std::string&)> resolve) {
+    resolve_ = std::move(resolve);
+  }
+
+  void EndParse(bool clean) {
+    if (built_ != nullptr && clean && alone_) kept_.emplace(wanted_, built_);
+    resolve_ = nullptr;
+    wanted_.clear();
+    built_ = nullptr;
+    alone_ = true;
+    parseGrammars_.clear();
+  }
+
+  int GetGrammarCount() const { return static_cast<int>(kept_.size()); }
+  int GetReuseCount() const { return reuses_; }
+
+ private:
+  std::function<std::string(const std::string&)> resolve_;
+  // Every grammar handed over, kept or not: those not kept may still be
+  // referred to by the ones that are.
+  std::vector<Grammar*> owned_;
+  std::map<std::string, Grammar*> kept_;  // by the real path of the grammar file
+  int reuses_ = 0;
+  // The parse under way.
+  std::map<std::string, Grammar*> parseGrammars_;  // by target namespace
+  std::string wanted_;
+  Grammar* built_ = nullptr;
+  bool alone_ = true;
+};
+
+CGrammarCache::CGrammarCache() : pool_(std::make_unique<CPool>()) {}
+CGrammarCache::~CGrammarCache() = default;
+
+int CGrammarCache::GetGrammarCount() const { return pool_->GetGrammarCount(); }
+int CGrammarCache::GetReuseCount() const { return pool_->GetReuseCount(); }
+XMLGrammarPool* CGrammarCache::GetPool() { return pool_.get(); }
+
+void CGrammarCache::BeginParse(std::function<std::string(const std::string& location)> resolve) {
+  pool_->BeginParse(std::move(resolve));
+}
+
+void CGrammarCache::EndParse(bool clean) { pool_->EndParse(clean); }

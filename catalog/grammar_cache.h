@@ -1,0 +1,45 @@
+// The grammars of one catalog load: each grammar file is built once, by the
+// first file that names it, and every later file that names the same file
+// takes it from here. The catalog's grammars have no target namespace, so
+// they are kept by file, never mixed in one pool keyed by namespace; a file
+// that names no grammar, or another one, finds nothing here and is validated
+// exactly as without the cache.
+#pragma once
+
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class XMLGrammarPool;
+XERCES_CPP_NAMESPACE_END
+
+class CGrammarCache {
+ public:
+  CGrammarCache();
+  ~CGrammarCache();
+  CGrammarCache(const CGrammarCache&) = delete;
+  CGrammarCache& operator=(const CGrammarCache&) = delete;
+
+  /// The number of grammar files kept.
+  int GetGrammarCount() const;
+  /// The number of parses that took their grammar from here.
+  int GetReuseCount() const;
+
+  // The catalog reader's side (catalog/sax_file_reader.cpp).
+  /// The pool the parsers of the load are made with.
+  xercesc::XMLGrammarPool* GetPool();
+  /// Starts a parse: `resolve` turns the grammar a file names into the real
+  /// path of that grammar file, or empty text for one the parse refuses.
+  void BeginParse(std::function<std::string(const std::string& location)> resolve);
+  /// Ends the parse. A grammar it built is kept for the next files when the
+  /// parse was `clean` (no error, so none in the grammar either) and the
+  /// grammar came alone, without grammars of other namespaces.
+  void EndParse(bool clean);
+
+ private:
+  class CPool;
+  std::unique_ptr<CPool> pool_;
+};
