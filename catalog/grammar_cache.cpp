@@ -33,7 +33,7 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
     const auto* schema = static_cast<const XMLSchemaDescription*>(description);
     const RefArrayVectorOf<XMLCh>* hints = schema->getLocationHints();
     if (!key.empty() || resolve_ == nullptr || hints == nullptr || hints->size() == 0) return nullptr;
-    const std::string path = resolve_(foundation::ToUtf8(hints->elementAt(0)));
+    const std::string path = Resolve(foundation::ToUtf8(hints->elementAt(0)));
     if (path.empty()) return nullptr;
     const auto kept = kept_.find(path);
     if (kept == kept_.end()) {
@@ -61,7 +61,8 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
     return true;
   }
 
-  void BeginParse(std::function<std::string(const std::string&)> resolve) {
+  void BeginParse(const std::string& context, std::function<std::string(const std::string&)> resolve) {
+    context_ = context;
     resolve_ = std::move(resolve);
   }
 
@@ -78,7 +79,18 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
   int GetReuseCount() const { return reuses_; }
 
  private:
+  // Resolving looks at the file system; the same location in the same
+  // context always gives the same file.
+  const std::string& Resolve(const std::string& location) {
+    const auto key = std::make_pair(context_, location);
+    auto it = resolved_.find(key);
+    if (it == resolved_.end()) it = resolved_.emplace(key, resolve_(location)).first;
+    return it->second;
+  }
+
   std::function<std::string(const std::string&)> resolve_;
+  std::string context_;
+  std::map<std::pair<std::string, std::string>, std::string> resolved_;
   // Every grammar handed over, kept or not: those not kept may still be
   // referred to by the ones that are.
   std::vector<Grammar*> owned_;
@@ -98,8 +110,9 @@ int CGrammarCache::GetGrammarCount() const { return pool_->GetGrammarCount(); }
 int CGrammarCache::GetReuseCount() const { return pool_->GetReuseCount(); }
 XMLGrammarPool* CGrammarCache::GetPool() { return pool_.get(); }
 
-void CGrammarCache::BeginParse(std::function<std::string(const std::string& location)> resolve) {
-  pool_->BeginParse(std::move(resolve));
+void CGrammarCache::BeginParse(const std::string& context,
+                               std::function<std::string(const std::string& location)> resolve) {
+  pool_->BeginParse(context, std::move(resolve));
 }
 
 void CGrammarCache::EndParse(bool clean) { pool_->EndParse(clean); }

@@ -32,8 +32,12 @@ class CGrammarCache {
   /// The pool the parsers of the load are made with.
   xercesc::XMLGrammarPool* GetPool();
   /// Starts a parse: `resolve` turns the grammar a file names into the real
-  /// path of that grammar file, or empty text for one the parse refuses.
-  void BeginParse(std::function<std::string(const std::string& location)> resolve);
+  /// path of that grammar file, or empty text for one the parse refuses. Its
+  /// answers depend only on `context` (what the file's folder, the grammar
+  /// folder and the kind of file make of a location), so they are kept for the
+  /// parses of the same context: files do not move during a load.
+  void BeginParse(const std::string& context,
+                  std::function<std::string(const std::string& location)> resolve);
   /// Ends the parse. A grammar it built is kept for the next files when the
   /// parse was `clean` (no error, so none in the grammar either) and the
   /// grammar came alone, without grammars of other namespaces.

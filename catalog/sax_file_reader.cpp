@@ -260,6 +260,11 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     return !path.empty() && IsKindGrammar(path) ? path : std::string();
   }
 
+  /// What ResolveOwnGrammar's answers depend on besides the location.
+  std::string GetGrammarContext() const {
+    return platform::DirectoryOf(realPath_) + '\n' + grammarRoot_ + '\n' + std::string(kind_.grammar);
+  }
+
   /// True when a parser error or fatal error was reported, or input refused.
   bool HasFailed() const { return failed_; }
 
@@ -316,8 +321,10 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 class CGrammarTurn {
  public:
   CGrammarTurn(CGrammarCache* grammars, const CReader& reader) : grammars_(grammars) {
-    if (grammars_ != nullptr)
-      grammars_->BeginParse([&reader](const std::string& location) { return reader.ResolveOwnGrammar(location); });
+    if (grammars_ != nullptr) {
+      grammars_->BeginParse(reader.GetGrammarContext(),
+                            [&reader](const std::string& location) { return reader.ResolveOwnGrammar(location); });
+    }
   }
   ~CGrammarTurn() {
     if (grammars_ != nullptr) grammars_->EndParse(clean_);
