@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "catalog/database.h"
 #include "catalog/tcomponent.h"
 #include "foundation/log_file.h"
@@ -24,7 +25,7 @@ constexpr int kRacks = 40;
 constexpr int kUnitsPerRack = 42;
 
 CDatabase& Catalog() {
-  static CLogFile log((std::filesystem::temp_directory_path() / "tovrin-bench-model.log").string(), false);
+  static CLogFile log((benchsupport::RunFolder() / "bench.log").string(), false);
   static CDatabase* db = [] {
     auto* d = new CDatabase(&log);
     InstallModelFactory(*d);
