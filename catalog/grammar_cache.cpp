@@ -103,16 +103,21 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
   bool alone_ = true;
 };
 
-CGrammarCache::CGrammarCache() : pool_(std::make_unique<CPool>()) {}
+// The pool is a Xerces object: the platform comes first. Without it nothing
+// is kept, and every file builds its grammar as without the cache.
+CGrammarCache::CGrammarCache()
+    : pool_(foundation::XmlPlatformInit() ? std::make_unique<CPool>() : nullptr) {}
 CGrammarCache::~CGrammarCache() = default;
 
-int CGrammarCache::GetGrammarCount() const { return pool_->GetGrammarCount(); }
-int CGrammarCache::GetReuseCount() const { return pool_->GetReuseCount(); }
+int CGrammarCache::GetGrammarCount() const { return pool_ != nullptr ? pool_->GetGrammarCount() : 0; }
+int CGrammarCache::GetReuseCount() const { return pool_ != nullptr ? pool_->GetReuseCount() : 0; }
 XMLGrammarPool* CGrammarCache::GetPool() { return pool_.get(); }
 
 void CGrammarCache::BeginParse(const std::string& context,
                                std::function<std::string(const std::string& location)> resolve) {
-  pool_->BeginParse(context, std::move(resolve));
+  if (pool_ != nullptr) pool_->BeginParse(context, std::move(resolve));
 }
 
-void CGrammarCache::EndParse(bool clean) { pool_->EndParse(clean); }
+void CGrammarCache::EndParse(bool clean) {
+  if (pool_ != nullptr) pool_->EndParse(clean);
+}

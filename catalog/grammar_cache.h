@@ -29,7 +29,8 @@ class CGrammarCache {
   int GetReuseCount() const;
 
   // The catalog reader's side (catalog/sax_file_reader.cpp).
-  /// The pool the parsers of the load are made with.
+  /// The pool the parsers of the load are made with; null when the XML
+  /// platform could not be started.
   xercesc::XMLGrammarPool* GetPool();
   /// Starts a parse: `resolve` turns the grammar a file names into the real
   /// path of that grammar file, or empty text for one the parse refuses. Its

@@ -369,9 +369,9 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     CGrammarTurn turn(grammars, reader);
     // Declared last, so it goes first: the parser still refers to the source,
     // the token and the grammars until it is destroyed.
-    SAX2XMLReaderImpl parser(XMLPlatformUtils::fgMemoryManager,
-                             grammars != nullptr ? grammars->GetPool() : nullptr);
-    if (grammars != nullptr) {
+    XMLGrammarPool* pool = grammars != nullptr ? grammars->GetPool() : nullptr;
+    SAX2XMLReaderImpl parser(XMLPlatformUtils::fgMemoryManager, pool);
+    if (pool != nullptr) {
       // Grammars the parse builds go to the load's grammars, and those the
       // file names are taken from there.
       parser.setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
