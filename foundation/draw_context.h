@@ -22,6 +22,8 @@ struct DrawRect {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
+  /// True when left ≤ x < right and top ≤ y < bottom.
+  bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
   bool operator==(const DrawRect&) const = default;
 };
 

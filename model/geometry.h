@@ -1,7 +1,10 @@
 // Points and rectangles of the configuration model in drawing units (one rack
 // unit is 6 units; y grows downwards, so a component's bottom edge is its
-// largest y).
+// largest y). A model rectangle is the rectangle the drawing seam takes, so
+// it is drawn as it is.
 #pragma once
+
+#include "foundation/draw_context.h"
 
 namespace model {
 
@@ -12,17 +15,6 @@ struct CPoint {
 };
 
 /// Right and bottom lie outside the rectangle, as on a device context.
-struct CRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  /// True when left ≤ x < right and top ≤ y < bottom.
-  bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-  bool operator==(const CRect&) const = default;
-};
+using CRect = foundation::DrawRect;
 
 }  // namespace model

@@ -45,11 +45,7 @@ void CGroupComponent::SetPositionW(float mm) {
 
 void CGroupComponent::SetPositionH(float mm) {
   IComponent::SetPositionH(mm);
-  float h = mm;
-  for (const auto& member : Children()) {
-    member->SetPositionH(h);
-    h += member->GetHeight();
-  }
+  Stack(mm, &IComponent::SetPositionH);
 }
 
 void CGroupComponent::SetOffsetW(float mm) {
@@ -59,9 +55,13 @@ void CGroupComponent::SetOffsetW(float mm) {
 
 void CGroupComponent::SetOffsetH(float mm) {
   IComponent::SetOffsetH(mm);
-  float h = mm;
+  Stack(mm, &IComponent::SetOffsetH);
+}
+
+void CGroupComponent::Stack(float bottom, void (IComponent::*set)(float)) {
+  float h = bottom;
   for (const auto& member : Children()) {
-    member->SetOffsetH(h);
+    (member.get()->*set)(h);
     h += member->GetHeight();
   }
 }

@@ -38,4 +38,8 @@ class CGroupComponent : public IComponentContainer {
   float GetHeight() const override;
   float GetWidth() const override;
   float GetWeight() const override;
+
+ private:
+  // Sets the members one above the other from `bottom` up, through `set`.
+  void Stack(float bottom, void (IComponent::*set)(float));
 };

@@ -250,8 +250,8 @@ void IComponent::DrawPicture(foundation::IDrawContext& dc, const model::CRect& r
   // Turned components show their side pictures where the row has them.
   const int which = base_ == CTComponent::kBase1 || base_ == CTComponent::kBase2 ? base_ : CTComponent::kUpright;
   const CDib* picture = row_->GetBitmap(row_->GetBitmapName(which).empty() ? CTComponent::kUpright : which);
-  if (picture != nullptr && picture->IsValid() && picture->Draw(dc, model::ToDrawRect(r)) > 0) return;
-  dc.FrameRect(model::ToDrawRect(r), kMissingPictureColour);
+  if (picture != nullptr && picture->IsValid() && picture->Draw(dc, r) > 0) return;
+  dc.FrameRect(r, kMissingPictureColour);
 }
 
 bool IComponent::HasConnections() const { return device_->HasConnections(); }

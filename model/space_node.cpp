@@ -78,7 +78,7 @@ void CSpaceNode::Unreserve() {
 
 void CSpaceNode::DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const {
   if (picture == nullptr || !picture->IsValid()) return;
-  picture->Draw(dc, model::ToDrawRect(model::ZoomRect(rect_, x, y, zoom)));
+  picture->Draw(dc, model::ZoomRect(rect_, x, y, zoom));
 }
 
 bool CSpaceNode::AllocateChildren(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,

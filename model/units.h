@@ -2,7 +2,6 @@
 // units; zoom is given in tenths of full size.
 #pragma once
 
-#include "foundation/draw_context.h"
 #include "model/geometry.h"
 
 namespace model {
@@ -21,7 +20,5 @@ int ClampZoom(int zoom);
 /// `rect` moved by (-x, -y), then each coordinate × zoom / 10 with the zoom
 /// clamped first, truncated toward zero.
 CRect ZoomRect(const CRect& rect, int x, int y, int zoom);
-
-inline foundation::DrawRect ToDrawRect(const CRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace model

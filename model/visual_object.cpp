@@ -75,7 +75,7 @@ void CVisualObject::SetSpaceList(std::unique_ptr<CSpaceList> spaces) { spaces_ =
 
 void CVisualObject::DrawFrame(foundation::IDrawContext& dc, int x, int y, std::uint32_t colour,
                               int zoom) const {
-  dc.FrameRect(model::ToDrawRect(model::ZoomRect(rect_, x, y, zoom)), colour);
+  dc.FrameRect(model::ZoomRect(rect_, x, y, zoom), colour);
 }
 
 CVisualObject* CVisualObject::FindAncestor(std::string_view typeName) const {

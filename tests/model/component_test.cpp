@@ -16,6 +16,7 @@
 namespace {
 
 using modeltest::CTestArea;
+using modeltest::Mount;
 using modeltest::Row;
 using modeltest::SpaceRow;
 
@@ -170,9 +171,8 @@ TEST_F(ComponentTest, TooltipsAndBayLabels) {
   EXPECT_EQ(server->GetTooltipText(nullptr), "[TR-1] Server");
   EXPECT_EQ(Make("HIDDEN")->GetTooltipText(nullptr), "Part");  // internal status 2: no part number
   CTestArea suite(&services_);
-  auto made = Make("BOX");
-  IComponent* box = made.get();
-  ASSERT_EQ(suite.AddChild(made.release()), 0);
+  IComponent* box = Mount(*this, suite, "BOX").second;
+  ASSERT_NE(box, nullptr);
   // The box stands from y 0 to 12: its lower space holds y 6..12.
   const model::CPoint lower{10, 9};
   EXPECT_EQ(box->GetTooltipText(&lower), "Box unit 16");  // the tooltip label and the space's
@@ -195,9 +195,8 @@ TEST_F(ComponentTest, TooltipsAndBayLabels) {
 
 TEST_F(ComponentTest, BayLabelsFollowTheNumberOfTheSpaceAndTheBays) {
   CTestArea suite(&services_);
-  auto made = Make("LABELS");
-  IComponent* labels = made.get();
-  ASSERT_EQ(suite.AddChild(made.release()), 0);
+  IComponent* labels = Mount(*this, suite, "LABELS").second;
+  ASSERT_NE(labels, nullptr);
   struct Case {
     int bays;
     const char* label;
@@ -238,9 +237,8 @@ TEST_F(ComponentTest, AssociatedComponentsFollowTheirOwnersParent) {
   // Without a parent the name to match is empty: only the one meant anywhere.
   EXPECT_EQ(descriptions(owner->GetChildList()), (std::vector<std::string>{"Anywhere"}));
   CTestArea suite(&services_);
-  auto made = Make("BOX");
-  IComponent* box = made.get();
-  ASSERT_EQ(suite.AddChild(made.release()), 0);  // named "A"
+  IComponent* box = Mount(*this, suite, "BOX").second;  // named "A"
+  ASSERT_NE(box, nullptr);
   IComponent* o = owner.release();
   ASSERT_EQ(box->AddChild(o), 0);
   EXPECT_EQ(descriptions(o->GetChildList()), (std::vector<std::string>{"For A"}));
@@ -262,12 +260,10 @@ TEST_F(ComponentTest, AssociatedComponentsFollowTheirOwnersParent) {
 
 TEST_F(ComponentTest, TreeWalks) {
   CTestArea suite(&services_);
-  auto made = Make("BOX");
-  IComponent* box = made.get();
-  ASSERT_EQ(suite.AddChild(made.release()), 0);
-  auto inner = Make("CARD");
-  IComponent* card = inner.get();
-  ASSERT_EQ(box->AddChild(inner.release()), 0);
+  IComponent* box = Mount(*this, suite, "BOX").second;
+  ASSERT_NE(box, nullptr);
+  IComponent* card = Mount(*this, *box, "CARD").second;
+  ASSERT_NE(card, nullptr);
   EXPECT_EQ(box->FindAncestor("SUITE"), &suite);
   EXPECT_EQ(box->FindAncestor("RACK"), nullptr);  // itself is not an ancestor
   EXPECT_EQ(card->FindAncestor("RACK"), box);
@@ -293,9 +289,8 @@ TEST_F(ComponentTest, CableRoutePointsLeaveTowardsTheRack) {
   box->SetOffsetW(100.0f);
   box->SetOffsetH(200.0f);
   box->SetOffsetD(300.0f);
-  auto inner = Make("SRV");
-  IComponent* server = inner.get();
-  ASSERT_EQ(box->AddChild(inner.release()), 0);  // offsets 0, 0, 0 in the box
+  IComponent* server = Mount(*this, *box, "SRV").second;  // offsets 0, 0, 0 in the box
+  ASSERT_NE(server, nullptr);
   std::vector<SCablePoint> path{{1.0f, 2.0f, 3.0f}};
   SCableRoute route;
   route.side = 1;
@@ -315,12 +310,10 @@ TEST_F(ComponentTest, CableRoutePointsLeaveTowardsTheRack) {
 
 TEST_F(ComponentTest, LocationsOfSpecialKinds) {
   CTestArea suite(&services_);
-  auto made = Make("BOX");
-  IComponent* box = made.get();
-  ASSERT_EQ(suite.AddChild(made.release()), 0);
-  auto inner = Make("SRV");
-  IComponent* server = inner.get();
-  ASSERT_EQ(box->AddChild(inner.release()), 0);
+  IComponent* box = Mount(*this, suite, "BOX").second;
+  ASSERT_NE(box, nullptr);
+  IComponent* server = Mount(*this, *box, "SRV").second;
+  ASSERT_NE(server, nullptr);
   EXPECT_EQ(server->GetLocation(), "A16");  // the box's name and the label of its first space
   box->SetHidePrintLocation(1);
   EXPECT_EQ(server->GetLocation(), "16");   // the name is left out
@@ -330,9 +323,8 @@ TEST_F(ComponentTest, LocationsOfSpecialKinds) {
   box->SetHidePrintLocation(2);
   EXPECT_EQ(box->GetLocation(), "A");          // its own name instead of its path
   // A suite-level option answers the suite's tooltip.
-  auto option = Make("SUITE_OPTION");
-  IComponent* o = option.get();
-  ASSERT_EQ(suite.AddChild(option.release()), 0);
+  IComponent* o = Mount(*this, suite, "SUITE_OPTION").second;
+  ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->GetLocation(), "Suite");
   EXPECT_EQ(Make("SRV")->GetLocationPath(), "");  // no parent, no path
 }

@@ -134,20 +134,12 @@ inline std::unique_ptr<IComponent> Make(const CTBase* row) {
   return std::unique_ptr<IComponent>(row != nullptr ? row->CreateComponent() : nullptr);
 }
 
-/// The shipped sample catalog with the model's factory and a picture document.
-class CSampleCatalog : public catalogtest::LogFixture {
- protected:
-  void SetUp() override {
-    LogFixture::SetUp();
-    db_ = std::make_unique<CDatabase>(log_.get());
-    db_->SetServices(nullptr, &document_);
-    InstallModelFactory(*db_);
-    ASSERT_TRUE(db_->SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W"))
-        << LogText();
-  }
-
+/// A test base with a catalog that makes the model's components: a picture
+/// document, the services handed to the tree's top, and the loaded catalog.
+template <class Base>
+class CModelCatalog : public Base {
  public:
-  /// A new component of the sample row; fails the test when there is none.
+  /// A new component of the row; fails the test when there is none.
   std::unique_ptr<IComponent> Make(std::string_view gid) {
     const CTBase* row = db_->GetTBase(gid);
     EXPECT_NE(row, nullptr) << gid;
@@ -155,9 +147,26 @@ class CSampleCatalog : public catalogtest::LogFixture {
   }
 
  protected:
+  /// Loads the catalog folder (a program path) with the model's factory.
+  bool LoadCatalog(const std::string& folder) {
+    db_ = std::make_unique<CDatabase>(this->log_.get());
+    db_->SetServices(nullptr, &document_);
+    InstallModelFactory(*db_);
+    return db_->SetPathAndLoad(folder, "W_W");
+  }
+
   CPictureDocument document_;
   CModelServices services_{&document_, nullptr};
   std::unique_ptr<CDatabase> db_;
+};
+
+/// The shipped sample catalog with the model's factory and a picture document.
+class CSampleCatalog : public CModelCatalog<catalogtest::LogFixture> {
+ protected:
+  void SetUp() override {
+    LogFixture::SetUp();
+    ASSERT_TRUE(LoadCatalog(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\")) << LogText();
+  }
 };
 
 /// A value of a small catalog row, or a list of keys (a relation).
@@ -306,7 +315,7 @@ inline constexpr std::string_view kEmptySpaceDdl = R"(
 
 /// A catalog written for one test: families, empty spaces, components,
 /// containers, compartments and groups, loaded with the model's factory.
-class CSmallCatalog : public catalogtest::CMiniCatalog {
+class CSmallCatalog : public CModelCatalog<catalogtest::CMiniCatalog> {
  protected:
   struct STables {
     std::vector<std::string> families;       // component family keys
@@ -348,23 +357,8 @@ class CSmallCatalog : public catalogtest::CMiniCatalog {
       <Table name="Containers.xml" globalIndexField="gid"/>
       <Table name="Groups.xml" globalIndexField="gid"/>)");
     Menu(R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)");
-    db_ = std::make_unique<CDatabase>(log_.get());
-    db_->SetServices(nullptr, &document_);
-    InstallModelFactory(*db_);
-    ASSERT_TRUE(db_->SetPathAndLoad(Base(), "W_W")) << LogText();
+    ASSERT_TRUE(LoadCatalog(Base())) << LogText();
   }
-
- public:
-  std::unique_ptr<IComponent> Make(std::string_view gid) {
-    const CTBase* row = db_->GetTBase(gid);
-    EXPECT_NE(row, nullptr) << gid;
-    return modeltest::Make(row);
-  }
-
- protected:
-  CPictureDocument document_;
-  CModelServices services_{&document_, nullptr};
-  std::unique_ptr<CDatabase> db_;
 };
 
 }  // namespace modeltest
