@@ -39,6 +39,16 @@ class ReentrantPrompt : public testsupport::CScriptedPrompt {
   std::function<void()> whileShown;
 };
 
+constexpr int kFailed = CRuleInterpreter::kRunFailed;
+
+struct RunCase {
+  const char* label;
+  const char* program;
+  int result;
+  std::size_t compileErrors;
+  const char* runError;  // part of the interpreter's log entry, or null for none
+};
+
 class RuleInterpreterTest : public ::testing::Test {
  protected:
   RuleInterpreterTest() : log_(dir_.dir() + "rules.log", false), program_(&prompt_, &log_) {}
@@ -58,6 +68,22 @@ class RuleInterpreterTest : public ::testing::Test {
         entries.push_back(line.substr(line.find("CRuleInterpreter::")));
     return entries;
   }
+  // Runs the case's program and checks its result, its compile errors and the
+  // one log entry of the interpreter it expects (or that there is none).
+  void ExpectRun(const RunCase& c, const std::vector<std::string>& facts = {}) {
+    SCOPED_TRACE(c.label);
+    const std::size_t logged = RunErrors().size();
+    EXPECT_EQ(RunText(c.program, facts), c.result);
+    EXPECT_EQ(CompileErrors(), c.compileErrors);
+    const std::vector<std::string> errors = RunErrors();
+    if (c.runError == nullptr) {
+      EXPECT_EQ(errors.size(), logged);
+      return;
+    }
+    ASSERT_EQ(errors.size(), logged + 1);
+    EXPECT_NE(errors.back().find("CRuleInterpreter::Run Rules/Test.txt: "), std::string::npos);
+    EXPECT_NE(errors.back().find(c.runError), std::string::npos) << errors.back();
+  }
   std::vector<std::string> MessageKinds() const {
     std::vector<std::string> kinds;
     for (const auto& item : interpreter_->GetMemory().GetMessages())
@@ -70,16 +96,6 @@ class RuleInterpreterTest : public ::testing::Test {
   CLogFile log_;
   CRuleProgram program_;
   std::unique_ptr<CRuleInterpreter> interpreter_;
-};
-
-constexpr int kFailed = CRuleInterpreter::kRunFailed;
-
-struct RunCase {
-  const char* label;
-  const char* program;
-  int result;
-  std::size_t compileErrors;
-  const char* runError;  // part of the interpreter's log entry, or null for none
 };
 
 TEST_F(RuleInterpreterTest, ResultCodes) {
@@ -102,20 +118,7 @@ TEST_F(RuleInterpreterTest, ResultCodes) {
       {"2.8 the error text of an unreadable file", "ERROR READING FILE: /x/Rules/Build.txt",
        kFailed, 0, "ran past"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const std::size_t logged = RunErrors().size();
-    EXPECT_EQ(RunText(c.program), c.result);
-    EXPECT_EQ(CompileErrors(), c.compileErrors);
-    const std::vector<std::string> errors = RunErrors();
-    if (c.runError == nullptr) {
-      EXPECT_EQ(errors.size(), logged);
-    } else {
-      ASSERT_EQ(errors.size(), logged + 1);
-      EXPECT_NE(errors.back().find("CRuleInterpreter::Run Rules/Test.txt: "), std::string::npos);
-      EXPECT_NE(errors.back().find(c.runError), std::string::npos) << errors.back();
-    }
-  }
+  for (const auto& c : cases) ExpectRun(c);
 }
 
 TEST_F(RuleInterpreterTest, ReturnOfZeroStartsOverWithTheMemoryKept) {
@@ -145,11 +148,7 @@ TEST_F(RuleInterpreterTest, IfWithoutElse) {
        0, nullptr},
       {"1.7 a block ends at its return", "{ { return 3; } return 5; } return 4;", 3, 0, nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(RunText(c.program, {"A"}), c.result);
-    EXPECT_EQ(CompileErrors(), c.compileErrors);
-  }
+  for (const auto& c : cases) ExpectRun(c, {"A"});
   prompt_.Clear();
   RunText("if (Mode(B)) return 3; } return 4;");
   ASSERT_EQ(prompt_.shown().size(), 1u);
@@ -198,11 +197,7 @@ TEST_F(RuleInterpreterTest, EveryTermIsEvaluated) {
       {"1.1 false && ...", "if (Mode(B) && Mode(42)) { return 1; } return 2;", 2, 1, nullptr},
       {"1.2 true || ...", "if (Mode(A) || Mode(42)) { return 1; } return 2;", 1, 1, nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(RunText(c.program, {"A"}), c.result);
-    EXPECT_EQ(CompileErrors(), c.compileErrors);
-  }
+  for (const auto& c : cases) ExpectRun(c, {"A"});
 }
 
 TEST_F(RuleInterpreterTest, RuleMarksLastForTheRun) {
@@ -275,19 +270,7 @@ TEST_F(RuleInterpreterTest, BadProgramsEndAndSayWhy) {
       {"1.6 a value that is not one", "return RACK;", kFailed, 0, "limit of restarts"},
       {"1.7 an unclosed argument list", "DeleteRule(1; return 7;", kFailed, 2, "ran past"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const std::size_t logged = RunErrors().size();
-    EXPECT_EQ(RunText(c.program, {"A"}), c.result);
-    EXPECT_EQ(CompileErrors(), c.compileErrors);
-    const std::vector<std::string> errors = RunErrors();
-    if (c.runError == nullptr) {
-      EXPECT_EQ(errors.size(), logged);
-    } else {
-      ASSERT_EQ(errors.size(), logged + 1);
-      EXPECT_NE(errors.back().find(c.runError), std::string::npos) << errors.back();
-    }
-  }
+  for (const auto& c : cases) ExpectRun(c, {"A"});
   // However many errors, one box per program.
   EXPECT_LE(prompt_.shown().size(), cases.size());
 }
