@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "catalog/database.h"
 #include "catalog/tbase.h"
 #include "foundation/log_file.h"
@@ -50,7 +51,7 @@ const std::string kSelection =
 // The shipped catalog, loaded once, and components of a few of its rows.
 class CSample {
  public:
-  CSample() : log_("/dev/null", false), db_(&log_) {
+  CSample() : log_((benchsupport::RunFolder() / "interpreter.log").string(), false), db_(&log_) {
     log_.SetLevel(CLogFile::kFatal);
     InstallModelFactory(db_);
     loaded_ = db_.SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W");
