@@ -6,23 +6,6 @@
 
 namespace {
 
-// Appends the living objects of `refs`, in order.
-std::vector<IComponent*> Living(const std::vector<CObjectRef>& refs) {
-  std::vector<IComponent*> out;
-  out.reserve(refs.size());
-  for (const CObjectRef& ref : refs)
-    if (IComponent* component = ref.GetComponent()) out.push_back(component);
-  return out;
-}
-
-// Appends `component` to `refs` unless a living entry already holds it.
-void AddOnce(std::vector<CObjectRef>& refs, IComponent* component) {
-  if (component == nullptr) return;
-  for (const CObjectRef& ref : refs)
-    if (ref.GetComponent() == component) return;
-  refs.emplace_back(component);
-}
-
 bool IsComponentOfType(const CVisualObject* object, std::string_view type) {
   return object->IsA(type, false) && object->IsA("COMPONENT", false);
 }
@@ -31,6 +14,28 @@ bool IsComponentOfType(const CVisualObject* object, std::string_view type) {
 
 CRuleMemory::CRuleMemory() = default;
 CRuleMemory::~CRuleMemory() = default;
+
+void CRuleMemory::CRefList::Add(IComponent* component) {
+  if (component == nullptr) return;
+  if (!addresses_.insert(component).second) {
+    for (const CObjectRef& ref : refs_)
+      if (ref.GetComponent() == component) return;
+  }
+  refs_.emplace_back(component);
+}
+
+std::vector<IComponent*> CRuleMemory::CRefList::Living() const {
+  std::vector<IComponent*> out;
+  out.reserve(refs_.size());
+  for (const CObjectRef& ref : refs_)
+    if (IComponent* component = ref.GetComponent()) out.push_back(component);
+  return out;
+}
+
+void CRuleMemory::CRefList::Clear() {
+  refs_.clear();
+  addresses_.clear();
+}
 
 // ---- Objects -------------------------------------------------------------------
 
@@ -104,25 +109,24 @@ IComponent* CRuleMemory::FindNewComponent(std::string_view type) const {
   return nullptr;
 }
 
-void CRuleMemory::AddDeleted(IComponent* component) { AddOnce(deleted_, component); }
+void CRuleMemory::AddDeleted(IComponent* component) { deleted_.Add(component); }
 
-std::vector<IComponent*> CRuleMemory::GetDeleted() const { return Living(deleted_); }
+std::vector<IComponent*> CRuleMemory::GetDeleted() const { return deleted_.Living(); }
 
 IComponent* CRuleMemory::FindDeletedOfType(std::string_view type) const {
-  for (const CObjectRef& ref : deleted_)
+  for (const CObjectRef& ref : deleted_.Entries())
     if (IComponent* component = ref.GetComponent(); component && component->IsA(type, false))
       return component;
   return nullptr;
 }
 
 bool CRuleMemory::WasDeleted(const IComponent* address) const {
-  return std::any_of(deleted_.begin(), deleted_.end(),
-                     [&](const CObjectRef& ref) { return ref.WasMadeFrom(address); });
+  return deleted_.WasAdded(address);
 }
 
-void CRuleMemory::AddSorted(IComponent* component) { AddOnce(sorted_, component); }
+void CRuleMemory::AddSorted(IComponent* component) { sorted_.Add(component); }
 
-std::vector<IComponent*> CRuleMemory::GetSorted() const { return Living(sorted_); }
+std::vector<IComponent*> CRuleMemory::GetSorted() const { return sorted_.Living(); }
 
 void CRuleMemory::AddFact(const std::string& name) {
   if (!HasFact(name)) facts_.push_back(name);
@@ -179,7 +183,7 @@ void CRuleMemory::Clear() {
   objects_.clear();
   objectSet_.clear();
   newComponents_.clear();
-  deleted_.clear();
+  deleted_.Clear();
   selected_ = {};
   first_ = {};
   second_ = {};

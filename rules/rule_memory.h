@@ -95,7 +95,7 @@ class CRuleMemory {
   void AddSorted(IComponent* component);
   /// The sorted components that still exist, in order.
   std::vector<IComponent*> GetSorted() const;
-  void ClearSorted() { sorted_.clear(); }
+  void ClearSorted() { sorted_.Clear(); }
 
   // ---- Facts: plain names, each at most once, compared exactly -------------
 
@@ -153,6 +153,27 @@ class CRuleMemory {
   void Clear();
 
  private:
+  // Components held by reference, in the order added, each at most once while
+  // it lives.
+  class CRefList {
+   public:
+    // Appends `component` unless a living entry holds it; nothing for null.
+    void Add(IComponent* component);
+    // The entries that still live, in order.
+    std::vector<IComponent*> Living() const;
+    // True when an entry was made from the component at `address`, destroyed
+    // since or not (addresses compared only).
+    bool WasAdded(const IComponent* address) const { return addresses_.contains(address); }
+    const std::vector<CObjectRef>& Entries() const { return refs_; }
+    void Clear();
+
+   private:
+    std::vector<CObjectRef> refs_;
+    // The addresses of every entry: most adds are of components never added,
+    // and these need no walk over the entries.
+    std::unordered_set<const IComponent*> addresses_;
+  };
+
   std::vector<CVisualObject*> objects_;
   std::unordered_set<const CVisualObject*> objectSet_;  // the same objects, for the each-once test
   CObjectRef result_;
@@ -161,8 +182,8 @@ class CRuleMemory {
   CObjectRef first_;
   CObjectRef second_;
   std::vector<IComponent*> newComponents_;
-  std::vector<CObjectRef> deleted_;
-  std::vector<CObjectRef> sorted_;
+  CRefList deleted_;
+  CRefList sorted_;
   std::vector<std::string> facts_;
   std::unordered_set<std::string> executedRules_;
   std::vector<std::unique_ptr<CMessageItem>> messages_;
