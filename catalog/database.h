@@ -46,6 +46,8 @@ class CDatabase : private ISaxFileHandler {
   void SetServices(IAppServices* app, IDocServices* document);
   IAppServices* GetAppServices() const { return app_; }
   IDocServices* GetDocServices() const { return document_; }
+  /// The log the catalog writes to; null when it was made without one.
+  CLogFile* GetLog() const { return log_; }
   /// The factory the rows make placed objects with; not owned, may be null.
   void SetModelFactory(IModelFactory* factory) { modelFactory_ = factory; }
   IModelFactory* GetModelFactory() const { return modelFactory_; }

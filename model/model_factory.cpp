@@ -7,6 +7,7 @@
 #include "model/component.h"
 #include "model/container.h"
 #include "model/group_component.h"
+#include "model/plug_element.h"
 
 IComponent* CModelFactory::CreateComponent(const CTComponent& row) { return new CComponent(row); }
 
@@ -20,7 +21,7 @@ CBasicDevice* CModelFactory::CreateBasicDevice(const CTBasicDevice& data, const 
   return new CBasicDevice(data, row);
 }
 
-IPlugElement* CModelFactory::CreatePlugElement(const CTPlugElement&) { return nullptr; }
+IPlugElement* CModelFactory::CreatePlugElement(const CTPlugElement& row) { return new IPlugElement(row); }
 
 void InstallModelFactory(CDatabase& database) {
   static CModelFactory factory;

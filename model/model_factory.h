@@ -12,7 +12,6 @@ class CModelFactory : public IModelFactory {
   IComponent* CreateContainer(const CTContainer& row, bool withContents) override;
   IComponent* CreateGroup(const CTGroup& row) override;
   CBasicDevice* CreateBasicDevice(const CTBasicDevice& data, const CTComponent& row) override;
-  /// Placed cables are not built yet: null.
   IPlugElement* CreatePlugElement(const CTPlugElement& row) override;
 };
 

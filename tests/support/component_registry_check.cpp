@@ -1,28 +1,36 @@
 // One check at the end of every test of a binary that links this file: the
-// process-wide registry of placed components is empty again. A component left
-// registered was leaked, or registered twice.
+// process-wide registries of placed components and of placed cables are empty
+// again. An object left registered was leaked, or registered twice.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
 #include "model/component_registry.h"
+#include "model/plug_element_registry.h"
 
 namespace {
 
 class CRegistryCheck : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { before_ = ComponentRegistry::Ids(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    components_ = ComponentRegistry::Ids();
+    cables_ = PlugElementRegistry::Ids();
+  }
   // Runs after the fixture is destroyed, so its members have gone too.
   void OnTestEnd(const ::testing::TestInfo&) override {
-    const std::vector<int> after = ComponentRegistry::Ids();
+    Check("placed components", components_, ComponentRegistry::Ids());
+    Check("placed cables", cables_, PlugElementRegistry::Ids());
+  }
+  static void Check(const char* what, const std::vector<int>& before, const std::vector<int>& after) {
     // A test that began with entries left by an earlier one is only held to
     // adding none.
-    if (after.empty() || after == before_) return;
+    if (after.empty() || after == before) return;
     std::ostringstream ids;
     for (const int id : after) ids << ' ' << id;
-    ADD_FAILURE() << "placed components still registered at the end of the test, ids:" << ids.str();
+    ADD_FAILURE() << what << " still registered at the end of the test, ids:" << ids.str();
   }
-  std::vector<int> before_;
+  std::vector<int> components_;
+  std::vector<int> cables_;
 };
 
 [[maybe_unused]] const bool installed = [] {
