@@ -237,7 +237,11 @@ void CConnection::RemoveChainedConnections() {
 const CCableSegment* CConnection::FindChainingSegment() const {
   for (const auto& segment : segments_) {
     const IPlugElement* cable = segment->GetPlugElement();
-    if (cable != nullptr && cable->IsChaining()) return segment.get();
+    // An "autcon" cable chains only when one side has more connectors than
+    // the other; a plain cord marked so must not hide a splitter behind it.
+    if (cable != nullptr && cable->IsChaining() &&
+        cable->GetFromConnectors().size() != cable->GetToConnectors().size())
+      return segment.get();
   }
   return nullptr;
 }

@@ -79,7 +79,8 @@ class CConnection {
 
   // --- Chaining cables -----------------------------------------------------
 
-  /// The first segment whose cable is a chaining one; null when none.
+  /// The first segment whose cable is a chaining one ("autcon", and one side
+  /// with more connectors than the other); null when none.
   const CCableSegment* FindChainingSegment() const;
   /// 1 or 2 when `connector` is that connector of the segment, else 0.
   static int WhichSegmentEnd(const CCableSegment& segment, const CDeviceConnector* connector);

@@ -8,6 +8,7 @@
 #include "catalog/tplug_element.h"
 #include "catalog/xml_exception.h"
 #include "foundation/log_file.h"
+#include "foundation/status_codes.h"
 #include "model/basic_device.h"
 #include "model/cable_segment.h"
 #include "model/connection.h"
@@ -124,17 +125,17 @@ bool CConnectionList::IsDuplicate(const CConnectionInfo& record, const IPlugElem
 }
 
 int CConnectionList::AddConnection(CConnectionInfo& record, bool merge) {
-  if (!CanMake(record)) return kNoConnection;
+  if (!CanMake(record)) return status::kNoConnectionCandidate;
   auto owned = std::make_unique<CConnection>(*this);
   CConnection* connection = owned.get();
   try {
     if (!connection->InitFromRecord(record)) {
       Refuse("a cable of the record cannot be made");
-      return kNoConnection;
+      return status::kNoConnectionCandidate;
     }
   } catch (const CTXmlException& e) {
     if (log_ != nullptr) log_->Log(CLogFile::kWarning, "CConfiguration::AddConnection refused: %s", e.what());
-    return kNoConnection;
+    return status::kNoConnectionCandidate;
   }
   index_[connection] = connections_.insert(connections_.end(), std::move(owned));
   if (!merge) return 0;
@@ -181,7 +182,7 @@ int CConnectionList::ConnectComponents(IAutoConnector& finder, const std::vector
   for (const SRanked& candidate : ranked) {
     if (AddConnection(*candidate.record, true) == 0) return 0;
   }
-  return kNoConnection;
+  return status::kNoConnectionCandidate;
 }
 
 void CConnectionList::FindPossibleConnections(IAutoConnector& finder, IComponent* component, int kind,
@@ -227,7 +228,7 @@ int CConnectionList::RemoveUnfitConnections(const ICableFit& fit) {
     }
     if (!fits) {
       DeleteConnection(connection);
-      result = kConnectionsRemoved;
+      result = status::kCablesNoLongerFit;
     }
   }
   return result;

@@ -22,11 +22,6 @@ class IPlugElement;
 
 class CConnectionList {
  public:
-  /// No candidate for a connection, or a record that cannot be made.
-  static constexpr int kNoConnection = 0x10000005;
-  /// Connections were removed because their cables no longer fit.
-  static constexpr int kConnectionsRemoved = 0x10000007;
-
   /// `log` (not owned, may be null) receives the refusals.
   explicit CConnectionList(CLogFile* log = nullptr);
   /// Disconnects and frees every connection, head first.
@@ -48,7 +43,7 @@ class CConnectionList {
 
   /// Makes a connection from the record (which loses its segments) and
   /// appends it; with `merge`, also the connections that join it with the
-  /// others on its chaining cable. 0; kNoConnection (logged, nothing made)
+  /// others on its chaining cable. 0; status::kNoConnectionCandidate (logged, nothing made)
   /// for a record that cannot be made: an end without component or connector,
   /// no cable, a cable row without the connectors the record names, a plug-in
   /// connector that is taken, or one connector at both ends.
@@ -56,7 +51,7 @@ class CConnectionList {
   /// Asks `finder` for candidate records between the two components and
   /// makes the best: non-zero "cbltyp" first, then by ascending total cable
   /// length, equals in the finder's order; a candidate that cannot be made
-  /// gives way to the next. 0 when connected, kNoConnection when no
+  /// gives way to the next. 0 when connected, status::kNoConnectionCandidate when no
   /// candidate could be made. Every candidate is freed.
   int ConnectComponents(IAutoConnector& finder, const std::vector<std::string>& facts, IComponent* first,
                         const std::string& firstType, IComponent* second, const std::string& secondType,
@@ -79,8 +74,8 @@ class CConnectionList {
   /// the type (its own connectors, not its boards').
   void DisconnectConnectors(IComponent* component, const std::string& connectorType);
   /// Deletes every connection whose cables no longer fit (each judged on a
-  /// snapshot, only while it is still in the list); kConnectionsRemoved when
-  /// one was deleted, else 0.
+  /// snapshot, only while it is still in the list); status::kCablesNoLongerFit
+  /// when one was deleted, else 0.
   int RemoveUnfitConnections(const ICableFit& fit);
   /// Disconnects and frees every connection, head first.
   void DeleteAll();
