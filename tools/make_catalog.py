@@ -134,6 +134,23 @@ COMPONENT_FAMILIES = [
 # Space families become names the depth options answer to. A name holding
 # "_L" or "_R" makes a position text end in "Side L" or "Side R", so only the
 # side pockets carry one.
+# The kinds of connectors that the model, the cabling rules and the
+# validation test by name. A device connector belongs to the kind of what it
+# carries; its physical plug or socket stays its connector type ("matchcnt"
+# joins those). Cable ends belong to no kind.
+CONNECTOR_FAMILIES = [
+    ("POWER", "Power connector"),
+    ("POWER_IN", "Power input of a device"),
+    ("POWER_OUT", "Power outlet of a distribution device"),
+    ("PRIMARY_POWER_CONNECTOR", "Primary power input, paired with a redundant one"),
+    ("REDUNDANT_POWER_CONNECTOR", "Redundant power input, the partner of a primary one"),
+    ("CONSOLE", "Console connector: video, keyboard and mouse, console switch port"),
+    ("NETWORK", "Ethernet port"),
+    ("STORAGE", "SCSI storage port"),
+    ("FC", "Fibre-channel port"),
+    ("RIO", "Remote I/O loop port"),
+]
+
 SPACE_FAMILIES = [
     ("EIA_SPACE", "19-inch mounting space in EIA units"),
     ("RACK_BAY", "Column of a rack cabinet that holds one of its compartments"),
@@ -152,6 +169,9 @@ def families():
     table("family/ComponentFamily.xml", "ComponentFamily", "CTFamily", ddl,
           [row({"famk": k, "desc": d}) for k, d in COMPONENT_FAMILIES],
           "Families of components: each family name becomes a type name of its members.")
+    table("family/ConnectorFamily.xml", "ConnectorFamily", "CTFamily", ddl,
+          [row({"famk": k, "desc": d}) for k, d in CONNECTOR_FAMILIES],
+          "Families of connectors: the kinds a connector's type names carry.")
     table("family/SpaceFamily.xml", "SpaceFamily", "CTFamily", ddl,
           [row({"famk": k, "desc": d}) for k, d in SPACE_FAMILIES],
           "Families of mounting spaces, the type names of the depth options.")
@@ -275,10 +295,22 @@ CONNECTOR_TYPES = [
     ("CT_CONS", "CONSOLE", "CONSOLE", "Console switch RJ-45 port", "KVM"),
 ]
 
-connectors = []  # (gid, label, type gid, posw, posh, posd)
+# The kinds of a device's connector by its type: inlets (C14, C20 and the
+# 32 A input) take power, outlets (C13, C19) give it.
+DEVICE_KINDS = {
+    "CT_C14": ["POWER", "POWER_IN"], "CT_C20": ["POWER", "POWER_IN"], "CT_IEC309": ["POWER", "POWER_IN"],
+    "CT_C13": ["POWER", "POWER_OUT"], "CT_C19": ["POWER", "POWER_OUT"],
+    "CT_RJ45": ["NETWORK"], "CT_LC": ["FC"], "CT_VHDCI": ["STORAGE"], "CT_RIO": ["RIO"],
+    "CT_VGA": ["CONSOLE"], "CT_USB": ["CONSOLE"], "CT_CONS": ["CONSOLE"],
+}
 
-def conn(gid, label, ctype, posw=3, posh=3, posd=5):
-    connectors.append((gid, label, ctype, posw, posh, posd))
+connectors = []  # (gid, label, type gid, posw, posh, posd, families, redundant partner gid)
+
+def conn(gid, label, ctype, posw=3, posh=3, posd=5, fam=None, partner=""):
+    """A device connector of the kinds of its type (`fam` names others; cable
+    ends pass an empty list). `partner` is the "gid" of the redundant input
+    that pairs with a primary one."""
+    connectors.append((gid, label, ctype, posw, posh, posd, DEVICE_KINDS[ctype] if fam is None else fam, partner))
     return gid
 
 def connector_tables():
@@ -296,12 +328,16 @@ def connector_tables():
            field("posw", "Width position code", "int"),
            field("posh", "Height position code", "int"),
            field("posd", "Depth position code", "int"),
+           field("rcntgid", "Redundant partner"),
            list_field("cnttps", "Connector types", "cnttpk", "Connector type key"),
+           list_field("fam", "Families", "famk", "Family key"),
            key(),
-           fkey("cnttps.cnttpk", "ConnectorTypes", "connectortypes")]
+           fkey("cnttps.cnttpk", "ConnectorTypes", "connectortypes"),
+           fkey("fam.famk", "ConnectorFamily", "Family")]
     table("common/Connectors.xml", "Connectors", "CTConnector", ddl,
-          [row({"gid": g, "cntl": l, "posw": w, "posh": h, "posd": d}, {"cnttps": ("cnttpk", [t])})
-           for g, l, t, w, h, d in connectors],
+          [row({"gid": g, "cntl": l, "posw": w, "posh": h, "posd": d, "rcntgid": r},
+               {"cnttps": ("cnttpk", [t]), "fam": ("famk", f)})
+           for g, l, t, w, h, d, f, r in connectors],
           "Connectors of devices and of cable ends; position codes 2..5 place them at 1/4, 1/2, 3/4, all of a size.")
 
 PLUG_DDL = lambda: [
@@ -310,7 +346,7 @@ PLUG_DDL = lambda: [
     field("desc", "Description"),
     field("cbltyp", "Cable type", "int"),
     field("cblrtyp", "Cable kind", "int"),
-    field("cbllen", "Length (mm)", "float"),
+    field("cbllen", "Length (m)", "float"),
     field("cblpn", "Cable part number"),
     field("optpn", "Option part number"),
     field("kitpn", "Kit part number"),
@@ -326,10 +362,16 @@ PLUG_DDL = lambda: [
 ]
 
 # Cable kinds (cbltyp): 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO.
+# Lengths are given in millimetres here and written in metres, the unit of
+# "cbllen".
 CABLES = [
     # gid, name, description, type, length, part number, from types, to types, active
     ("CBL_PWR_C13_2M", "Power cord C13-C14, 2 m", "Power cord, IEC C14 inlet to C13 outlet, 2.0 m", 1, 2000, "TR-PC1302", ["C14"], ["C13"], "true"),
     ("CBL_PWR_C13_4M", "Power cord C13-C14, 4 m", "Power cord, IEC C14 inlet to C13 outlet, 4.0 m", 1, 4000, "TR-PC1304", ["C14"], ["C13"], "true"),
+    # Two cords bonded into one, for the two supplies of a device: each pair of
+    # ends can serve a connection of its own.
+    ("CBL_PWR_TWIN_2M", "Twin power cord C13-C14, 2 m", "Two bonded power cords, 2 x C14 plug to 2 x C13 socket, 2.0 m",
+     1, 2000, "TR-PC1322", ["C14", "C14"], ["C13", "C13"], "true"),
     ("CBL_PWR_C19_2M", "Power cord C19-C20, 2 m", "Power cord, IEC C20 inlet to C19 outlet, 2.0 m", 1, 2000, "TR-PC1902", ["C20"], ["C19"], "true"),
     ("CBL_PWR_309_3M", "PDU input cord 32 A, 3 m", "Input cord for rack PDUs, IEC 60309 32 A, 3.0 m", 1, 3000, "TR-PC3093", ["IEC309"], ["IEC309"], "true"),
     ("CBL_ETH_3M", "Cat 6 patch cable, 3 m", "Ethernet patch cable, Cat 6, RJ-45, 3.0 m", 3, 3000, "TR-EC0603", ["RJ45"], ["RJ45"], "true"),
@@ -380,9 +422,9 @@ def type_gid(t):
     return "CT_" + ("CONS" if t == "CONSOLE" else t)
 
 def plug_row(gid, nm, desc, typ, length, pn, frm, to, active, main, labels):
-    f = [conn("CN_%s_A%d" % (gid, i), labels[0](i), type_gid(t)) for i, t in enumerate(frm)]
-    t_ = [conn("CN_%s_B%d" % (gid, i), labels[1](i), type_gid(t)) for i, t in enumerate(to)]
-    return row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": float(length),
+    f = [conn("CN_%s_A%d" % (gid, i), labels[0](i), type_gid(t), fam=[]) for i, t in enumerate(frm)]
+    t_ = [conn("CN_%s_B%d" % (gid, i), labels[1](i), type_gid(t), fam=[]) for i, t in enumerate(to)]
+    return row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": length / 1000.0,
                 "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": main},
                {"cfrom": ("cntk", f), "cto": ("cntk", t_)})
 
@@ -392,7 +434,7 @@ ADAPTER_ENDS = (lambda i: "Input", lambda i: "Output %d" % (i + 1))
 def plug_tables():
     table("common/Cables.xml", "Cables", "CTPlugElement", PLUG_DDL(),
           [plug_row(g, n, d, t, l, p, f, to, a, "false", CABLE_ENDS) for g, n, d, t, l, p, f, to, a in CABLES],
-          "Cables; cbltyp 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO; lengths in mm.")
+          "Cables; cbltyp 1 power, 2 console, 3 network, 4 SCSI, 5 fibre channel, 6 RIO; lengths in metres.")
     table("common/Adapters.xml", "Adapters", "CTPlugElement", PLUG_DDL(),
           [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS) for g, n, d, t, p, f, to, m in ADAPTERS],
           "Adapters: a main adapter splits one connection into the connections of its outputs.")
@@ -509,8 +551,17 @@ def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
     values.update(kw)
     return row(values, lists)
 
-def server_connectors(gid, psus, inlet="C14"):
-    c = [conn("CN_%s_PSU%d" % (gid, i + 1), "PSU %d" % (i + 1), "CT_" + inlet, posw=2 + 2 * i, posh=3, posd=5) for i in range(psus)]
+def server_connectors(gid, psus, inlet="C14", paired=False):
+    """Power inlets, Ethernet, video and USB. With `paired` the two supplies
+    are a primary input and its redundant partner (power redundancy type 3)."""
+    if paired:
+        kinds = ["POWER", "POWER_IN"]
+        c = [conn("CN_%s_PSU1" % gid, "PSU 1", "CT_" + inlet, 2, 3, 5, kinds + ["PRIMARY_POWER_CONNECTOR"],
+                  partner="CN_%s_PSU2" % gid),
+             conn("CN_%s_PSU2" % gid, "PSU 2", "CT_" + inlet, 4, 3, 5, kinds + ["REDUNDANT_POWER_CONNECTOR"])]
+    else:
+        c = [conn("CN_%s_PSU%d" % (gid, i + 1), "PSU %d" % (i + 1), "CT_" + inlet, posw=2 + 2 * i, posh=3, posd=5)
+             for i in range(psus)]
     c += [conn("CN_%s_ETH1" % gid, "Ethernet 1", "CT_RJ45", 3, 3, 5), conn("CN_%s_ETH2" % gid, "Ethernet 2", "CT_RJ45", 3, 3, 5),
           conn("CN_%s_VGA" % gid, "Video", "CT_VGA", 4, 3, 5), conn("CN_%s_USB" % gid, "USB", "CT_USB", 4, 3, 5)]
     return c
@@ -574,8 +625,8 @@ def component_tables():
                   espcs=["ES_SRV2U_SLOTS"], cmpts=["S2U_SLOT%d" % i for i in range(1, 5)], wghtcap=3.0, hdprnloc=1,
                   cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
         component("S4U", "TR-S400", "Rack server 4U", "server", 175.0, 482.6, 800.0, 42.0, 4, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server4U.bmp",
-                  1100.0, volttyp="hv", hivolcur=4.8, lovolcur=9.6, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
-                  cnts=server_connectors("S4U", 2, "C20") + [conn("CN_S4U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
+                  1100.0, volttyp="hv", hivolcur=4.8, lovolcur=9.6, n=2, pwrrdtyp=3, locpfx="S", fwrext=30.0,
+                  cnts=server_connectors("S4U", 2, "C20", paired=True) + [conn("CN_S4U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
                   espcs=["ES_SRV4U_SLOTS"], cmpts=["S4U_SLOT%d" % i for i in range(1, 9)], wghtcap=8.0, hdprnloc=1,
                   cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"]),
         # Withdrawn from sale; it stays in the catalog for existing configurations.
@@ -664,7 +715,9 @@ def component_tables():
         # Covers the slot next to its own: its location names both.
         component("GPU2", "TR-A400", "Accelerator card, full height, double width, PCIe x16", "card", 111.15, 20.32, 267.0,
                   1.2, 0, ["BOARD_ITEM", "BOARD_COMPONENT", "ACCELERATOR"], "AcceleratorCard.bmp", 300.0, scmpsize=2,
-                  isdrwbl="false", cnts=[conn("CN_GPU2_PWR", "Auxiliary power", "CT_C14", 3, 5, 3)]),
+                  isdrwbl="false",
+                  # Fed inside the server, never from a distribution unit.
+                  cnts=[conn("CN_GPU2_PWR", "Auxiliary power", "CT_C14", 3, 5, 3, fam=["POWER"])]),
     ]
     table("common/Cards.xml", "Cards", "CTComponent", component_ddl(), cards, "Adapter cards for server slots.")
     enclosures = [
@@ -714,6 +767,7 @@ def table_list():
     tables = [
         ("ComponentFamily.xml", "family", "", ""),
         ("SpaceFamily.xml", "family", "", ""),
+        ("ConnectorFamily.xml", "family", "", ""),
         ("EmptySpaces.xml", "", "", "gid"),
         ("ConnectorTypes.xml", "", "", "gid"),
         ("Connectors.xml", "", "", "gid"),

@@ -1,0 +1,226 @@
+// Connections on the shipped sample catalog: its device connectors carry the
+// kinds the model tests by name while their types stay the physical plugs,
+// cable lengths are metres, the splitter and the twin cord have the sides the
+// chaining and sharing cases need; in a rack built from the sample a server is
+// cabled to a PDU from the catalog's own routes, its type-3 supplies share
+// the load as they are fed, a card's connection belongs to its server, and a
+// cable's usage text names the locations of its ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/partial_match.h"
+#include "catalog/tconnector.h"
+#include "catalog/tplug_element.h"
+#include "model/basic_device.h"
+#include "model/cable_segment.h"
+#include "model/connection.h"
+#include "model/connection_info.h"
+#include "model/connection_list.h"
+#include "model/connector_pair.h"
+#include "model/device_connector.h"
+#include "model/plug_element.h"
+#include "model/plug_element_registry.h"
+#include "model_fixture.h"
+
+namespace {
+
+using modeltest::Held;
+using modeltest::Mount;
+
+class SampleConnections : public modeltest::CSampleCatalog {
+ protected:
+  void SetUp() override {
+    CSampleCatalog::SetUp();
+    auto rack = Make("R42");
+    ASSERT_EQ(suite_.AddChild(rack.get()), 0);
+    rack_ = rack.release();
+    eia_ = Held(*rack_, "EIASPACE");
+    ASSERT_NE(eia_, nullptr);
+    list_ = std::make_unique<CConnectionList>(log_.get());
+  }
+  void TearDown() override {
+    list_.reset();
+    CSampleCatalog::TearDown();
+  }
+  IComponent* Mounted(CVisualObject& holder, std::string_view gid) {
+    const auto [result, c] = Mount(*this, holder, gid);
+    EXPECT_EQ(result, 0) << gid;
+    return c;
+  }
+  static CDeviceConnector* Connector(const IComponent& c, std::string_view gid) {
+    CDeviceConnector* connector = c.GetDevice()->FindConnector(gid);
+    EXPECT_NE(connector, nullptr) << gid;
+    return connector;
+  }
+  const CTPlugElement* Plug(std::string_view gid) const {
+    return dynamic_cast<const CTPlugElement*>(db_->GetByGlobalId(gid));
+  }
+
+  /// Connects the two free device connectors over the catalog's route of the
+  /// cable `cable`, as the auto-connector makes its records: the route's ends
+  /// set to the cable connectors that take the two connectors' mates.
+  int Connect(IComponent& a, std::string_view aGid, IComponent& b, std::string_view bGid, std::string_view cable) {
+    CDeviceConnector* from = Connector(a, aGid);
+    CDeviceConnector* to = Connector(b, bGid);
+    const std::string key = CPartialMatchMap::MakeKey(from->GetMatchCount(), to->GetMatchCount());
+    CConnectorPair pair1(from);
+    CConnectorPair pair2(to);
+    for (int side : {0, 1}) {
+      const CChainList* routes = db_->GetPartialMatch(side, key);
+      if (routes == nullptr) continue;
+      for (const auto& route : *routes) {
+        if (route->GetItems().size() != 1 || route->GetItems().front().cable->GetGid() != cable) continue;
+        for (const CTConnector* first : route->GetFirstEndConnectors()) {
+          if (!first->IsOfType(from->GetMatchCount())) continue;
+          for (const CTConnector* last : route->GetLastEndConnectors()) {
+            if (!last->IsOfType(to->GetMatchCount())) continue;
+            CConnectionChain chain(*route);
+            chain.Items().front().end1 = first;
+            chain.Items().back().end2 = last;
+            chain.SetEndComponent(1, &a);
+            chain.SetEndComponent(2, &b);
+            chain.SetEndPair(1, &pair1);
+            chain.SetEndPair(2, &pair2);
+            CConnectionInfo record("POWER_CONNECTION", chain);
+            return list_->AddConnection(record, true);
+          }
+        }
+      }
+    }
+    ADD_FAILURE() << "no route of " << cable << " for " << key;
+    return -1;
+  }
+
+  modeltest::CTestArea suite_{&services_};
+  IComponent* rack_ = nullptr;
+  IComponent* eia_ = nullptr;
+  std::unique_ptr<CConnectionList> list_;
+};
+
+TEST_F(SampleConnections, DeviceConnectorsCarryTheKindsTheirTypesStayPhysical) {
+  struct SCase {
+    const char* device;
+    const char* connector;
+    std::vector<std::string> kinds;
+    const char* type;
+  };
+  const SCase cases[] = {
+      {"S2U", "CN_S2U_PSU1", {"POWER", "POWER_IN"}, "C14"},
+      {"S2U", "CN_S2U_ETH1", {"NETWORK"}, "RJ45"},
+      {"S2U", "CN_S2U_VGA", {"CONSOLE"}, "VGA"},
+      {"S2U", "CN_S2U_RIO", {"RIO"}, "RIO"},
+      {"S4U", "CN_S4U_PSU1", {"POWER", "POWER_IN", "PRIMARY_POWER_CONNECTOR"}, "C20"},
+      {"S4U", "CN_S4U_PSU2", {"POWER", "POWER_IN", "REDUNDANT_POWER_CONNECTOR"}, "C20"},
+      {"ST2U", "CN_ST2U_FC1", {"FC"}, "LC"},
+      {"ST2U", "CN_ST2U_SCSI", {"STORAGE"}, "VHDCI"},
+      {"PDU1U", "CN_PDU1U_IN", {"POWER", "POWER_IN"}, "IEC309"},
+      {"PDU1U", "CN_PDU1U_C13_01", {"POWER", "POWER_OUT"}, "C13"},
+      {"UPS3K", "CN_UPS3K_C19_1", {"POWER", "POWER_OUT"}, "C19"},
+      {"KVM16", "CN_KVM16_P01", {"CONSOLE"}, "CONSOLE"},
+      {"SW48", "CN_SW48_P01", {"NETWORK"}, "RJ45"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.connector);
+    auto device = Make(c.device);
+    const CDeviceConnector* connector = Connector(*device, c.connector);
+    std::vector<std::string> expected{"CONNECTOR"};
+    expected.insert(expected.end(), c.kinds.begin(), c.kinds.end());
+    expected.push_back(c.type);
+    EXPECT_EQ(connector->GetTypeList(), expected);
+  }
+  auto paired = Make("S4U");
+  EXPECT_EQ(paired->GetDevice()->GetPowerRedundancyType(), 3);
+  EXPECT_EQ(Connector(*paired, "CN_S4U_PSU1")->GetCatalogConnector()->GetValue("rcntgid"), "CN_S4U_PSU2");
+  EXPECT_EQ(paired->GetDevice()->GetPrimaryInputCount(), 1);
+  EXPECT_EQ(paired->GetDevice()->GetRedundantInputCount(), 1);
+  EXPECT_EQ(Make("S2U")->GetDevice()->GetPrimaryInputCount(), 1);
+}
+
+TEST_F(SampleConnections, CablesAreMeasuredInMetresAndHaveTheSidesOfTheirKind) {
+  EXPECT_FLOAT_EQ(Plug("CBL_PWR_C13_2M")->GetCableLength(), 2.0f);
+  EXPECT_FLOAT_EQ(Plug("CBL_FC_25M")->GetCableLength(), 25.0f);
+  EXPECT_FLOAT_EQ(Plug("ADP_PWR_SPLIT")->GetCableLength(), 0.3f);
+  std::unique_ptr<IPlugElement> y(Plug("ADP_PWR_SPLIT")->CreatePlugElement());
+  EXPECT_TRUE(y->IsChaining());
+  EXPECT_EQ(y->GetFromConnectors().size(), 1u);
+  EXPECT_EQ(y->GetToConnectors().size(), 2u);
+  const SCableSides sides = SplitCableConnectors(*y);
+  EXPECT_EQ(sides.single.size(), 1u);
+  EXPECT_EQ(sides.multi.size(), 2u);
+  std::unique_ptr<IPlugElement> twin(Plug("CBL_PWR_TWIN_2M")->CreatePlugElement());
+  EXPECT_EQ(twin->GetFromConnectors().size(), 2u);
+  EXPECT_EQ(twin->GetToConnectors().size(), 2u);
+  // Cable ends are plugs and sockets of no kind.
+  EXPECT_EQ(twin->GetFromConnectors()[0]->GetTypeList(), (std::vector<std::string>{"CONNECTOR", "C14"}));
+}
+
+TEST_F(SampleConnections, AServerIsCabledToAPduOverTheCatalogsRoute) {
+  IComponent* server = Mounted(*eia_, "S2U");
+  IComponent* pdu = Mounted(*eia_, "PDU1U");
+  ASSERT_TRUE(server && pdu);
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  ASSERT_EQ(list_->GetCount(), 1u);
+  CConnection* made = list_->GetConnections().front().get();
+  EXPECT_EQ(made->GetCable()->GetGid(), "CBL_PWR_C13_2M");
+  EXPECT_EQ(made->GetCableConnector(1)->GetConnectorType(), "C14");  // the plug goes into the outlet
+  EXPECT_EQ(made->GetCableConnector(2)->GetConnectorType(), "C13");
+  EXPECT_TRUE(server->HasConnections());
+  EXPECT_TRUE(rack_->HasConnections());
+  // The rack's descendants hold both ends.
+  std::vector<CConnection*> of;
+  list_->GetConnectionsOfComponent(rack_, 2, of);
+  EXPECT_EQ(of, (std::vector<CConnection*>{made}));
+  EXPECT_EQ(made->GetCable()->GetUsageText(*list_),
+            "From " + pdu->GetLocation() + " To " + server->GetLocation());
+  EXPECT_EQ(made->GetCable()->GetUsageText(*list_), "From A\\U3 To A\\U1-2");
+}
+
+TEST_F(SampleConnections, ATypeThreeServerSharesItsLoadAsItsSuppliesAreFed) {
+  IComponent* server = Mounted(*eia_, "S4U");  // 1,100 W over two supplies
+  IComponent* pdu1 = Mounted(*eia_, "PDU1U");
+  IComponent* pdu2 = Mounted(*eia_, "PDU1U");
+  ASSERT_TRUE(server && pdu1 && pdu2);
+  std::vector<CDeviceConnector*> inputs = {Connector(*server, "CN_S4U_PSU1"), Connector(*server, "CN_S4U_PSU2")};
+  const auto load = [&] { return server->GetDevice()->GetLoad(CBasicDevice::kPowerMode, inputs, 200); };
+  ASSERT_EQ(Connect(*pdu1, "CN_PDU1U_C19_1", *server, "CN_S4U_PSU1", "CBL_PWR_C19_2M"), 0) << LogText();
+  EXPECT_FLOAT_EQ(load(), 550.0f);  // the redundant supply is not fed
+  ASSERT_EQ(Connect(*pdu1, "CN_PDU1U_C19_2", *server, "CN_S4U_PSU2", "CBL_PWR_C19_2M"), 0) << LogText();
+  EXPECT_FLOAT_EQ(load(), 550.0f);  // both from one PDU
+  list_->DisconnectConnectors(server, "REDUNDANT_POWER_CONNECTOR");
+  ASSERT_EQ(Connect(*pdu2, "CN_PDU1U_C19_1", *server, "CN_S4U_PSU2", "CBL_PWR_C19_2M"), 0) << LogText();
+  EXPECT_FLOAT_EQ(load(), 1100.0f);  // each PDU carries a share
+}
+
+TEST_F(SampleConnections, ACardsConnectionBelongsToItsServer) {
+  IComponent* server = Mounted(*eia_, "S2U");
+  IComponent* sw = Mounted(*eia_, "SW48");
+  ASSERT_TRUE(server && sw);
+  std::vector<IComponent*> slots;
+  server->GetBoardContainers(slots);
+  ASSERT_FALSE(slots.empty());
+  IComponent* card = Mounted(*slots[0], "NIC2");
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(Connect(*card, "CN_NIC2_P1", *sw, "CN_SW48_P01", "CBL_ETH_3M"), 0) << LogText();
+  const CConnection* made = list_->GetConnections().front().get();
+  EXPECT_EQ(made->GetPartner(server), sw);
+  EXPECT_EQ(made->GetPartner(sw), card);
+  std::vector<CConnection*> between;
+  list_->GetConnectionsBetween(server, sw, between, false);
+  EXPECT_TRUE(between.empty());
+  list_->GetConnectionsBetween(server, sw, between, true);
+  EXPECT_EQ(between.size(), 1u);
+  std::vector<CConnection*> of;
+  list_->GetConnectionsOfComponent(server, 1, of);
+  EXPECT_EQ(of.size(), 1u);
+  EXPECT_TRUE(server->HasConnections());
+  // Taking the server out of the rack cuts the connection of its card.
+  server->Detach();
+  EXPECT_EQ(list_->GetCount(), 0u);
+  EXPECT_EQ(PlugElementRegistry::Size(), 0u);
+  delete server;
+}
+
+}  // namespace
