@@ -207,9 +207,9 @@ void CConnectionList::DeleteConnection(CConnection* connection) {
 }
 
 void CConnectionList::DisconnectConnectors(IComponent* component, const std::string& connectorType) {
-  if (component == nullptr || component->GetDevice() == nullptr) return;
+  if (component == nullptr) return;
   std::vector<CDeviceConnector*> connected;
-  component->GetDevice()->GetConnectedConnectorsOfType(connected, connectorType);
+  component->GetConnectedConnectorsOfType(connected, connectorType, false);
   for (CDeviceConnector* connector : connected) connector->DeleteConnections();
 }
 

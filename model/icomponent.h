@@ -17,6 +17,10 @@
 #include "model/visual_object.h"
 
 class CBasicDevice;
+class CConnectionChain;
+class CConnectorPair;
+class CDeviceConnector;
+class CTPlugElement;
 class CTComponent;
 
 class IComponent : public CVisualObject {
@@ -203,6 +207,53 @@ class IComponent : public CVisualObject {
   void SetLocationPrefix(const std::string& prefix) { locationPrefix_ = prefix; }
   const std::string& GetTooltipLabel() const { return tooltipLabel_; }
   void SetTooltipLabel(const std::string& label) { tooltipLabel_ = label; }
+
+  // --- Connectors and power (the device's) ----------------------------------
+
+  /// Appends the device's connectors of the type (exact type names): all,
+  /// those without a connection, those with one. With `includeBoards` a
+  /// "MOTHER_BOARD" adds those of its board components.
+  void GetConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type, bool includeBoards) const;
+  void GetFreeConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type,
+                               bool includeBoards) const;
+  void GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type,
+                                    bool includeBoards) const;
+  /// The counts of the same connectors; 0 for an unknown type.
+  int CountConnectors(std::string_view type, bool includeBoards) const;
+  int CountFreeConnectors(std::string_view type, bool includeBoards) const;
+  int CountUsedConnectors(std::string_view type, bool includeBoards) const;
+  /// The device's connector of that catalog "gid"; null when none.
+  CDeviceConnector* FindConnector(std::string_view gid) const;
+  /// The associated cable or adapter row of that "gid"; null when none.
+  const CTPlugElement* FindCable(std::string_view gid) const;
+  /// Appends a copy of every route the device's remaining associated cables
+  /// offer for the key on the side (0 or 1), lent by this component (its
+  /// run-time id as their cable source id).
+  void GetPartialMatches(int side, std::string_view key,
+                         std::vector<std::unique_ptr<CConnectionChain>>& out) const;
+  /// The device's points where a connection of the type can start, for a
+  /// connection that has this component at `end` (CBasicDevice::GetConnectorPairs).
+  void GetConnectorPairs(int end, std::vector<std::unique_ptr<CConnectorPair>>& out,
+                         const std::vector<std::unique_ptr<CConnectorPair>>* chosen, std::string_view type) const;
+  /// CBasicDevice::kTakeOne or kReturnOne for an associated row; other ops
+  /// and rows change nothing.
+  void AdjustAssociatedQuantity(int op, const CTPlugElement* row);
+  float GetPower() const;
+  float GetPowerCapacity() const;
+  float GetCurrent(int voltageType) const;
+  float GetCurrentCapacity() const;
+  /// 200 for "hv", 100 for "lv", 0 otherwise.
+  int GetVoltageType() const;
+  int GetPowerRedundancyType() const;
+  int GetPrimaryInputCount() const;
+  int GetRedundantInputCount() const;
+  /// The power, or the current at the voltage type, drawn through the own
+  /// connected "POWER_IN" connectors (the load rule of CBasicDevice::GetLoad).
+  float GetPowerLoad() const;
+  float GetCurrentLoad(int voltageType) const;
+  /// The same through the given connectors.
+  float GetPowerLoadOn(const std::vector<CDeviceConnector*>& connectors) const;
+  float GetCurrentLoadOn(const std::vector<CDeviceConnector*>& connectors, int voltageType) const;
 
   // --- Boards and bays -------------------------------------------------------
 

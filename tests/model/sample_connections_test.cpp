@@ -194,6 +194,35 @@ TEST_F(SampleConnections, ATypeThreeServerSharesItsLoadAsItsSuppliesAreFed) {
   EXPECT_FLOAT_EQ(load(), 1100.0f);  // each PDU carries a share
 }
 
+TEST_F(SampleConnections, ComponentsDrawTheirLoadAndLendTheirCables) {
+  IComponent* server = Mounted(*eia_, "S1U");  // 350 W over two supplies, two cords with it
+  IComponent* pdu = Mounted(*eia_, "PDU1U");
+  ASSERT_TRUE(server && pdu);
+  const CTPlugElement* cord = server->FindCable("INC_PWR_C13_2M");
+  ASSERT_NE(cord, nullptr);
+  std::vector<std::unique_ptr<CConnectionChain>> lent;
+  server->GetPartialMatches(1, "C13<->C14", lent);
+  ASSERT_FALSE(lent.empty());
+  for (const auto& route : lent) EXPECT_EQ(route->GetCableSourceId(), server->GetRuntimeId());
+  EXPECT_EQ(lent.front()->GetCableRow(), cord);
+
+  EXPECT_FLOAT_EQ(server->GetPowerLoad(), 0.0f);
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S1U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  EXPECT_FLOAT_EQ(server->GetPowerLoad(), 175.0f);
+  EXPECT_FLOAT_EQ(server->GetCurrentLoad(200), 0.8f);
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_02", *server, "CN_S1U_PSU2", "CBL_PWR_C13_2M"), 0) << LogText();
+  EXPECT_FLOAT_EQ(server->GetPowerLoad(), 350.0f);
+  EXPECT_EQ(server->GetVoltageType(), 200);
+  EXPECT_FLOAT_EQ(pdu->GetPowerCapacity(), 7360.0f);
+
+  // Once both cords that come with it are taken, it lends none.
+  server->AdjustAssociatedQuantity(CBasicDevice::kTakeOne, cord);
+  server->AdjustAssociatedQuantity(CBasicDevice::kTakeOne, cord);
+  lent.clear();
+  server->GetPartialMatches(1, "C13<->C14", lent);
+  EXPECT_TRUE(lent.empty());
+}
+
 TEST_F(SampleConnections, ACardsConnectionBelongsToItsServer) {
   IComponent* server = Mounted(*eia_, "S2U");
   IComponent* sw = Mounted(*eia_, "SW48");
@@ -216,6 +245,17 @@ TEST_F(SampleConnections, ACardsConnectionBelongsToItsServer) {
   list_->GetConnectionsOfComponent(server, 1, of);
   EXPECT_EQ(of.size(), 1u);
   EXPECT_TRUE(server->HasConnections());
+  // The server's counts with boards include its card's ports.
+  EXPECT_EQ(server->CountConnectors("NETWORK", false), 2);
+  EXPECT_EQ(server->CountConnectors("NETWORK", true), 4);
+  EXPECT_EQ(server->CountUsedConnectors("NETWORK", true), 1);
+  EXPECT_EQ(server->CountFreeConnectors("NETWORK", true), 3);
+  std::vector<CDeviceConnector*> used;
+  server->GetConnectedConnectorsOfType(used, "NETWORK", true);
+  EXPECT_EQ(used, (std::vector<CDeviceConnector*>{Connector(*card, "CN_NIC2_P1")}));
+  used.clear();
+  server->GetConnectedConnectorsOfType(used, "NETWORK", false);
+  EXPECT_TRUE(used.empty());
   // Taking the server out of the rack cuts the connection of its card.
   server->Detach();
   EXPECT_EQ(list_->GetCount(), 0u);
