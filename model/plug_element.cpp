@@ -107,15 +107,6 @@ bool IPlugElement::IsOfType(std::string_view type) const {
 
 bool IPlugElement::HasFreeConnectorOnBothSides() const { return AnyFree(from_) && AnyFree(to_); }
 
-bool IPlugElement::IsUnused() const {
-  for (const auto* side : {&from_, &to_}) {
-    for (const auto& connector : *side) {
-      if (connector->IsConnected()) return false;
-    }
-  }
-  return true;
-}
-
 void IPlugElement::SplitConnectorsAt(std::string_view gid, std::vector<CDeviceConnector*>& free,
                                      std::vector<CDeviceConnector*>& named) const {
   CDeviceConnector* found = FindConnector(gid);

@@ -93,8 +93,6 @@ class IPlugElement {
   /// True when at least one "from" and at least one "to" connector have no
   /// connection.
   bool HasFreeConnectorOnBothSides() const;
-  /// True when no connector of the cable has a connection.
-  bool IsUnused() const;
   /// Looks through the "from" and then the "to" connectors for the one with
   /// that catalog "gid": it goes to `named` and every other connector without
   /// a connection to `free`. Both lists stay as they were when none matches.
