@@ -14,9 +14,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/connection_key.h"
 #include "rules/message_item.h"
 #include "rules/object_ref.h"
 
+class CConnection;
 class CConnectionInfo;
 class CSimpleData;
 class CTBase;
@@ -136,6 +138,15 @@ class CRuleMemory {
   const std::vector<CConnectionInfo*>& GetConnectionRecords() const { return records_; }
   void ClearConnectionRecords() { records_.clear(); }
 
+  // ---- The connection key: the connection the conditions are about --------
+
+  /// Refills the key from a record or a live connection (null clears it).
+  void SetKeyFromInfo(const CConnectionInfo* record) { key_.SetFromInfo(record); }
+  void SetKeyFromConnection(const CConnection* connection) { key_.SetFromConnection(connection); }
+  /// Exchanges the key's two ends.
+  void SwapKeyEnds() { key_.SwapEnds(); }
+  SConnectionKey GetConnectionKey() const { return key_; }
+
   // ---- Option items (owned by the configuration) ---------------------------
 
   void AddOptionItem(CSimpleData* item);
@@ -174,6 +185,7 @@ class CRuleMemory {
     std::unordered_set<const IComponent*> addresses_;
   };
 
+  SConnectionKey key_;
   std::vector<CVisualObject*> objects_;
   std::unordered_set<const CVisualObject*> objectSet_;  // the same objects, for the each-once test
   CObjectRef result_;

@@ -2,6 +2,7 @@
 // built-ins choose the objects of the working memory they work on.
 #include <algorithm>
 
+#include "model/basic_device.h"
 #include "model/icomponent.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_interpreter.h"
@@ -20,10 +21,15 @@ const IComponent* AsComponent(const CVisualObject* object) {
              : nullptr;
 }
 
-// Connector counts come with the devices' connectors; until a device has
-// connectors every count is 0.
-int CountFreeConnectors(const IComponent&, std::string_view /*type*/) { return 0; }
-int CountUsedConnectors(const IComponent&, std::string_view /*type*/) { return 0; }
+// Counts of the component's own connectors (cards not included).
+int CountFreeConnectors(const IComponent& component, std::string_view type) {
+  return component.GetDevice()->CountFreeConnectors(type);
+}
+int CountUsedConnectors(const IComponent& component, std::string_view type) {
+  return component.GetDevice()->CountUsedConnectors(type);
+}
+// The free cable ends reachable from the connected connectors of the type come
+// with the configuration helper's cable walks; until then there are none.
 int CountFreeCableEnds(const IComponent&, std::string_view /*type*/) { return 0; }
 
 }  // namespace

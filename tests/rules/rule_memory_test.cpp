@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/component_registry.h"
+#include "model/connection_info.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -238,6 +239,24 @@ TEST_F(RuleMemoryObjects, ClearKeepsWhatOwnersHandInOnce) {
   EXPECT_EQ(memory_.GetResult(), a);
   memory_.AddObject(a);  // the each-once test was emptied too
   EXPECT_EQ(memory_.GetObjects().size(), 1u);
+}
+
+TEST_F(RuleMemoryObjects, ConnectionKey) {
+  IComponent* a = Loose("SRV");
+  IComponent* b = Loose("PDU");
+  CConnectionInfo record;
+  record.SetEndComponent(1, a);
+  record.SetEndComponent(2, b);
+  memory_.SetKeyFromInfo(&record);
+  EXPECT_EQ(memory_.GetConnectionKey().end1Component, a);
+  EXPECT_EQ(memory_.GetConnectionKey().end2Component, b);
+  memory_.SwapKeyEnds();
+  EXPECT_EQ(memory_.GetConnectionKey().end1Component, b);
+  // The key is the owners' across runs: Clear keeps it.
+  memory_.Clear();
+  EXPECT_EQ(memory_.GetConnectionKey().end2Component, a);
+  memory_.SetKeyFromInfo(nullptr);
+  EXPECT_EQ(memory_.GetConnectionKey(), SConnectionKey{});
 }
 
 TEST_F(RuleMemoryObjects, DestroyedComponentsAreNeverHandedOut) {

@@ -88,9 +88,9 @@ TEST_F(RuleSelectionTest, Qualifiers) {
       // "!=" is no comparison: the position is tested for non-zero, and "!="
       // is left where the ")" is expected (reported once per candidate).
       {"1.5 != is no comparison", "POWER_DEVICE || GID_SRV2 [POSITION(YPOSITION != 5)]", {pdu_, srv2_}, 2},
-      {"2.1 used connectors (none yet)", "COMPONENT [USEDCON(POWER == 0)]",
+      {"2.1 used connectors of rows without connectors", "COMPONENT [USEDCON(POWER == 0)]",
        {rack_, srv_, shelf_, mon_, srv2_, floorSrv_}},
-      {"2.2 free connectors (none yet)", "COMPONENT [AVAILABLECON, NATIVECONN(POWER > 0)]", {}},
+      {"2.2 free connectors of rows without connectors", "COMPONENT [AVAILABLECON, NATIVECONN(POWER > 0)]", {}},
       {"2.3 free connectors counted through cables", "SERVER [AVAILABLECON, ADAPTERCONN(POWER)]", {}},
       {"3.1 an unknown qualifier selects nothing, the next is read in place",
        "GID_SRV2 [RANGE(1, (2)), POSITION(YPOSITION > 0)]", {srv2_}},
@@ -102,6 +102,44 @@ TEST_F(RuleSelectionTest, Qualifiers) {
     EXPECT_EQ(Select(std::string(c.selection) + " )", &next, &errors), c.expected);
     EXPECT_EQ(next, ")");
     EXPECT_EQ(errors, c.compileErrors);
+  }
+}
+
+// The connectors of the shipped sample: a 1U server with two power inputs, two
+// network and two console ports; a PDU with one input and sixteen outlets; a
+// console switch with one power input and eighteen console ports.
+class SampleConnectorQualifiers : public modeltest::CSampleCatalog {};
+
+TEST_F(SampleConnectorQualifiers, CountFreeAndUsedConnectors) {
+  std::unique_ptr<IComponent> server = Make("S1U");
+  std::unique_ptr<IComponent> pdu = Make("PDU1U");
+  std::unique_ptr<IComponent> kvm = Make("KVM16");
+  CRuleInterpreter interpreter(nullptr);
+  for (IComponent* c : {server.get(), pdu.get(), kvm.get()}) interpreter.AddObject(c);
+  struct Case {
+    const char* label;
+    const char* selection;
+    Objects expected;
+  };
+  const std::vector<Case> cases = {
+      {"1.1 free inputs", "COMPONENT [AVAILABLECON, NATIVECONN(POWER_IN == 1)]", {pdu.get(), kvm.get()}},
+      {"1.2 free outlets", "COMPONENT [AVAILABLECON, NATIVECONN(POWER_OUT > 10)]", {pdu.get()}},
+      {"1.3 no comparison: any free", "COMPONENT [AVAILABLECON, NATIVECONN(NETWORK)]", {server.get()}},
+      {"1.4 through cables: the free connectors count", "COMPONENT [AVAILABLECON, ADAPTERCONN(NETWORK == 2)]",
+       {server.get()}},
+      // Power devices are never selected by their used connectors.
+      {"2.1 used", "COMPONENT [USEDCON(POWER == 0)]", {server.get(), kvm.get()}},
+      {"2.2 a type no connector has", "COMPONENT [USEDCON(SCSI == 0), AVAILABLECON, NATIVECONN(SCSI > 0)]",
+       {server.get(), kvm.get()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RuleInterpreterProbe probe(interpreter, std::string(c.selection) + " )");
+    std::vector<CVisualObject*> out;
+    interpreter.SelectObjects(out, 0);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(probe.Next(), ")");
+    EXPECT_EQ(probe.CompileErrors(), 0u);
   }
 }
 
