@@ -2,7 +2,6 @@
 // built-ins choose the objects of the working memory they work on.
 #include <algorithm>
 
-#include "model/basic_device.h"
 #include "model/icomponent.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_interpreter.h"
@@ -21,12 +20,13 @@ const IComponent* AsComponent(const CVisualObject* object) {
              : nullptr;
 }
 
-// Counts of the component's own connectors (cards not included).
+// Counts of the component's own connectors: a server's cards are components
+// of their own and answer for themselves.
 int CountFreeConnectors(const IComponent& component, std::string_view type) {
-  return component.GetDevice()->CountFreeConnectors(type);
+  return component.CountFreeConnectors(type, false);
 }
 int CountUsedConnectors(const IComponent& component, std::string_view type) {
-  return component.GetDevice()->CountUsedConnectors(type);
+  return component.CountUsedConnectors(type, false);
 }
 // The free cable ends reachable from the connected connectors of the type come
 // with the configuration helper's cable walks; until then there are none.
