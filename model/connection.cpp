@@ -379,6 +379,19 @@ void CConnection::CollectFreeCableEnds(int newEnd, int runtimeId, CDeviceConnect
   }
 }
 
+void CConnection::CollectFreeCableConnectors(std::vector<CDeviceConnector*>& out) const {
+  for (const auto& segment : segments_) {
+    const IPlugElement* cable = segment->GetPlugElement();
+    if (cable == nullptr) continue;
+    for (const auto* side : {&cable->GetFromConnectors(), &cable->GetToConnectors()}) {
+      for (const auto& connector : *side) {
+        if (!connector->IsConnected() && !Contains(out, connector.get())) out.push_back(connector.get());
+      }
+    }
+    if (cable == mainCable_) break;
+  }
+}
+
 // --- Free functions ---------------------------------------------------------------
 
 bool AllToSamePartner(const std::vector<const CDeviceConnector*>& connectors) {

@@ -106,6 +106,10 @@ class CConnection {
   /// `newEnd` (the device-side connector of each is its connector `newEnd`).
   void CollectFreeCableEnds(int newEnd, int runtimeId, CDeviceConnector* connector,
                             std::vector<std::unique_ptr<CConnectorPair>>& out) const;
+  /// Walks the segments from end 1 up to and including the main cable (all
+  /// of them without one) and appends every connector of a cable passed that
+  /// has no connection, each once.
+  void CollectFreeCableConnectors(std::vector<CDeviceConnector*>& out) const;
 
  private:
   bool Init(CConnectionInfo& record, bool takeAssociatedCable);

@@ -341,6 +341,31 @@ TEST_F(YCordTest, FreeCableEndsAreOfferedFromTheConnectedSide) {
   EXPECT_EQ(PlugElementRegistry::Size(), 2u);  // the Y and the first server's cord
 }
 
+TEST_F(YCordTest, FreeCableConnectorsAreThoseUpToTheMainCable) {
+  // Outlet 1 - Y (plug, first socket) - twin cord (first pair) - server.
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"Y", {"Y_B2"}},                          // the walk ends with the Y
+      {"DUAL", {"Y_B2", "DUAL_A2", "DUAL_B2"}},  // and with the twin cord
+      {"CORD3", {"Y_B2", "DUAL_A2", "DUAL_B2"}},  // no main cable: every cable
+  };
+  for (const auto& [main, expected] : cases) {
+    SCOPED_TRACE(main);
+    auto record = Direct(*pdu_, "PDU_O1", *a_, "S1_IN", "Y", "Y_A", "Y_B1");
+    record->AddMiddle(std::make_unique<CTPartialMatch>(
+        SPartialMatch{CableRow("DUAL"), ConnectorRow("DUAL_A1"), ConnectorRow("DUAL_B1")}));
+    record->SetCableRow(CableRow(main));
+    CConnection* c = Add(std::move(record), false);
+    ASSERT_NE(c, nullptr);
+    std::vector<CDeviceConnector*> free;
+    c->CollectFreeCableConnectors(free);
+    c->CollectFreeCableConnectors(free);  // each once
+    std::vector<std::string> gids;
+    for (const CDeviceConnector* f : free) gids.push_back(f->GetGid());
+    EXPECT_EQ(gids, expected);
+    list_->DeleteAll();
+  }
+}
+
 TEST_F(YCordTest, ACableKnowsItsNeighboursInEveryChain) {
   auto record = Direct(*pdu_, "PDU_O1", *a_, "S1_IN", "Y", "Y_A", "Y_B1");
   record->AddMiddle(std::make_unique<CTPartialMatch>(
