@@ -1,72 +1,14 @@
 #include "model/component_registry.h"
 
-#include <iterator>
 #include <map>
 #include <mutex>
 
 #include "model/icomponent.h"
+#include "model/runtime_id_table.h"
 
 namespace {
 
-// Which identifiers are free: every id from `high_` up, and the ranges below
-// it. Finding the lowest free id is then as cheap as taking one, however many
-// components live; restored identifiers may be far apart.
-class CFreeIds {
- public:
-  int Lowest() const { return ranges_.empty() ? high_ : ranges_.begin()->first; }
-
-  void Take(int id) {
-    if (id < 0) return;
-    if (id >= high_) {
-      if (id > high_) AddRange(high_, id);
-      high_ = id + 1;
-      return;
-    }
-    auto it = ranges_.upper_bound(id);
-    if (it == ranges_.begin()) return;
-    --it;
-    const int first = it->first;
-    const int end = it->second;
-    if (id >= end) return;  // already taken
-    ranges_.erase(it);
-    if (first < id) ranges_.emplace(first, id);
-    if (id + 1 < end) ranges_.emplace(id + 1, end);
-  }
-
-  void Give(int id) {
-    if (id < 0 || id >= high_) return;
-    if (id == high_ - 1) {
-      high_ = id;
-      if (!ranges_.empty() && std::prev(ranges_.end())->second == high_) {
-        high_ = std::prev(ranges_.end())->first;
-        ranges_.erase(std::prev(ranges_.end()));
-      }
-      return;
-    }
-    AddRange(id, id + 1);
-  }
-
- private:
-  // Adds the free range [first, end), merging it with touching neighbours.
-  void AddRange(int first, int end) {
-    auto next = ranges_.lower_bound(first);
-    if (next != ranges_.end() && next->first == end) {
-      end = next->second;
-      next = ranges_.erase(next);
-    }
-    if (next != ranges_.begin()) {
-      auto previous = std::prev(next);
-      if (previous->second == first) {
-        previous->second = end;
-        return;
-      }
-    }
-    ranges_.emplace(first, end);
-  }
-
-  std::map<int, int> ranges_;  // first -> end (exclusive), all below high_
-  int high_ = 0;
-};
+using model::CFreeIds;
 
 struct CEntry {
   IComponent* component;

@@ -166,7 +166,7 @@ inline const std::vector<std::string> kInlet = {"POWER", "POWER_IN"};
 inline const std::vector<std::string> kOutlet = {"POWER", "POWER_OUT"};
 
 /// The connection tests' catalog, written and loaded for each test.
-class CConnectCatalog : public catalogtest::CMiniCatalog {
+class CConnectCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalog> {
  protected:
   void SetUp() override {
     CMiniCatalog::SetUp();
@@ -256,13 +256,12 @@ class CConnectCatalog : public catalogtest::CMiniCatalog {
       <Table name="CableQuantities.xml"/>
       <Table name="Devices.xml" globalIndexField="gid"/>)");
     Menu(R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)");
-    db_ = std::make_unique<CDatabase>(log_.get());
-    db_->SetServices(nullptr, &document_);
-    InstallModelFactory(*db_);
-    ASSERT_TRUE(db_->SetPathAndLoad(Base(), "W_W")) << LogText();
+    ASSERT_TRUE(LoadCatalog(Base())) << LogText();
     list_ = std::make_unique<CConnectionList>(log_.get());
   }
   void TearDown() override {
+    if (list_ != nullptr) list_->DeleteAll();
+    kept_.clear();
     list_.reset();
     CMiniCatalog::TearDown();
   }
@@ -298,11 +297,11 @@ class CConnectCatalog : public catalogtest::CMiniCatalog {
     return xml + "</cnts>" + extra + "</ROW>\n";
   }
 
-  /// A new component of the row; fails the test when there is none.
-  std::unique_ptr<IComponent> Make(std::string_view gid) {
-    const CTBase* row = db_->GetTBase(gid);
-    EXPECT_NE(row, nullptr) << gid;
-    return modeltest::Make(row);
+  /// A new component of the row that the fixture keeps to the end of the
+  /// test; fails the test when there is none.
+  IComponent* Keep(std::string_view gid) {
+    kept_.push_back(Make(gid));
+    return kept_.back().get();
   }
   const CTPlugElement* CableRow(std::string_view gid) const {
     return dynamic_cast<const CTPlugElement*>(db_->GetByGlobalId(gid));
@@ -351,9 +350,8 @@ class CConnectCatalog : public catalogtest::CMiniCatalog {
     return it->get();
   }
 
-  modeltest::CPictureDocument document_;
-  std::unique_ptr<CDatabase> db_;
   std::unique_ptr<CConnectionList> list_;
+  std::vector<std::unique_ptr<IComponent>> kept_;
 };
 
 /// An auto-connector that hands over prepared records and remembers what it

@@ -24,27 +24,22 @@ class ConnectionInfoTest : public CConnectCatalog {
  protected:
   void SetUp() override {
     CConnectCatalog::SetUp();
-    pdu_ = Make("PDU");
-    server_ = Make("S1");
-  }
-  void TearDown() override {
-    pdu_.reset();
-    server_.reset();
-    CConnectCatalog::TearDown();
+    pdu_ = Keep("PDU");
+    server_ = Keep("S1");
   }
   /// A route of the two cords in series, between free connectors.
   CConnectionChain Route() {
     CConnectionChain chain;
-    chain.SetEndComponent(1, pdu_.get());
-    chain.SetEndComponent(2, server_.get());
+    chain.SetEndComponent(1, pdu_);
+    chain.SetEndComponent(2, server_);
     chain.SetCableRow(CableRow("CORD3"));
     chain.SetCableSourceId(server_->GetRuntimeId());
     chain.Items().push_back({CableRow("CORD2"), ConnectorRow("CORD2_A"), ConnectorRow("CORD2_B")});
     chain.Items().push_back({CableRow("CORD3"), ConnectorRow("CORD3_A"), ConnectorRow("CORD3_B")});
     return chain;
   }
-  std::unique_ptr<IComponent> pdu_;
-  std::unique_ptr<IComponent> server_;
+  IComponent* pdu_ = nullptr;
+  IComponent* server_ = nullptr;
 };
 
 TEST_F(ConnectionInfoTest, ARecordOfARouteBetweenFreeConnectorsTakesItsRowsFromTheItems) {
@@ -57,8 +52,8 @@ TEST_F(ConnectionInfoTest, ARecordOfARouteBetweenFreeConnectorsTakesItsRowsFromT
   EXPECT_EQ(record.GetConnectionType(), "POWER_CONNECTION");
   EXPECT_EQ(record.GetId(), server_->GetRuntimeId());
   EXPECT_EQ(record.GetCableRow(), CableRow("CORD3"));
-  EXPECT_EQ(record.GetEndComponent(1), pdu_.get());
-  EXPECT_EQ(record.GetEndComponent(2), server_.get());
+  EXPECT_EQ(record.GetEndComponent(1), pdu_);
+  EXPECT_EQ(record.GetEndComponent(2), server_);
   EXPECT_EQ(record.GetEndConnector(1), Connector(*pdu_, "PDU_O1"));
   EXPECT_EQ(record.GetEndConnectorRow(2), ConnectorRow("S1_IN"));
   EXPECT_EQ(record.GetCableConnectorRow(1), ConnectorRow("CORD2_A"));
@@ -124,7 +119,7 @@ TEST_F(ConnectionInfoTest, PerEndAccessorsAnswerOnlyForEndsOneAndTwo) {
   EXPECT_EQ(record.GetConnectionType(), "");
   for (int end : {0, 3, -1}) {
     SCOPED_TRACE(end);
-    record.SetEndComponent(end, pdu_.get());
+    record.SetEndComponent(end, pdu_);
     record.SetEndConnector(end, Connector(*pdu_, "PDU_O1"));
     record.SetCableConnectorRow(end, ConnectorRow("CORD2_A"));
     record.AddCableSegment(end, std::make_unique<CCableSegment>());
@@ -156,7 +151,7 @@ TEST_F(ConnectionInfoTest, ASnapshotOfAConnectionSharesItsCables) {
   {
     CConnectionInfo snapshot;
     snapshot.SetFromConnection(*c);
-    EXPECT_EQ(snapshot.GetEndComponent(1), pdu_.get());
+    EXPECT_EQ(snapshot.GetEndComponent(1), pdu_);
     EXPECT_EQ(snapshot.GetEndConnector(2), Connector(*server_, "S1_IN"));
     EXPECT_EQ(snapshot.GetCableConnectorRow(1), ConnectorRow("INC_A"));
     EXPECT_EQ(snapshot.GetCableConnectorRow(2), ConnectorRow("CORD3_B"));
@@ -178,7 +173,7 @@ TEST_F(ConnectionInfoTest, KeysOfARecordAndOfItsConnectionAreEqual) {
   auto record = Cord(*pdu_, "PDU_O1", *server_, "S1_IN");
   SConnectionKey ofRecord;
   ofRecord.SetFromInfo(record.get());
-  EXPECT_EQ(ofRecord.end1Component, pdu_.get());
+  EXPECT_EQ(ofRecord.end1Component, pdu_);
   EXPECT_EQ(ofRecord.end2ConnectorRow, ConnectorRow("S1_IN"));
   EXPECT_EQ(ofRecord.end1CableConnectorRow, ConnectorRow("CORD2_A"));
   EXPECT_EQ(ofRecord.cableRows, (std::vector<const CTPlugElement*>{CableRow("CORD2")}));
@@ -189,7 +184,7 @@ TEST_F(ConnectionInfoTest, KeysOfARecordAndOfItsConnectionAreEqual) {
 
   SConnectionKey copy = ofConnection;
   copy.SwapEnds();
-  EXPECT_EQ(copy.end1Component, server_.get());
+  EXPECT_EQ(copy.end1Component, server_);
   EXPECT_EQ(copy.end2CableConnectorRow, ConnectorRow("CORD2_A"));
   EXPECT_EQ(copy.cableRows, ofConnection.cableRows);
   EXPECT_NE(copy, ofConnection);

@@ -25,14 +25,8 @@ class ConnectionListTest : public CConnectCatalog {
  protected:
   void SetUp() override {
     CConnectCatalog::SetUp();
-    pdu_ = Make("PDU");
-    server_ = Make("S1");
-  }
-  void TearDown() override {
-    list_->DeleteAll();
-    pdu_.reset();
-    server_.reset();
-    CConnectCatalog::TearDown();
+    pdu_ = Keep("PDU");
+    server_ = Keep("S1");
   }
   /// The outlet each candidate starts from tells them apart.
   void Offer(const std::string& outlet, const std::string& cable) {
@@ -45,8 +39,8 @@ class ConnectionListTest : public CConnectCatalog {
     }
     return {};
   }
-  std::unique_ptr<IComponent> pdu_;
-  std::unique_ptr<IComponent> server_;
+  IComponent* pdu_ = nullptr;
+  IComponent* server_ = nullptr;
   CPreparedFinder finder_;
 };
 
@@ -70,7 +64,7 @@ TEST_F(ConnectionListTest, TheBestCandidateIsConnected) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     for (const SCandidate& candidate : c.candidates) Offer(candidate.outlet, candidate.cable);
-    EXPECT_EQ(list_->ConnectComponents(finder_, {"FACT"}, pdu_.get(), "POWER_OUT", server_.get(), "POWER_IN", true),
+    EXPECT_EQ(list_->ConnectComponents(finder_, {"FACT"}, pdu_, "POWER_OUT", server_, "POWER_IN", true),
               0);
     EXPECT_EQ(ConnectedOutlet(), c.chosen);
     EXPECT_EQ(list_->GetCount(), 1u);
@@ -79,8 +73,8 @@ TEST_F(ConnectionListTest, TheBestCandidateIsConnected) {
     list_->DeleteAll();
   }
   EXPECT_EQ(finder_.facts_, (std::vector<std::string>{"FACT"}));
-  EXPECT_EQ(finder_.first_, pdu_.get());
-  EXPECT_EQ(finder_.second_, server_.get());
+  EXPECT_EQ(finder_.first_, pdu_);
+  EXPECT_EQ(finder_.second_, server_);
   EXPECT_EQ(finder_.types_, "POWER_OUT|POWER_IN");
   EXPECT_TRUE(finder_.force_);
 }
@@ -89,19 +83,19 @@ TEST_F(ConnectionListTest, ACandidateThatCannotBeMadeGivesWayToTheNext) {
   // The best by order names a cable row without connectors.
   finder_.prepared_.push_back(Direct(*pdu_, "PDU_O1", *server_, "S1_IN", "BARE", "CORD2_A", "CORD2_B"));
   Offer("PDU_O2", "CORD3");
-  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_.get(), "POWER", server_.get(), "POWER", false), 0);
+  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_, "POWER", server_, "POWER", false), 0);
   EXPECT_EQ(ConnectedOutlet(), "PDU_O2");
   EXPECT_TRUE(LoggedPart(CLogFile::kWarning, "CConfiguration::AddConnection refused")) << LogText();
   list_->DeleteAll();
 
   finder_.prepared_.push_back(Direct(*pdu_, "PDU_O1", *server_, "S1_IN", "BARE", "CORD2_A", "CORD2_B"));
-  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_.get(), "POWER", server_.get(), "POWER", false),
+  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_, "POWER", server_, "POWER", false),
             status::kNoConnectionCandidate);
   EXPECT_EQ(list_->GetCount(), 0u);
 }
 
 TEST_F(ConnectionListTest, NoCandidateIsNoConnection) {
-  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_.get(), "POWER", server_.get(), "POWER", false),
+  EXPECT_EQ(list_->ConnectComponents(finder_, {}, pdu_, "POWER", server_, "POWER", false),
             status::kNoConnectionCandidate);
   EXPECT_EQ(list_->GetCount(), 0u);
   EXPECT_EQ(PlugElementRegistry::Size(), 0u);
@@ -111,9 +105,9 @@ TEST_F(ConnectionListTest, PossibleConnectionsComeFromTheAutoConnectorForTheCall
   Offer("PDU_O1", "CORD2");
   Offer("PDU_O2", "CORD3");
   std::vector<std::unique_ptr<CConnectionInfo>> proposals;
-  list_->FindPossibleConnections(finder_, server_.get(), 150, proposals);
+  list_->FindPossibleConnections(finder_, server_, 150, proposals);
   EXPECT_EQ(finder_.kind_, 150);
-  EXPECT_EQ(finder_.first_, server_.get());
+  EXPECT_EQ(finder_.first_, server_);
   EXPECT_EQ(proposals.size(), 2u);
   EXPECT_EQ(list_->GetCount(), 0u);  // nothing is made
 }
@@ -154,7 +148,7 @@ TEST_F(ConnectionListTest, ConnectionsRemovedWithAnEarlierOneAreNotJudged) {
   ASSERT_NE(across, nullptr);
   auto feed = std::make_unique<CConnectionInfo>();
   feed->SetConnectionType("POWER_CONNECTION");
-  feed->SetEndComponent(1, pdu_.get());
+  feed->SetEndComponent(1, pdu_);
   feed->SetEndConnector(1, Connector(*pdu_, "PDU_O1"));
   feed->SetEndComponent(2, other.get());
   feed->SetEndConnector(2, Connector(*other, "S2_IN1"));
@@ -174,11 +168,11 @@ TEST_F(ConnectionListTest, DisconnectingConnectorsOfATypeKeepsTheOthers) {
   auto sw = Make("SW");
   Add(Cord(*pdu_, "PDU_O1", *server_, "S1_IN"));
   CConnection* network = Add(Direct(*server_, "S1_ETH", *sw, "SW_ETH1", "ETH", "ETH_A", "ETH_B", "NETWORK_CONNECTION"));
-  list_->DisconnectConnectors(server_.get(), "POWER_IN");
+  list_->DisconnectConnectors(server_, "POWER_IN");
   ASSERT_EQ(list_->GetCount(), 1u);
   EXPECT_EQ(list_->GetConnections().front().get(), network);
   EXPECT_FALSE(Connector(*pdu_, "PDU_O1")->IsConnected());
-  list_->DisconnectConnectors(server_.get(), "NO_SUCH_TYPE");
+  list_->DisconnectConnectors(server_, "NO_SUCH_TYPE");
   list_->DisconnectConnectors(nullptr, "NETWORK");
   EXPECT_EQ(list_->GetCount(), 1u);
 }
@@ -196,11 +190,11 @@ TEST_F(ConnectionListTest, QueriesFindConnectionsByEndTypeAndPair) {
     list_->GetConnectionsOfComponent(c, end, out);
     return out;
   };
-  EXPECT_EQ(of(pdu_.get(), 1), (CList{power1, power2, loop}));
-  EXPECT_EQ(of(pdu_.get(), 2), (CList{loop}));
-  EXPECT_EQ(of(server_.get(), 2), (CList{power1}));
-  EXPECT_EQ(of(server_.get(), 1), (CList{smp}));
-  EXPECT_EQ(of(server_.get(), 3), (CList{}));
+  EXPECT_EQ(of(pdu_, 1), (CList{power1, power2, loop}));
+  EXPECT_EQ(of(pdu_, 2), (CList{loop}));
+  EXPECT_EQ(of(server_, 2), (CList{power1}));
+  EXPECT_EQ(of(server_, 1), (CList{smp}));
+  EXPECT_EQ(of(server_, 3), (CList{}));
   EXPECT_EQ(of(nullptr, 1), (CList{}));
 
   CList typed;
@@ -213,16 +207,16 @@ TEST_F(ConnectionListTest, QueriesFindConnectionsByEndTypeAndPair) {
     return out;
   };
   // Both ends of the PDU's loop lie in every pair that holds the PDU.
-  EXPECT_EQ(between(pdu_.get(), server_.get()), (CList{power1, loop}));
-  EXPECT_EQ(between(server_.get(), pdu_.get()), (CList{power1, loop}));
-  EXPECT_EQ(between(pdu_.get(), sw.get()), (CList{loop}));
-  EXPECT_EQ(between(server_.get(), other.get()), (CList{}));
+  EXPECT_EQ(between(pdu_, server_), (CList{power1, loop}));
+  EXPECT_EQ(between(server_, pdu_), (CList{power1, loop}));
+  EXPECT_EQ(between(pdu_, sw.get()), (CList{loop}));
+  EXPECT_EQ(between(server_, other.get()), (CList{}));
 
   CList smps;
   list_->GetSmpConnections(sw.get(), smps);
   EXPECT_EQ(smps, (CList{smp}));
-  EXPECT_TRUE(list_->HasSmpConnections(server_.get()));
-  EXPECT_FALSE(list_->HasSmpConnections(pdu_.get()));
+  EXPECT_TRUE(list_->HasSmpConnections(server_));
+  EXPECT_FALSE(list_->HasSmpConnections(pdu_));
   EXPECT_FALSE(list_->HasSmpConnections(nullptr));
 }
 

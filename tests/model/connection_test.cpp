@@ -177,19 +177,13 @@ class YCordTest : public ConnectionTest {
  protected:
   void SetUp() override {
     ConnectionTest::SetUp();
-    pdu_ = Make("PDU");
-    a_ = Make("S1");
-    b_ = Make("S2");
+    pdu_ = Keep("PDU");
+    a_ = Keep("S1");
+    b_ = Keep("S2");
   }
-  void TearDown() override {
-    a_.reset();
-    b_.reset();
-    pdu_.reset();
-    ConnectionTest::TearDown();
-  }
-  std::unique_ptr<IComponent> pdu_;
-  std::unique_ptr<IComponent> a_;
-  std::unique_ptr<IComponent> b_;
+  IComponent* pdu_ = nullptr;
+  IComponent* a_ = nullptr;
+  IComponent* b_ = nullptr;
 };
 
 TEST_F(YCordTest, ASecondConnectionOverTheSingleSideJoinsTheConnectedMultiSide) {
@@ -203,8 +197,8 @@ TEST_F(YCordTest, ASecondConnectionOverTheSingleSideJoinsTheConnectedMultiSide) 
   ASSERT_NE(feed, nullptr);
   ASSERT_EQ(list_->GetCount(), 3u);
   const CConnection* joined = list_->GetConnections().back().get();
-  EXPECT_EQ(joined->GetComponent(1), pdu_.get());
-  EXPECT_EQ(joined->GetComponent(2), a_.get());
+  EXPECT_EQ(joined->GetComponent(1), pdu_);
+  EXPECT_EQ(joined->GetComponent(2), a_);
   EXPECT_EQ(joined->GetConnector(1), Connector(*pdu_, "PDU_O1"));
   EXPECT_EQ(joined->GetConnector(2), Connector(*a_, "S1_IN"));
   ASSERT_EQ(joined->GetCableSegments().size(), 1u);
@@ -269,9 +263,9 @@ TEST_F(YCordTest, EveryFurtherConnectedSocketGetsOneJoinOfItsOwn) {
     const IComponent* end2;
     const char* socket;
   };
-  for (const SJoin& j : {SJoin{toB, b_.get(), "Y3_B2"}, SJoin{toC, c.get(), "Y3_B3"}}) {
+  for (const SJoin& j : {SJoin{toB, b_, "Y3_B2"}, SJoin{toC, c.get(), "Y3_B3"}}) {
     SCOPED_TRACE(j.socket);
-    EXPECT_EQ(j.joined->GetComponent(1), pdu_.get());
+    EXPECT_EQ(j.joined->GetComponent(1), pdu_);
     EXPECT_EQ(j.joined->GetComponent(2), j.end2);
     ASSERT_EQ(j.joined->GetCableSegments().size(), 1u);
     EXPECT_EQ(j.joined->GetCableConnector(1)->GetGid(), "Y3_A");
@@ -326,8 +320,8 @@ TEST_F(YCordTest, FreeCableEndsAreOfferedFromTheConnectedSide) {
   pdu_->GetDevice()->GetConnectorPairs(1, pairs, nullptr, "POWER_OUT");
   CConnectorPair inlet(Connector(*b_, "S2_IN1"));
   CConnectionChain chain;
-  chain.SetEndComponent(1, pdu_.get());
-  chain.SetEndComponent(2, b_.get());
+  chain.SetEndComponent(1, pdu_);
+  chain.SetEndComponent(2, b_);
   chain.SetEndPair(1, pairs[0].get());
   chain.SetEndPair(2, &inlet);
   chain.SetCableRow(CableRow("Y"));
@@ -335,7 +329,7 @@ TEST_F(YCordTest, FreeCableEndsAreOfferedFromTheConnectedSide) {
   ASSERT_EQ(list_->AddConnection(candidate, true), 0) << LogText();
   ASSERT_EQ(list_->GetCount(), 2u);
   const CConnection* second = list_->GetConnections().back().get();
-  EXPECT_EQ(second->GetComponent(2), b_.get());
+  EXPECT_EQ(second->GetComponent(2), b_);
   EXPECT_TRUE(second->UsesCable(y));
   EXPECT_EQ(second->GetCableConnector(1), y->FindConnector("Y_A"));
   EXPECT_EQ(PlugElementRegistry::Size(), 2u);  // the Y and the first server's cord

@@ -109,23 +109,17 @@ class TypeThreeLoadTest : public CConnectCatalog {
  protected:
   void SetUp() override {
     CConnectCatalog::SetUp();
-    server_ = Make("S3");
-    pdu1_ = Make("PDU");
-    pdu2_ = Make("PDU");
-  }
-  void TearDown() override {
-    server_.reset();
-    pdu1_.reset();
-    pdu2_.reset();
-    CConnectCatalog::TearDown();
+    server_ = Keep("S3");
+    pdu1_ = Keep("PDU");
+    pdu2_ = Keep("PDU");
   }
   float LoadOnBoth(int mode = CBasicDevice::kPowerMode, int voltage = 200) {
     std::vector<CDeviceConnector*> inputs = {Connector(*server_, "S3_P1"), Connector(*server_, "S3_R1")};
     return server_->GetDevice()->GetLoad(mode, inputs, voltage);
   }
-  std::unique_ptr<IComponent> server_;
-  std::unique_ptr<IComponent> pdu1_;
-  std::unique_ptr<IComponent> pdu2_;
+  IComponent* server_ = nullptr;
+  IComponent* pdu1_ = nullptr;
+  IComponent* pdu2_ = nullptr;
 };
 
 TEST_F(TypeThreeLoadTest, BothInputsOnOnePduCarryOneShare) {
