@@ -63,6 +63,8 @@ class IDrawContext {
   virtual bool IsHighContrast() const = 0;
   /// True when the system's window background colour is black.
   virtual bool IsWindowColourBlack() const = 0;
+  /// True when the surface is a printer page; screens and bitmaps answer false.
+  virtual bool IsPrinting() const { return false; }
 };
 
 /// A context for tests: remembers every stretch, frame and text in the order
@@ -102,9 +104,11 @@ class CRecordingDrawContext : public IDrawContext {
                 std::uint32_t colour) override;
   bool IsHighContrast() const override { return highContrast_; }
   bool IsWindowColourBlack() const override { return windowBlack_; }
+  bool IsPrinting() const override { return printing_; }
 
   void SetHighContrast(bool on) { highContrast_ = on; }
   void SetWindowColourBlack(bool black) { windowBlack_ = black; }
+  void SetPrinting(bool printing) { printing_ = printing; }
 
   const std::vector<Stretch>& stretches() const { return stretches_; }
   const std::vector<Frame>& frames() const { return frames_; }
@@ -126,6 +130,7 @@ class CRecordingDrawContext : public IDrawContext {
   std::vector<Call> calls_;
   bool highContrast_ = false;
   bool windowBlack_ = false;
+  bool printing_ = false;
 };
 
 }  // namespace foundation

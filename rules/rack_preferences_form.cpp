@@ -2,6 +2,7 @@
 
 #include "foundation/format.h"
 #include "foundation/services.h"
+#include "model/configuration.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -67,6 +68,14 @@ void CRackPreferencesForm::ChangeUnit(char unit) {
     *text = ShowDistance(CRackPreferences::ConvertDistance(ReadDistance(*text), shownUnit_, unit));
   controls_.unit = unit;
   shownUnit_ = unit;
+}
+
+void CRackPreferencesForm::Defaults() {
+  const CRackPreferences::SEdited kept = store_.GetEdited();
+  if (CConfiguration* configuration = document_.GetConfiguration())
+    configuration->GetSuiteArea().ApplyFirstRackSettings();
+  UpdateControls();
+  store_.SetEdited(kept);
 }
 
 bool CRackPreferencesForm::Accept() {

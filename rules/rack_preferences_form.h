@@ -48,6 +48,12 @@ class CRackPreferencesForm {
   /// unit to `unit` and rewritten "%6.2f"; the store is not touched. Nothing
   /// happens when `unit` is already shown.
   void ChangeUnit(char unit);
+  /// Defaults: the controls show the settings of the suite's first rack (the
+  /// document's configuration writes them into the store); then the five
+  /// edited fields are put back, so only OK makes them the stored ones. The
+  /// allowed bays, the sequence-mode flag and the rack type keep what the
+  /// suite wrote. With no rack in the suite the controls show the store.
+  void Defaults();
   /// OK: checks both applicable distances against their limits (a refused one
   /// shows its message and stores nothing: false), then stores the unit, the
   /// distances, the sequence mode and the bays, and marks the document modified

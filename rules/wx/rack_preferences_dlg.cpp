@@ -21,7 +21,7 @@ CRackPreferencesDlg::CRackPreferencesDlg(wxWindow* parent, CRackPreferences& sto
     : wxDialog(parent, wxID_ANY, "Rack Preferences"), form_(store, document) {
   CreateControls();
   form_.Open();
-  ShowControls();
+  UpdateControls();
 }
 
 void CRackPreferencesDlg::CreateControls() {
@@ -73,6 +73,7 @@ void CRackPreferencesDlg::CreateControls() {
   top->Add(distanceSizer, 0, wxEXPAND | wxALL, 6);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(this, kDefaults, "Defaults"), 0, wxALL, 4);
   buttons->AddStretchSpacer();
   auto* ok = new wxButton(this, wxID_OK, "OK");
   ok->SetDefault();
@@ -82,6 +83,7 @@ void CRackPreferencesDlg::CreateControls() {
   SetSizerAndFit(top);
 
   Bind(wxEVT_BUTTON, &CRackPreferencesDlg::OnOK, this, wxID_OK);
+  Bind(wxEVT_BUTTON, &CRackPreferencesDlg::OnDefaults, this, kDefaults);
   Bind(wxEVT_RADIOBUTTON, &CRackPreferencesDlg::OnMillimeters, this, kMillimetres);
   Bind(wxEVT_RADIOBUTTON, &CRackPreferencesDlg::OnCentimeters, this, kCentimetres);
   Bind(wxEVT_RADIOBUTTON, &CRackPreferencesDlg::OnInches, this, kInches);
@@ -89,11 +91,6 @@ void CRackPreferencesDlg::CreateControls() {
 }
 
 void CRackPreferencesDlg::UpdateControls() {
-  form_.UpdateControls();
-  ShowControls();
-}
-
-void CRackPreferencesDlg::ShowControls() {
   const auto& c = form_.Controls();
   // A static box enables and disables its children with it: the boxes first,
   // then each control on its own.
@@ -152,6 +149,12 @@ void CRackPreferencesDlg::OnOK(wxCommandEvent&) {
     SetReturnCode(wxID_OK);
     Hide();
   }
+}
+
+void CRackPreferencesDlg::OnDefaults(wxCommandEvent&) {
+  form_.Defaults();
+  UpdateControls();
+  Refresh();
 }
 
 void CRackPreferencesDlg::OnMillimeters(wxCommandEvent&) { ChangeUnit(CRackPreferences::kMillimetres); }

@@ -40,13 +40,13 @@ class CRackPreferencesDlg : public wxDialog {
 
  private:
   void CreateControls();
-  /// Fills the controls from the store.
+  /// Shows the form's state in the controls, and reads the user's choices back.
   void UpdateControls();
-  void ShowControls();
   void ReadControls();
   void ChangeUnit(char unit);
 
   void OnOK(wxCommandEvent& event);
+  void OnDefaults(wxCommandEvent& event);
   void OnMillimeters(wxCommandEvent& event);
   void OnCentimeters(wxCommandEvent& event);
   void OnInches(wxCommandEvent& event);

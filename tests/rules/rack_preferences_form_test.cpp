@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "message_doc_services.h"
+#include "model/configuration_fixture.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -203,6 +204,51 @@ TEST(RackPreferencesFilter, KeepsDigitsAndPoints) {
     EXPECT_EQ(text, c.filtered);
     EXPECT_EQ(caret, c.caretAfter);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Defaults on a configuration whose suite starts with an enterprise rack.
+class RackPreferencesDefaults : public modeltest::CConfigurationFixture {};
+
+TEST_F(RackPreferencesDefaults, ShowTheFirstRackAndStoreOnlyOnOk) {
+  CRackPreferences& store = doc_.rackPreferences;
+  AppendRack("R42E");
+  store.SetBays(2);
+  store.SetSequenceMode(1);
+  store.SetDistanceRacks(600.0f);
+  store.SetMaxBays(1);
+  const auto chosen = store.GetEdited();
+  CRackPreferencesForm form(store, doc_);
+  form.Open();
+  form.Defaults();
+  const auto& c = form.Controls();
+  EXPECT_EQ(c.bays, 3);
+  EXPECT_EQ(c.sequenceMode, 2);
+  EXPECT_EQ(c.racksText, "800.00");
+  EXPECT_EQ(c.floorText, "500.00");
+  EXPECT_TRUE(c.fourBaysEnabled);
+  // The five edited fields are put back; what only the rack type says stays.
+  EXPECT_EQ(store.GetEdited(), chosen);
+  EXPECT_EQ(store.GetMaxBays(), 7);
+  EXPECT_EQ(store.GetRackType(), "TR-R42E");
+  ASSERT_TRUE(form.Accept());
+  EXPECT_EQ(store.GetBays(), 3);
+  EXPECT_EQ(store.GetStoredDistanceRacks(), 800.0f);
+  EXPECT_TRUE(doc_.IsModified());
+}
+
+TEST_F(RackPreferencesDefaults, WithoutRacksTheStoreIsShown) {
+  CRackPreferences& store = doc_.rackPreferences;
+  store.SetBays(4);
+  CRackPreferencesForm form(store, doc_);
+  form.Open();
+  form.Controls().bays = 2;
+  form.Defaults();
+  EXPECT_EQ(form.Controls().bays, 4);
+  EXPECT_EQ(store.GetRackType(), "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Rack Preferences dialog run modally under a display: it opens with the
 // stored values, a change of the bays and of a distance stored by OK, nothing
 // stored by Cancel, a refused distance keeps it open, the unit radios convert
-// the shown distances and typing is filtered.
+// the shown distances, typing is filtered, and Defaults shows the first rack's
+// settings without storing them.
 #include "rules/wx/rack_preferences_dlg.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,44 @@
 #include <functional>
 
 #include "message_doc_services.h"
+#include "model/configuration_fixture.h"
 
 namespace {
+
+template <class T>
+T* Find(wxDialog& dlg, int id) {
+  auto* window = dynamic_cast<T*>(dlg.FindWindow(id));
+  EXPECT_NE(window, nullptr) << id;
+  return window;
+}
+
+void Click(wxWindow* control, wxEventType type) {
+  wxCommandEvent event(type, control->GetId());
+  event.SetEventObject(control);
+  control->GetEventHandler()->ProcessEvent(event);
+}
+
+void Choose(wxDialog& dlg, int radioId) {
+  auto* radio = Find<wxRadioButton>(dlg, radioId);
+  radio->SetValue(true);
+  Click(radio, wxEVT_RADIOBUTTON);
+}
+
+/// Runs the dialog on the store modally; `user` acts inside its event loop. A
+/// dialog still open after ten seconds is ended, so a fault never hangs the
+/// suite.
+int RunModal(CRackPreferences& store, IDocServices& document,
+             const std::function<void(CRackPreferencesDlg&)>& user) {
+  CRackPreferencesDlg dlg(nullptr, store, document);
+  wxTimer guard;
+  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ADD_FAILURE() << "the dialog did not close";
+    dlg.EndModal(wxID_ABORT);
+  });
+  guard.StartOnce(10000);
+  dlg.CallAfter([&] { user(dlg); });
+  return dlg.ShowModal();
+}
 
 class RackPreferencesDlg : public ::testing::Test {
  protected:
@@ -25,36 +62,8 @@ class RackPreferencesDlg : public ::testing::Test {
     store_.SetDistanceRacks(600.0f);
     store_.SetDistanceFloor(300.0f);
   }
-
-  template <class T>
-  static T* Find(wxDialog& dlg, int id) {
-    auto* window = dynamic_cast<T*>(dlg.FindWindow(id));
-    EXPECT_NE(window, nullptr) << id;
-    return window;
-  }
-  static void Click(wxWindow* control, wxEventType type) {
-    wxCommandEvent event(type, control->GetId());
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
-  }
-  static void Choose(wxDialog& dlg, int radioId) {
-    auto* radio = Find<wxRadioButton>(dlg, radioId);
-    radio->SetValue(true);
-    Click(radio, wxEVT_RADIOBUTTON);
-  }
-
-  /// Runs the dialog modally; `user` acts inside its event loop. A dialog still
-  /// open after ten seconds is ended, so a fault never hangs the suite.
   int RunModal(const std::function<void(CRackPreferencesDlg&)>& user) {
-    CRackPreferencesDlg dlg(nullptr, store_, doc_);
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      ADD_FAILURE() << "the dialog did not close";
-      dlg.EndModal(wxID_ABORT);
-    });
-    guard.StartOnce(10000);
-    dlg.CallAfter([&] { user(dlg); });
-    return dlg.ShowModal();
+    return ::RunModal(store_, doc_, user);
   }
 
   testsupport::CMessageDocServices doc_;
@@ -136,6 +145,25 @@ TEST_F(RackPreferencesDlg, DistancesThatDoNotApplyAreGreyed) {
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(store_.GetStoredDistanceRacks(), -3.0f);
   EXPECT_FALSE(doc_.IsModified());
+}
+
+// Defaults in a document whose suite starts with an enterprise rack.
+class RackPreferencesDlgDefaults : public modeltest::CConfigurationFixture {};
+
+TEST_F(RackPreferencesDlgDefaults, ShowsTheFirstRackAndCancelKeepsTheStore) {
+  AppendRack("R42E");
+  CRackPreferences& store = doc_.rackPreferences;
+  store.SetBays(2);
+  store.SetDistanceRacks(600.0f);
+  const auto before = store.GetEdited();
+  const int result = RunModal(store, doc_, [](CRackPreferencesDlg& dlg) {
+    Click(Find<wxButton>(dlg, CRackPreferencesDlg::kDefaults), wxEVT_BUTTON);
+    EXPECT_TRUE(Find<wxRadioButton>(dlg, CRackPreferencesDlg::kThreeBays)->GetValue());
+    EXPECT_EQ(Find<wxTextCtrl>(dlg, CRackPreferencesDlg::kRacksEdit)->GetValue(), "800.00");
+    Click(Find<wxButton>(dlg, wxID_CANCEL), wxEVT_BUTTON);
+  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(store.GetEdited(), before);
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// The model of one configuration and the single entry through which the
+// document, the views, the file readers and writers, the reports and the rule
+// engine change it. It owns the suite and the floor with everything on them,
+// the components waiting for deletion, and the engines that decide: most
+// editing operations hand the decision to a rule program and then only record
+// the outcome (document modified, selection).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/cable_length_calc.h"
+#include "model/component_ref.h"
+#include "model/configuration_helper.h"
+#include "model/floor_area.h"
+#include "model/mark_brushes.h"
+#include "model/model_services.h"
+#include "model/simple_data_manager.h"
+#include "model/suite_area.h"
+
+class CConnectionChain;
+class CConnection;
+class CMessageItem;
+class CTBase;
+class IAppServices;
+class IAutoConnector;
+class IDocServices;
+class IRuleEngineFactory;
+class IRuleManager;
+class IValidator;
+struct SCablePoint;
+struct SCableRoute;
+
+class CConfiguration {
+ public:
+  /// The embedded members only: no document, no application, no engines (every
+  /// rule entry answers 0).
+  CConfiguration();
+  /// A new, empty configuration of the document. `engines` (may be null: no
+  /// rules) makes the rule manager, the auto-connector and the validator, in
+  /// that order, and must outlive the configuration. The suite is current and
+  /// lays racks out in (0, 0, 1400, 400).
+  CConfiguration(IDocServices* document, IAppServices* application, IRuleEngineFactory* engines);
+  /// Deletes the queued components, the engines, then the areas with all their
+  /// components; nothing it meets on the way escapes.
+  virtual ~CConfiguration();
+  CConfiguration(const CConfiguration&) = delete;
+  CConfiguration& operator=(const CConfiguration&) = delete;
+
+  /// Configurations count themselves: the live ones share one generation,
+  /// which ends with the last one; the next configuration starts a new one.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
+  /// The number of configurations allocated and not yet freed.
+  static int GetLiveCount();
+  /// The generation of the live configurations: 1 for the first that ever
+  /// lived, one more each time one is made while none lives.
+  static int GetGeneration();
+
+  // --- Accessors (no side effects) -------------------------------------------
+
+  /// The owning document; null for a configuration without one.
+  IDocServices* GetDocument() const { return document_; }
+  /// The services object the areas and components reach the document through.
+  CModelServices& GetServices() { return services_; }
+  CSuiteArea& GetSuiteArea() { return suite_; }
+  const CSuiteArea& GetSuiteArea() const { return suite_; }
+  CFloorArea& GetFloorArea() { return floor_; }
+  const CFloorArea& GetFloorArea() const { return floor_; }
+  /// The area the user works in: the suite at construction.
+  CConfigArea* GetCurrentArea() const { return currentArea_; }
+  /// Makes the suite or the floor current; anything else is ignored.
+  void SetCurrentArea(CConfigArea* area);
+  /// The current area's current object; null for none.
+  IComponent* GetCurrentObject() const;
+  /// The engines; each null in a configuration without them.
+  IRuleManager* GetRuleManager() const { return ruleManager_.get(); }
+  IAutoConnector* GetAutoConnector() const { return autoConnector_.get(); }
+  IValidator* GetValidator() const { return validator_.get(); }
+  CConfigurationHelper* GetHelper() const { return helper_.get(); }
+  CCableLengthCalc* GetCableLengthCalc() const { return cableLengthCalc_.get(); }
+  CSimpleDataManager& GetSimpleDataManager() { return optionParts_; }
+  const CMarkBrushes& GetMarkBrushes() const { return markBrushes_; }
+  /// Every connection, in order of creation.
+  const std::vector<CConnection*>& GetConnections() const { return connections_; }
+  /// The rack in which placement, connection and validation rules work; null
+  /// for none or once it is destroyed.
+  void SetCurrentRack(IComponent* rack) { currentRack_.Reset(rack); }
+  IComponent* GetCurrentRack() const { return currentRack_.Get(); }
+  /// The component a view is dragging; null for none or once it is destroyed.
+  void SetDragComponent(IComponent* component) { dragComponent_.Reset(component); }
+  void ClearDragComponent() { dragComponent_.Reset(); }
+  IComponent* GetDragComponent() const { return dragComponent_.Get(); }
+  /// 1 while a view drags a component that stands in the configuration.
+  void SetMoveDrag(int moveDrag) { moveDrag_ = moveDrag; }
+  int IsMoveDrag() const { return moveDrag_; }
+  /// Set while an Auto Connect run is in progress.
+  void SetAutoConnecting(bool running) { autoConnecting_ = running; }
+  bool IsAutoConnecting() const { return autoConnecting_; }
+  /// The customer's name of the suite (Customer Information sets it).
+  const std::string& GetSuiteName() const { return suiteName_; }
+  void SetSuiteName(const std::string& name) { suiteName_ = name; }
+
+  /// The document's catalog row with that global identifier; null when there is
+  /// none or no document.
+  const CTBase* GetCatalogItem(const std::string& gid) const;
+  /// The catalog's cable routes for a connector kind on one side; null when
+  /// there are none.
+  const std::vector<std::unique_ptr<CConnectionChain>>* GetPartialMatch(int side, const std::string& key) const;
+
+  // --- Queries ---------------------------------------------------------------
+
+  /// True when both areas are empty.
+  bool IsEmpty() const { return suite_.IsEmpty() && floor_.IsEmpty(); }
+  /// The deepest object under the point in the suite (`inSuite`) or the floor;
+  /// the area itself on an empty spot.
+  CVisualObject* ObjectFromPoint(int x, int y, bool inSuite);
+  /// Appends the suite's objects, then the floor's.
+  void GetTopLevelObjects(std::vector<IComponent*>& out) const;
+  /// Appends every component of the suite, then of the floor, at any depth,
+  /// that meets both masks (-1 and -1: every one).
+  void CollectComponents(std::vector<IComponent*>& out, int extMask, int intMask) const;
+  /// Starts the upward walk of a cable route at the component.
+  void AddPathSteps(const IComponent& component, std::vector<SCablePoint>& path, SCableRoute& route) const;
+
+  // --- Editing ---------------------------------------------------------------
+
+  /// Adds a catalog row (null: the catalog entry selected in the catalog tree;
+  /// none gives 0): a rack to the suite, anything else to the current area (the
+  /// floor while the suite is empty), through the rules. On 7 the document is
+  /// modified and the new component selected; otherwise it is deleted again.
+  /// The placement's result.
+  virtual int AddComponent(const CTBase* row);
+  /// The Delete command: the selected component (past board items and
+  /// internal status 2, 4 and 8), after the questions. 7 deleted, 0 nothing
+  /// deleted, else the rules' result.
+  int DeleteSelection();
+  /// Deletes a component through the rules: 7 when it was deleted; any other
+  /// result means it still exists.
+  int DeleteComponent(IComponent* component, bool removeOptionParts);
+  /// Deletes a component at once, without rules; unless `keepSelection` a
+  /// component near its parent is selected. 7.
+  int DestroyComponent(IComponent* component, bool keepSelection);
+  /// Detaches the component and queues it, once, for deletion at idle time;
+  /// the queue owns it from then on.
+  void DiscardComponent(IComponent* component);
+  /// Deletes every queued component (the shell calls it when idle).
+  void DeleteDiscardedComponents();
+  /// The number of components waiting for deletion.
+  std::size_t GetDiscardedCount() const { return discarded_.size(); }
+  /// A drop inside the views, at `target` and the point: the rules' result (7
+  /// placed: the document is modified and the component selected), or
+  /// 0x10000008 when the user kept the connections of a connected component
+  /// being moved (nothing changed). The caller keeps a component that was not
+  /// placed.
+  int MoveComponent(IComponent* dropped, CVisualObject* target, int x, int y);
+  /// Drag-over tests on a target that is not the floor, and on the floor: true
+  /// when the drop is allowed. Nothing is placed.
+  bool DropComponent(IComponent* component, CVisualObject* target, int x, int y);
+  bool DropComponentOnFloor(IComponent* component, CVisualObject* target, int x, int y);
+  /// Selects an object near one that goes away; nothing for null.
+  void SelectNear(CVisualObject* object);
+  /// Appends a rack to the suite (imported racks); 0.
+  int AppendRack(IComponent* rack);
+
+  // --- Rule runs -------------------------------------------------------------
+
+  /// The Build command: the floor becomes current, then the build rules run.
+  int Build();
+  int AutoConnect(bool interactive, bool adding);
+  int RunRackConnect(const std::vector<std::string>& facts, bool currentRackOnly);
+  int Validate();
+  int ValidateRack(const std::vector<std::string>& facts, std::vector<std::unique_ptr<CMessageItem>>& messages);
+  int RunCardRules(IComponent& container, std::vector<const CTBase*>& cards);
+  int RunRackAutoConnect();
+  int RunComponentAutoConnect(const std::vector<IComponent*>& components);
+  int RunAutoOnPlacement(const std::vector<IComponent*>& components);
+  int RunFloorRules(IComponent& component);
+  int RunNaming(IComponent& component);
+  int RunImport(IComponent& component, IComponent& container);
+  int RunImportDeletion(IComponent& component);
+  /// Makes the rule manager, the auto-connector and the validator anew (after a
+  /// file's settings changed the solution): their programs are read again and
+  /// their preferences start from their defaults.
+  void ResetRuleEngines();
+
+ private:
+  void CreateRuleEngines();
+  void DeleteRuleEngines();
+  bool IsAutoArrange() const { return services_.IsAutoArrange(); }
+  // Asks a question of a message key whose "%s" all take the description.
+  bool Ask(const std::string& key, const std::string& description, int times);
+  void MarkModified();
+
+  IDocServices* document_ = nullptr;
+  IRuleEngineFactory* engineFactory_ = nullptr;
+  // Constructed first and destroyed last: everything below reaches the
+  // document through it.
+  CModelServices services_;
+  bool autoConnecting_ = false;
+  std::unique_ptr<IAutoConnector> autoConnector_;
+  std::unique_ptr<CConfigurationHelper> helper_;
+  std::unique_ptr<IRuleManager> ruleManager_;
+  std::unique_ptr<CCableLengthCalc> cableLengthCalc_;
+  std::unique_ptr<IValidator> validator_;
+  int moveDrag_ = 0;
+  CMarkBrushes markBrushes_;
+  CSimpleDataManager optionParts_;
+  CFloorArea floor_;
+  CConfigArea* currentArea_ = nullptr;
+  std::vector<CConnection*> connections_;
+  CSuiteArea suite_;
+  std::vector<std::unique_ptr<IComponent>> discarded_;
+  CComponentRef currentRack_;
+  CComponentRef dragComponent_;
+  std::string suiteName_;
+};
