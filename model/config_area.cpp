@@ -87,7 +87,7 @@ void CConfigArea::MakeCurrent() {
 }
 
 void CConfigArea::Select() {
-  if (objects_.empty()) current_.Reset();
+  if (objects_.empty()) current_ = CObjectRef();
   MakeCurrent();
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/component_ref.h"
+#include "model/icomponent.h"
+#include "model/object_ref.h"
 #include "model/visual_object.h"
 
 class CConfiguration;
@@ -79,7 +80,7 @@ class CConfigArea : public CVisualObject {
   std::vector<IComponent*> GetAppendedList() const;
 
   /// The selected object of this area; null for none or once it is destroyed.
-  IComponent* GetCurrentObject() const { return current_.Get(); }
+  IComponent* GetCurrentObject() const { return current_.GetComponent(); }
   /// The area's image in the explorer tree: 23 suite, 25 floor.
   int GetImageIndex() const { return imageIndex_; }
   model::CPoint GetLayoutOrigin() const { return origin_; }
@@ -105,7 +106,7 @@ class CConfigArea : public CVisualObject {
   void Adopt(IComponent* object, bool first = false);
   /// The top-level objects, in order; the area owns them.
   const std::vector<std::unique_ptr<IComponent>>& Objects() const { return objects_; }
-  void SetCurrentObject(IComponent* object) { current_.Reset(object); }
+  void SetCurrentObject(IComponent* object) { current_ = CObjectRef(object); }
   /// Makes this area the configuration's current one.
   void MakeCurrent();
 
@@ -114,7 +115,7 @@ class CConfigArea : public CVisualObject {
   int imageIndex_;
   model::CPoint origin_;
   CConfiguration* configuration_ = nullptr;
-  CComponentRef current_;
+  CObjectRef current_;
   std::vector<std::unique_ptr<IComponent>> objects_;
   std::vector<std::unique_ptr<IComponent>> appended_;
 };

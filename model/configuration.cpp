@@ -175,13 +175,13 @@ int CConfiguration::AddComponent(const CTBase* row) {
     component->Select();
     return result;
   }
-  const CComponentRef refused(component);
+  const CObjectRef refused(component);
   try {
     DeleteComponent(component, false);
   } catch (...) {
   }
   // Never placed, so nothing else owns it: it must not stay behind.
-  if (IComponent* left = refused.Get()) DestroyComponent(left, true);
+  if (IComponent* left = refused.GetComponent()) DestroyComponent(left, true);
   return result;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/cable_length_calc.h"
-#include "model/component_ref.h"
+#include "model/object_ref.h"
 #include "model/configuration_helper.h"
 #include "model/floor_area.h"
 #include "model/mark_brushes.h"
@@ -87,12 +87,12 @@ class CConfiguration {
   const std::vector<CConnection*>& GetConnections() const { return connections_; }
   /// The rack in which placement, connection and validation rules work; null
   /// for none or once it is destroyed.
-  void SetCurrentRack(IComponent* rack) { currentRack_.Reset(rack); }
-  IComponent* GetCurrentRack() const { return currentRack_.Get(); }
+  void SetCurrentRack(IComponent* rack) { currentRack_ = CObjectRef(rack); }
+  IComponent* GetCurrentRack() const { return currentRack_.GetComponent(); }
   /// The component a view is dragging; null for none or once it is destroyed.
-  void SetDragComponent(IComponent* component) { dragComponent_.Reset(component); }
-  void ClearDragComponent() { dragComponent_.Reset(); }
-  IComponent* GetDragComponent() const { return dragComponent_.Get(); }
+  void SetDragComponent(IComponent* component) { dragComponent_ = CObjectRef(component); }
+  void ClearDragComponent() { dragComponent_ = CObjectRef(); }
+  IComponent* GetDragComponent() const { return dragComponent_.GetComponent(); }
   /// 1 while a view drags a component that stands in the configuration.
   void SetMoveDrag(int moveDrag) { moveDrag_ = moveDrag; }
   int IsMoveDrag() const { return moveDrag_; }
@@ -213,7 +213,7 @@ class CConfiguration {
   std::vector<CConnection*> connections_;
   CSuiteArea suite_;
   std::vector<std::unique_ptr<IComponent>> discarded_;
-  CComponentRef currentRack_;
-  CComponentRef dragComponent_;
+  CObjectRef currentRack_;
+  CObjectRef dragComponent_;
   std::string suiteName_;
 };

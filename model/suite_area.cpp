@@ -50,7 +50,7 @@ void CSuiteArea::SelectObject(CVisualObject* object) {
 }
 
 void CSuiteArea::RemoveChild(IComponent* child) {
-  if (selectedRack_.Refers(child)) selectedRack_.Reset();
+  if (selectedRack_.WasMadeFrom(child)) selectedRack_ = CObjectRef();
   rowArranged_ = false;
   CConfigArea::RemoveChild(child);
 }
@@ -150,7 +150,7 @@ IComponent* CSuiteArea::GetSelectedRack() {
   if (current == nullptr) return nullptr;
   CVisualObject* rack = current->IsA("RACK", false) ? current : current->FindAncestor("RACK");
   auto* found = dynamic_cast<IComponent*>(rack);
-  if (found != nullptr) selectedRack_.Reset(found);
+  if (found != nullptr) selectedRack_ = CObjectRef(found);
   return found;
 }
 

@@ -70,7 +70,7 @@ class CSuiteArea : public CConfigArea {
   IComponent* GetSelectedRack();
   /// The rack last found by GetSelectedRack while it is in the suite; null
   /// otherwise.
-  IComponent* GetRememberedRack() const { return selectedRack_.Get(); }
+  IComponent* GetRememberedRack() const { return selectedRack_.GetComponent(); }
   /// Copies a rack row's settings into the document's rack preferences: its
   /// part number, sequence mode ("rsm"; 0 offers none), unit ("mtyp"),
   /// distances ("dstrck", "dstflr") and bays ("maxbays", "bays"). Unless
@@ -90,7 +90,7 @@ class CSuiteArea : public CConfigArea {
   int StandRack(IComponent& rack, int right, int n);
 
   model::CRect layoutRect_;
-  CComponentRef selectedRack_;
+  CObjectRef selectedRack_;
   // Whether the row stands as ArrangeRacks leaves it, and where its left end
   // is: a rack appended to an arranged row is stood alone, so that filling a
   // suite rack by rack does not move every rack again each time.

@@ -9,7 +9,7 @@
 #include "foundation/log_file.h"
 #include "model/icomponent.h"
 #include "rules/builtin_table.h"
-#include "rules/object_ref.h"
+#include "model/object_ref.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_memory.h"
 #include "rules/rule_program.h"

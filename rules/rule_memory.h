@@ -16,7 +16,7 @@
 
 #include "model/connection_key.h"
 #include "rules/message_item.h"
-#include "rules/object_ref.h"
+#include "model/object_ref.h"
 
 class CConnection;
 class CConnectionInfo;

@@ -12,6 +12,7 @@
 #include "catalog/tcomponent.h"
 #include "configuration_fixture.h"
 #include "foundation/status_codes.h"
+#include "model/component_registry.h"
 #include "rules/message_item.h"  // only to hold what the validator would hand back
 
 namespace modeltest {
@@ -164,12 +165,12 @@ TEST_F(CDeleting, DeleteComponentAnswersSevenWhenDeleted) {
     configuration_->SetAutoConnecting(c.autoConnecting);
     IComponent* server = New("S1U");
     ASSERT_EQ(Floor().AddChild(server), status::kDone);
-    const CComponentRef ref(server);
+    const CObjectRef ref(server);
     Rules().answer = c.answer;
     engines_.log.clear();
     EXPECT_EQ(configuration_->DeleteComponent(server, true), c.result);
     EXPECT_EQ(engines_.log, CCallLog{c.entry});
-    EXPECT_EQ(ref.Get() == nullptr, c.deleted);
+    EXPECT_EQ(ref.GetComponent() == nullptr, c.deleted);
     EXPECT_EQ(Floor().IsEmpty(), c.deleted);
     Rules().answer.reset();
     if (!c.deleted) configuration_->DestroyComponent(server, true);
@@ -201,11 +202,11 @@ TEST_F(CDeleting, SelectionAsksFirst) {
     ASSERT_EQ(Floor().AddChild(server), status::kDone);
     server->Select();
     for (const bool ok : c.answers) doc_.Answer(ok);
-    const CComponentRef ref(server);
+    const CObjectRef ref(server);
     EXPECT_EQ(configuration_->DeleteSelection(), c.result);
     const auto& shown = doc_.Prompt().shown();
     ASSERT_EQ(shown.size(), c.asked.size());
-    const std::string d = server == ref.Get() ? server->GetDescription() : "";
+    const std::string d = server == ref.GetComponent() ? server->GetDescription() : "";
     for (std::size_t i = 0; i < shown.size(); ++i) {
       EXPECT_EQ(shown[i].style, platform::PromptStyle::OkCancel);
       const bool connectedQuestion = std::string(c.asked[i]) == "QST_MSG_DELETE_CONNECTED";
@@ -213,9 +214,9 @@ TEST_F(CDeleting, SelectionAsksFirst) {
         EXPECT_EQ(shown[i].text, connectedQuestion ? doc_.Text(c.asked[i], {d, d, d}) : doc_.Text(c.asked[i], {d}));
       }
     }
-    EXPECT_EQ(ref.Get() == nullptr, c.result == 7);
+    EXPECT_EQ(ref.GetComponent() == nullptr, c.result == 7);
     EXPECT_EQ(doc_.IsModified(), c.result == 7);
-    if (ref.Get() != nullptr) configuration_->DestroyComponent(server, true);
+    if (ref.GetComponent() != nullptr) configuration_->DestroyComponent(server, true);
   }
 }
 
@@ -269,9 +270,9 @@ TEST_F(CDeleting, DestroyDeletesAtOnceAndSelectsNear) {
   IComponent* a = AppendRack("R42");
   IComponent* b = AppendRack("R42");
   b->Select();
-  const CComponentRef ref(b);
+  const CObjectRef ref(b);
   EXPECT_EQ(configuration_->DestroyComponent(b, false), 7);
-  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(ref.GetComponent(), nullptr);
   EXPECT_TRUE(engines_.log.empty());  // no rules
   EXPECT_EQ(configuration_->GetCurrentObject(), a);  // the suite's first object
   EXPECT_EQ(Suite().GetObjectList(), std::vector<IComponent*>{a});
@@ -281,14 +282,14 @@ TEST_F(CDeleting, DestroyDeletesAtOnceAndSelectsNear) {
 TEST_F(CDeleting, DiscardedComponentsGoWhenIdle) {
   IComponent* server = New("S1U");
   ASSERT_EQ(Floor().AddChild(server), status::kDone);
-  const CComponentRef ref(server);
+  const CObjectRef ref(server);
   configuration_->DiscardComponent(server);
   configuration_->DiscardComponent(server);  // queued once
   EXPECT_EQ(configuration_->GetDiscardedCount(), 1u);
   EXPECT_TRUE(Floor().IsEmpty());            // detached at once
-  EXPECT_EQ(ref.Get(), server);              // still valid until idle time
+  EXPECT_EQ(ref.GetComponent(), server);              // still valid until idle time
   configuration_->DeleteDiscardedComponents();
-  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(ref.GetComponent(), nullptr);
   EXPECT_EQ(configuration_->GetDiscardedCount(), 0u);
   configuration_->DeleteDiscardedComponents();  // an empty queue
 

@@ -1,6 +1,7 @@
-// A hold on a visual object that does not keep it alive. The registers and
-// lists of the working memory that can outlive their objects (a component
-// destroyed by "Delete", or by a run nested inside this one) keep components
+// A hold on a visual object that does not keep it alive. Whatever can outlive
+// the objects it names (the selection of an area, a remembered rack, the
+// registers and lists of the working memory, where a component may be
+// destroyed by "Delete" or by a run nested inside another) keeps components
 // this way: by run-time id and the registration that id stood for, so a
 // destroyed component is never handed out again, not even when a new one
 // takes its id and its memory. Areas outlive every run and are held as they

@@ -1,4 +1,4 @@
-#include "rules/object_ref.h"
+#include "model/object_ref.h"
 
 #include "model/component_registry.h"
 #include "model/icomponent.h"
