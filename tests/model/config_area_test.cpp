@@ -6,6 +6,7 @@
 // objects through the rules.
 #include <gtest/gtest.h>
 
+#include "catalog/catalog_fixture.h"
 #include "configuration_fixture.h"
 #include "foundation/draw_context.h"
 #include "foundation/report_records.h"
@@ -417,6 +418,90 @@ TEST_F(CPlacement, FloorRunsTheFloorProgram) {
   EXPECT_EQ(Floor().PlaceObject(server.get()), 7);
   EXPECT_EQ(engines_.log, CCallLog{"RunFloorRules"});
   EXPECT_EQ(server.release()->GetParent(), &Floor());
+}
+
+}  // namespace
+}  // namespace modeltest
+
+namespace modeltest {
+namespace {
+
+// Rack rows of catalogs written for the test: one that does not know the rack
+// preferences at all, and one that declares the bays as text.
+std::string RackDdl(const char* baysType) {
+  return std::string(R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="Part" shortName="pn" type="varchar" optional="true"/>
+    <FIELD name="Height" shortName="h" type="float" optional="true"/>
+    <FIELD name="Width" shortName="w" type="float" optional="true"/>
+    <FIELD name="Mode" shortName="rsm" type="int" optional="true"/>
+    <FIELD name="Bays" shortName="bays" type=")") +
+         baysType + R"(" optional="true"/>
+    <FIELD name="Families" shortName="fam" type="list" optional="true">
+      <FIELD name="Family" shortName="famk" type="varchar"/>
+    </FIELD>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+    <FOREIGNKEY keyField="fam.famk" foreignFile="ComponentFamily" foreignKey="pk" name="Family"/>
+  </DDL>)";
+}
+
+class CForeignRackRows : public catalogtest::CMiniCatalog {
+ protected:
+  void SetUp() override {
+    CMiniCatalog::SetUp();
+    Table("family/ComponentFamily.xml", "ComponentFamily", "CTFamily",
+          catalogtest::Ddl(kFamilyDdl, "<ROW><famk>RACK</famk></ROW>"));
+    Table("common/Racks.xml", "Racks", "CTContainer",
+          catalogtest::Ddl(RackDdl("int"), "<ROW><gid>BARE</gid><pn>TR-BARE</pn><h>2000</h><w>600</w>"
+                                           "<fam><famk>RACK</famk></fam></ROW>"));
+    Table("common/OddRacks.xml", "OddRacks", "CTContainer",
+          catalogtest::Ddl(RackDdl("varchar"), "<ROW><gid>ODD</gid><pn>TR-ODD</pn><h>2000</h><w>600</w>"
+                                               "<rsm>3</rsm><bays>two</bays><fam><famk>RACK</famk></fam></ROW>"));
+    TableList(R"(
+      <Table name="ComponentFamily.xml" type="family"/>
+      <Table name="Racks.xml" globalIndexField="gid"/>
+      <Table name="OddRacks.xml" globalIndexField="gid"/>)");
+    Menu(R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)");
+    bool ok = false;
+    db_ = Load(&ok);
+    ASSERT_TRUE(ok) << LogText();
+    InstallModelFactory(*db_);
+    doc_.database = db_.get();
+    configuration_ = std::make_unique<CConfiguration>(&doc_, nullptr, &engines_);
+  }
+  void TearDown() override { configuration_.reset(); }
+
+  CModelDocument doc_;
+  CStubEngines engines_;
+  std::unique_ptr<CDatabase> db_;
+  std::unique_ptr<CConfiguration> configuration_;
+};
+
+TEST_F(CForeignRackRows, ARowWithoutPreferencesGivesZeros) {
+  CRackPreferences& prefs = doc_.rackPreferences;
+  prefs.SetMeasureUnit('i');
+  IComponent* rack = db_->GetTBase("BARE")->CreateComponent();
+  ASSERT_NE(rack, nullptr);
+  ASSERT_EQ(configuration_->GetSuiteArea().AddChild(rack), 0);
+  EXPECT_EQ(prefs.GetRackType(), "TR-BARE");
+  EXPECT_FALSE(prefs.IsSequenceModeEnabled());
+  EXPECT_EQ(prefs.GetSequenceMode(), 1);
+  EXPECT_EQ(prefs.GetMeasureUnit(), 'i');  // no unit: the one before stays
+  EXPECT_EQ(prefs.GetStoredDistanceRacks(), 0.0f);
+  EXPECT_EQ(prefs.GetStoredDistanceFloor(), 0.0f);
+  EXPECT_EQ(prefs.GetMaxBays(), 0);
+  EXPECT_EQ(prefs.GetBays(), 0);
+  EXPECT_EQ(rack->GetName(), "A");
+}
+
+TEST_F(CForeignRackRows, AValueOfTheWrongTypeChangesNothing) {
+  CRackPreferences& prefs = doc_.rackPreferences;
+  const auto before = prefs.GetEdited();
+  configuration_->GetSuiteArea().ApplyRackSettings(*db_->GetTBase("ODD"), true);
+  EXPECT_EQ(prefs.GetEdited(), before);
+  EXPECT_EQ(prefs.GetRackType(), "");
+  EXPECT_TRUE(LoggedPart(CLogFile::kError, "CTXmlBase::GetIntValue() bays field is not of INT type")) << LogText();
 }
 
 }  // namespace
