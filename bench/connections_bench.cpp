@@ -49,6 +49,8 @@ class CGivenCandidates : public IAutoConnector {
     return 0;
   }
   void ConnectByViewKind(int, IComponent*, std::vector<std::unique_ptr<CConnectionInfo>>&) override {}
+  int RunAutoConnect(bool, bool) override { return 0; }
+  int RackConnect(const std::vector<std::string>&, bool) override { return 0; }
   std::vector<std::unique_ptr<CConnectionInfo>> next_;
 };
 

@@ -48,6 +48,7 @@ CConfiguration::CConfiguration() : CConfiguration(nullptr, nullptr, nullptr) {}
 CConfiguration::CConfiguration(IDocServices* document, IAppServices* application, IRuleEngineFactory* engines)
     : document_(document), engineFactory_(engines), services_(document, application) {
   currentArea_ = &suite_;
+  connections_.SetLog(services_.GetLog());
   CreateRuleEngines();
   cableLengthCalc_ = std::make_unique<CCableLengthCalc>(*this);
   helper_ = std::make_unique<CConfigurationHelper>(*this);
@@ -61,6 +62,11 @@ CConfiguration::CConfiguration(IDocServices* document, IAppServices* application
 CConfiguration::~CConfiguration() {
   try {
     DeleteDiscardedComponents();
+  } catch (...) {
+  }
+  // Before the areas: a connection refers to connectors of their components.
+  try {
+    connections_.DeleteAll();
   } catch (...) {
   }
   DeleteRuleEngines();

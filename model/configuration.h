@@ -14,6 +14,7 @@
 #include "model/cable_length_calc.h"
 #include "model/object_ref.h"
 #include "model/configuration_helper.h"
+#include "model/connection_list.h"
 #include "model/floor_area.h"
 #include "model/mark_brushes.h"
 #include "model/model_services.h"
@@ -43,8 +44,8 @@ class CConfiguration {
   /// that order, and must outlive the configuration. The suite is current and
   /// lays racks out in (0, 0, 1400, 400).
   CConfiguration(IDocServices* document, IAppServices* application, IRuleEngineFactory* engines);
-  /// Deletes the queued components, the engines, then the areas with all their
-  /// components; nothing it meets on the way escapes.
+  /// Deletes the queued components, every connection, the engines, then the
+  /// areas with all their components; nothing it meets on the way escapes.
   virtual ~CConfiguration();
   CConfiguration(const CConfiguration&) = delete;
   CConfiguration& operator=(const CConfiguration&) = delete;
@@ -83,8 +84,11 @@ class CConfiguration {
   CCableLengthCalc* GetCableLengthCalc() const { return cableLengthCalc_.get(); }
   CSimpleDataManager& GetSimpleDataManager() { return optionParts_; }
   const CMarkBrushes& GetMarkBrushes() const { return markBrushes_; }
+  /// The connections, owned in order of creation, with their operations.
+  CConnectionList& GetConnectionList() { return connections_; }
+  const CConnectionList& GetConnectionList() const { return connections_; }
   /// Every connection, in order of creation.
-  const std::vector<CConnection*>& GetConnections() const { return connections_; }
+  const std::list<std::unique_ptr<CConnection>>& GetConnections() const { return connections_.GetConnections(); }
   /// The rack in which placement, connection and validation rules work; null
   /// for none or once it is destroyed.
   void SetCurrentRack(IComponent* rack) { currentRack_ = CObjectRef(rack); }
@@ -210,7 +214,7 @@ class CConfiguration {
   CSimpleDataManager optionParts_;
   CFloorArea floor_;
   CConfigArea* currentArea_ = nullptr;
-  std::vector<CConnection*> connections_;
+  CConnectionList connections_;
   CSuiteArea suite_;
   std::vector<std::unique_ptr<IComponent>> discarded_;
   CObjectRef currentRack_;

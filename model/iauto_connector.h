@@ -1,8 +1,9 @@
-// The automatic cabling as the configuration's connection operations see it:
-// the pair test that proposes connection records between two components, and
-// the proposals of one kind the explorer's connection views list. The rule
-// library's auto-connector implements it, so the model never depends on the
-// rules; tests pass doubles that hand over prepared records.
+// The automatic cabling as the model sees it: Auto Connect itself and the
+// cabling of the racks, the pair test that proposes connection records
+// between two components, and the proposals of one kind the explorer's
+// connection views list. The rule library's auto-connector implements it, so
+// the model never depends on the rules; tests pass doubles that hand over
+// prepared records.
 #pragma once
 
 #include <memory>
@@ -28,4 +29,10 @@ class IAutoConnector {
   /// any other kind appends nothing.
   virtual void ConnectByViewKind(int kind, IComponent* component,
                                  std::vector<std::unique_ptr<CConnectionInfo>>& out) = 0;
+  /// Auto Connect; `interactive` shows its preferences first, `adding` tells
+  /// that components are being added. The rules' result.
+  virtual int RunAutoConnect(bool interactive, bool adding) = 0;
+  /// The cabling of the racks with the facts (only the current rack with
+  /// `currentRackOnly`); the rules' result.
+  virtual int RackConnect(const std::vector<std::string>& facts, bool currentRackOnly) = 0;
 };

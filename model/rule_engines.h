@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/iauto_connector.h"
+
 class IComponent;
 class CConfigArea;
 class CConfiguration;
@@ -53,16 +55,6 @@ class IRuleManager {
   /// Import of option items: place `component` into `container`, and delete it.
   virtual int RunImport(IComponent& component, IComponent& container) = 0;
   virtual int RunImportDeletion(IComponent& component) = 0;
-};
-
-/// The configuration's automatic cabling.
-class IAutoConnector {
- public:
-  virtual ~IAutoConnector() = default;
-  /// Auto Connect; `interactive` shows its preferences first. The rules' result.
-  virtual int RunAutoConnect(bool interactive, bool adding) = 0;
-  /// The cabling of the racks (only the current one with `currentRackOnly`).
-  virtual int RackConnect(const std::vector<std::string>& facts, bool currentRackOnly) = 0;
 };
 
 /// The configuration's validation.

@@ -119,6 +119,13 @@ class CStubAutoConnector : public IAutoConnector {
  public:
   explicit CStubAutoConnector(CCallLog& log) : log_(log) { log_.push_back("make auto-connector"); }
   ~CStubAutoConnector() override { log_.push_back("delete auto-connector"); }
+  int ConnectComponents(const std::vector<std::string>&, IComponent*, const std::string&, IComponent*,
+                        const std::string&, std::vector<std::unique_ptr<CConnectionInfo>>&, bool) override {
+    return Answer("ConnectComponents");
+  }
+  void ConnectByViewKind(int, IComponent*, std::vector<std::unique_ptr<CConnectionInfo>>&) override {
+    Answer("ConnectByViewKind");
+  }
   int RunAutoConnect(bool, bool) override { return Answer("RunAutoConnect"); }
   int RackConnect(const std::vector<std::string>&, bool) override { return Answer("RackConnect"); }
 

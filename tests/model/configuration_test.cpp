@@ -8,11 +8,17 @@
 
 #include <algorithm>
 
+#include "catalog/connection_chain.h"
 #include "catalog/menu_entry.h"
+#include "catalog/tconnector.h"
+#include "catalog/tplug_element.h"
 #include "catalog/tcomponent.h"
 #include "configuration_fixture.h"
 #include "foundation/status_codes.h"
+#include "model/basic_device.h"
 #include "model/component_registry.h"
+#include "model/connection.h"
+#include "model/connection_info.h"
 #include "rules/message_item.h"  // only to hold what the validator would hand back
 
 namespace modeltest {
@@ -295,6 +301,32 @@ TEST_F(CDeleting, DiscardedComponentsGoWhenIdle) {
 
   // Whatever is still queued goes with the configuration.
   configuration_->DiscardComponent(New("S1U"));
+  configuration_.reset();
+  EXPECT_EQ(ComponentRegistry::Size(), 0u);
+}
+
+TEST_F(CDeleting, AConfigurationGoesWithItsConnections) {
+  // A PDU feeding a server in a rack: the configuration goes with its
+  // connection, every component and cable freed once.
+  IComponent* rack = AppendRack("R42");
+  IComponent* pdu = Mount(*rack, "PDU1U");
+  IComponent* server = Mount(*rack, "S2U");
+  ASSERT_TRUE(pdu != nullptr && server != nullptr);
+  const auto* cord = dynamic_cast<const CTPlugElement*>(db_->GetByGlobalId("CBL_PWR_C13_2M"));
+  const auto* plug = dynamic_cast<const CTConnector*>(db_->GetByGlobalId("CN_CBL_PWR_C13_2M_A0"));
+  const auto* socket = dynamic_cast<const CTConnector*>(db_->GetByGlobalId("CN_CBL_PWR_C13_2M_B0"));
+  ASSERT_TRUE(cord != nullptr && plug != nullptr && socket != nullptr);
+  CConnectionInfo record;
+  record.SetConnectionType("POWER_CONNECTION");
+  record.SetEndComponent(1, pdu);
+  record.SetEndConnector(1, pdu->GetDevice()->FindConnector("CN_PDU1U_C13_01"));
+  record.SetEndComponent(2, server);
+  record.SetEndConnector(2, server->GetDevice()->FindConnector("CN_S2U_PSU1"));
+  record.SetCableRow(cord);
+  record.AddMiddle(std::make_unique<CTPartialMatch>(SPartialMatch{cord, plug, socket}));
+  ASSERT_EQ(configuration_->GetConnectionList().AddConnection(record, true), 0);
+  ASSERT_EQ(configuration_->GetConnections().size(), 1u);
+  EXPECT_TRUE(server->HasConnections());
   configuration_.reset();
   EXPECT_EQ(ComponentRegistry::Size(), 0u);
 }

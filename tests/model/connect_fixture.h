@@ -376,6 +376,8 @@ class CPreparedFinder : public IAutoConnector {
     for (auto& record : prepared_) out.push_back(std::move(record));
     prepared_.clear();
   }
+  int RunAutoConnect(bool, bool) override { return 0; }
+  int RackConnect(const std::vector<std::string>&, bool) override { return 0; }
 
   std::vector<std::unique_ptr<CConnectionInfo>> prepared_;
   std::vector<std::string> facts_;
