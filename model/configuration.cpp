@@ -25,6 +25,16 @@ constexpr int kPartOfParentStatus = 2 | 4 | 8;
 
 constexpr int kAllBits = -1;
 
+// Runs one step of a teardown; whatever it throws stops neither it nor the
+// steps after it.
+template <class Step>
+void Quietly(Step step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 void* CConfiguration::operator new(std::size_t size) {
@@ -60,24 +70,12 @@ CConfiguration::CConfiguration(IDocServices* document, IAppServices* application
 }
 
 CConfiguration::~CConfiguration() {
-  try {
-    DeleteDiscardedComponents();
-  } catch (...) {
-  }
+  Quietly([this] { DeleteDiscardedComponents(); });
   // Before the areas: a connection refers to connectors of their components.
-  try {
-    connections_.DeleteAll();
-  } catch (...) {
-  }
+  Quietly([this] { connections_.DeleteAll(); });
   DeleteRuleEngines();
-  try {
-    cableLengthCalc_.reset();
-  } catch (...) {
-  }
-  try {
-    helper_.reset();
-  } catch (...) {
-  }
+  Quietly([this] { cableLengthCalc_.reset(); });
+  Quietly([this] { helper_.reset(); });
   // The areas go with the members, the suite before the floor.
 }
 
@@ -91,18 +89,9 @@ void CConfiguration::CreateRuleEngines() {
 
 void CConfiguration::DeleteRuleEngines() {
   services_.SetRuleManager(nullptr);
-  try {
-    ruleManager_.reset();
-  } catch (...) {
-  }
-  try {
-    autoConnector_.reset();
-  } catch (...) {
-  }
-  try {
-    validator_.reset();
-  } catch (...) {
-  }
+  Quietly([this] { ruleManager_.reset(); });
+  Quietly([this] { autoConnector_.reset(); });
+  Quietly([this] { validator_.reset(); });
 }
 
 void CConfiguration::ResetRuleEngines() {
@@ -182,10 +171,7 @@ int CConfiguration::AddComponent(const CTBase* row) {
     return result;
   }
   const CObjectRef refused(component);
-  try {
-    DeleteComponent(component, false);
-  } catch (...) {
-  }
+  Quietly([this, component] { DeleteComponent(component, false); });
   // Never placed, so nothing else owns it: it must not stay behind.
   if (IComponent* left = refused.GetComponent()) DestroyComponent(left, true);
   return result;
@@ -243,12 +229,7 @@ void CConfiguration::DeleteDiscardedComponents() {
   // it for the next time.
   std::vector<std::unique_ptr<IComponent>> queued = std::move(discarded_);
   discarded_.clear();
-  for (auto& component : queued) {
-    try {
-      component.reset();
-    } catch (...) {
-    }
-  }
+  for (auto& component : queued) Quietly([&component] { component.reset(); });
 }
 
 int CConfiguration::MoveComponent(IComponent* dropped, CVisualObject* target, int x, int y) {

@@ -1,5 +1,5 @@
-// The wx side of the platform layer needs a running GTK: one plain wx
-// application for the whole binary.
+// Test binaries that need a running GTK: one plain wx application for the
+// whole binary.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
