@@ -50,8 +50,9 @@ class CConfiguration {
   CConfiguration(const CConfiguration&) = delete;
   CConfiguration& operator=(const CConfiguration&) = delete;
 
-  /// Configurations count themselves: the live ones share one generation,
-  /// which ends with the last one; the next configuration starts a new one.
+  /// Configurations made with `new` count themselves (one on the stack is not
+  /// counted): the live ones share one generation, which ends with the last
+  /// one; the next configuration starts a new one.
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
   /// The number of configurations allocated and not yet freed.
