@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/message_list.h"
-#include "foundation/services.h"
+#include "model/model_services.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_interpreter.h"
 
@@ -27,9 +27,9 @@ std::string ReadMessageText(CRuleInterpreter& in) {
   }
   cursor.Unget();
 
-  std::string text = CMessageList::kDefaultText;
-  if (IDocServices* doc = in.GetDocument()) doc->FormatMessageText(key, params, text);
-  return text;
+  if (const CModelServices* services = in.GetServices())
+    return services->FormatMessageText(key, params);
+  return CMessageList::kDefaultText;
 }
 
 }  // namespace rules

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/log_file.h"
+#include "model/configuration.h"
 #include "model/icomponent.h"
 #include "rules/builtin_table.h"
 #include "model/object_ref.h"
@@ -89,7 +90,13 @@ void CRuleInterpreter::AddConnectionRecord(CConnectionInfo* record) {
 }
 void CRuleInterpreter::ClearConnectionRecords() { memory_->ClearConnectionRecords(); }
 
-IDocServices* CRuleInterpreter::GetDocument() const { return nullptr; }
+CModelServices* CRuleInterpreter::GetServices() const {
+  return configuration_ != nullptr ? &configuration_->GetServices() : nullptr;
+}
+
+IDocServices* CRuleInterpreter::GetDocument() const {
+  return configuration_ != nullptr ? configuration_->GetDocument() : nullptr;
+}
 
 const CRuleProgram* CRuleInterpreter::GetProgram() const {
   return run_ != nullptr ? run_->program : nullptr;

@@ -90,8 +90,10 @@ class CRuleInterpreter {
 
   /// The configuration the rules work on; null when none was given.
   CConfiguration* GetConfiguration() const { return configuration_; }
-  /// The document's services, reached through the configuration; null
-  /// without a configuration.
+  /// The configuration's services object: message texts, questions, error
+  /// boxes, settings and the rule manager; null without a configuration.
+  CModelServices* GetServices() const;
+  /// The document, reached through the configuration; null without one.
   IDocServices* GetDocument() const;
 
   // ---- For the built-ins ---------------------------------------------------

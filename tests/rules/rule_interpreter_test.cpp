@@ -20,6 +20,8 @@
 
 #include "foundation/log_file.h"
 #include "foundation/message_list.h"
+#include "message_doc_services.h"
+#include "model/configuration.h"
 #include "rules/rule_memory.h"
 #include "rules/rule_program.h"
 #include "test_support.h"
@@ -362,6 +364,37 @@ TEST_F(RuleInterpreterTest, AddMessageLeavesOneItemOfItsKind) {
   auto taken = interpreter_->GetMemory().TakeMessages();
   EXPECT_EQ(taken.size(), 1u);
   EXPECT_TRUE(interpreter_->GetMemory().GetMessages().empty());
+}
+
+TEST_F(RuleInterpreterTest, MessageTextsComeFromTheDocument) {
+  testsupport::CMessageDocServices document;
+  ASSERT_TRUE(document.IsLoaded());
+  CConfiguration configuration(&document, nullptr, nullptr);
+  const std::string missing = "The program cannot start: its settings file ";
+  struct Case {
+    const char* label;
+    const char* arguments;
+    std::string textStart;
+  };
+  const std::vector<Case> cases = {
+      {"1.1 a key and its parameter", "ERR_MSG_SETTINGS_MISSING, \"x.xml\"", missing + "x.xml is missing."},
+      {"1.2 a number's text", "ERR_MSG_SETTINGS_MISSING, 12", missing + "12 is missing."},
+      {"1.3 a nested message", "ERR_MSG_SETTINGS_MISSING, AUXILIAR(ERR_MSG_SETTINGS_MISSING, a)",
+       missing + missing + "a is missing."},
+      {"2.1 a key the texts lack", "ERR_MSG_NO_SUCH_KEY", CMessageList::kDefaultText},
+      {"2.2 a parameter too many", "ERR_MSG_SETTINGS_MISSING, a, b", CMessageList::kDefaultText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    program_.Compile("Rules/Test.txt",
+                     std::string("AddMessage(WARNING, ") + c.arguments + "); return EXIT;");
+    CRuleInterpreter interpreter(&configuration);
+    EXPECT_EQ(interpreter.Run(program_), 7);
+    ASSERT_EQ(interpreter.GetMemory().GetMessages().size(), 1u);
+    EXPECT_TRUE(interpreter.GetMemory().GetMessages()[0]->GetText().starts_with(c.textStart))
+        << interpreter.GetMemory().GetMessages()[0]->GetText();
+    EXPECT_EQ(CompileErrors(), 0u);
+  }
 }
 
 }  // namespace
