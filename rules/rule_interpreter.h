@@ -21,11 +21,11 @@
 #include "rules/rule_vocabulary.h"
 
 class CConfiguration;
+class CConnectionInfo;
 class CLogFile;
+class CModelServices;
 class CRuleCursor;
 class CRuleMemory;
-class CConnectionInfo;
-class CModelServices;
 class CRuleProgram;
 class CTBase;
 class CVisualObject;
@@ -35,8 +35,9 @@ class IDocServices;
 class CRuleInterpreter {
  public:
   /// The result of a run that did not end with a return of its own: it ran
-  /// past its last token, met a nesting limit or restarted too often. Never a
-  /// value a return can give (those are 1 to 0x7FFF), nor 7 or 8.
+  /// past its last token, met a nesting limit, restarted too often or was
+  /// stopped by an exception. Never a value a return can give (those are 1 to
+  /// 0x7FFF), nor 7 or 8.
   static constexpr int kRunFailed = -1;
   /// Restarts (returns of 0) one run may make; correct programs end long before.
   static constexpr int kMaxRestarts = 10000;
@@ -70,7 +71,8 @@ class CRuleInterpreter {
 
   CRuleMemory& GetMemory() { return *memory_; }
   const CRuleMemory& GetMemory() const { return *memory_; }
-  /// Puts `memory` in place of the current one and hands the old one back.
+  /// Puts `memory` (null: a new, empty one) in place of the current one and
+  /// hands the old one back.
   std::unique_ptr<CRuleMemory> SetMemory(std::unique_ptr<CRuleMemory> memory);
   /// Empties the memory as CRuleMemory::Clear does.
   void ClearMemory();
