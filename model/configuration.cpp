@@ -200,6 +200,7 @@ int CConfiguration::DeleteComponent(IComponent* component, bool removeOptionPart
                                                          : ruleManager_->RemoveComponent(*component);
   if (result != 0 && result != status::kDone) return result;
   if (removeOptionParts) optionParts_.RemoveOptionPartsOf(*component);
+  ForgetDiscarded(component);
   delete component;
   // Callers tell "deleted" from "still there" by 7 alone.
   return status::kDone;
@@ -211,6 +212,7 @@ int CConfiguration::DestroyComponent(IComponent* component, bool keepSelection) 
   component->Detach();
   if (!keepSelection && parent != nullptr) SelectNear(parent);
   optionParts_.RemoveOptionPartsOf(*component);
+  ForgetDiscarded(component);
   delete component;
   return status::kDone;
 }
@@ -222,6 +224,15 @@ void CConfiguration::DiscardComponent(IComponent* component) {
   if (queued) return;
   component->Detach();
   discarded_.emplace_back(component);
+}
+
+void CConfiguration::ForgetDiscarded(const IComponent* component) {
+  // A queued component deleted at once must not be deleted again when idle.
+  const auto it = std::find_if(discarded_.begin(), discarded_.end(),
+                               [component](const auto& d) { return d.get() == component; });
+  if (it == discarded_.end()) return;
+  it->release();
+  discarded_.erase(it);
 }
 
 void CConfiguration::DeleteDiscardedComponents() {

@@ -198,6 +198,8 @@ class CConfiguration {
   // Asks a question of a message key whose "%s" all take the description.
   bool Ask(const std::string& key, const std::string& description, int times);
   void MarkModified();
+  // Takes a component that is deleted now out of the idle-time queue.
+  void ForgetDiscarded(const IComponent* component);
 
   IDocServices* document_ = nullptr;
   IRuleEngineFactory* engineFactory_ = nullptr;

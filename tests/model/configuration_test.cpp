@@ -299,6 +299,13 @@ TEST_F(CDeleting, DiscardedComponentsGoWhenIdle) {
   EXPECT_EQ(configuration_->GetDiscardedCount(), 0u);
   configuration_->DeleteDiscardedComponents();  // an empty queue
 
+  // A queued component deleted at once leaves the queue.
+  IComponent* twice = New("S1U");
+  configuration_->DiscardComponent(twice);
+  configuration_->DestroyComponent(twice, true);
+  EXPECT_EQ(configuration_->GetDiscardedCount(), 0u);
+  configuration_->DeleteDiscardedComponents();
+
   // Whatever is still queued goes with the configuration.
   configuration_->DiscardComponent(New("S1U"));
   configuration_.reset();
