@@ -23,6 +23,7 @@
 
 class CConnectionChain;
 class CConnection;
+class CConnectionInfo;
 class CMessageItem;
 class CTBase;
 class IAppServices;
@@ -169,6 +170,46 @@ class CConfiguration {
   void SelectNear(CVisualObject* object);
   /// Appends a rack to the suite (imported racks); 0.
   int AppendRack(IComponent* rack);
+
+  // --- Connections -----------------------------------------------------------
+
+  /// Makes a connection from the record (which loses its segments); with
+  /// `merge` also the joins on its chaining cable. 0; 0x10000005 (logged,
+  /// nothing made) for a record that cannot be made.
+  int AddConnection(CConnectionInfo& record, bool merge);
+  /// Connects the two components' connectors of the two types with the best
+  /// of the auto-connector's candidates (typed cables first, then the
+  /// shortest). 0 connected; 0x10000005 without a candidate that can be made
+  /// or without an auto-connector.
+  int ConnectComponents(const std::vector<std::string>& facts, IComponent* first, const std::string& firstType,
+                        IComponent* second, const std::string& secondType, bool force);
+  /// Appends the auto-connector's candidate records of one kind (150 power,
+  /// 151 console, 152 FC, 153 RIO, 154 storage, 155 network) for the
+  /// component; the caller owns them. Nothing without an auto-connector.
+  void FindPossibleConnections(IComponent* component, int kind,
+                               std::vector<std::unique_ptr<CConnectionInfo>>& out);
+  /// Disconnects the connection (and those chained with it on its cable) and
+  /// frees it; nothing for one that is not in the list.
+  void DeleteConnection(CConnection* connection);
+  /// Deletes every connection at the component's connected connectors of the
+  /// type (its own, not its cards').
+  void DisconnectConnectors(IComponent* component, const std::string& connectorType);
+  /// After the rack preferences changed: deletes every connection whose
+  /// cables no longer fit. 0x10000007 when one was deleted, else 0.
+  int RemoveUnfitConnections();
+  /// The connections whose end `end` (1 or 2) is the component or one of its
+  /// descendants, each once.
+  void GetConnectionsOfComponent(const IComponent* component, int end, std::vector<CConnection*>& out) const;
+  /// The connections of that type text.
+  void GetConnectionsOfType(const std::string& type, std::vector<CConnection*>& out) const;
+  /// The connections whose two ends lie in {a, b} (with `byHost`, the ends'
+  /// host components).
+  void GetConnectionsBetween(const IComponent* a, const IComponent* b, std::vector<CConnection*>& out,
+                             bool byHost) const;
+  /// The "SMP_CONNECTION" connections with an end at the component.
+  void GetSmpConnections(const IComponent* component, std::vector<CConnection*>& out) const;
+  /// True when the component or a descendant has an "SMP_CONNECTION".
+  bool HasSmpConnections(const IComponent* component) const;
 
   // --- Rule runs -------------------------------------------------------------
 

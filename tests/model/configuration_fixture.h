@@ -16,6 +16,7 @@
 #include "catalog/tcomponent.h"
 #include "model/component.h"
 #include "model/configuration.h"
+#include "model/connection_info.h"
 #include "model/rack_preferences.h"
 #include "model/rule_engines.h"
 #include "model_fixture.h"
@@ -120,19 +121,28 @@ class CStubAutoConnector : public IAutoConnector {
   explicit CStubAutoConnector(CCallLog& log) : log_(log) { log_.push_back("make auto-connector"); }
   ~CStubAutoConnector() override { log_.push_back("delete auto-connector"); }
   int ConnectComponents(const std::vector<std::string>&, IComponent*, const std::string&, IComponent*,
-                        const std::string&, std::vector<std::unique_ptr<CConnectionInfo>>&, bool) override {
+                        const std::string&, std::vector<std::unique_ptr<CConnectionInfo>>& out, bool) override {
+    HandOver(out);
     return Answer("ConnectComponents");
   }
-  void ConnectByViewKind(int, IComponent*, std::vector<std::unique_ptr<CConnectionInfo>>&) override {
+  void ConnectByViewKind(int, IComponent*, std::vector<std::unique_ptr<CConnectionInfo>>& out) override {
+    HandOver(out);
     Answer("ConnectByViewKind");
   }
   int RunAutoConnect(bool, bool) override { return Answer("RunAutoConnect"); }
   int RackConnect(const std::vector<std::string>&, bool) override { return Answer("RackConnect"); }
 
+  /// The candidate records the next pair test or proposal hands over.
+  std::vector<std::unique_ptr<CConnectionInfo>> prepared;
+
  private:
   int Answer(const char* entry) {
     log_.push_back(entry);
     return 7;
+  }
+  void HandOver(std::vector<std::unique_ptr<CConnectionInfo>>& out) {
+    for (auto& record : prepared) out.push_back(std::move(record));
+    prepared.clear();
   }
   CCallLog& log_;
 };

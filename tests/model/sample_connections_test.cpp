@@ -11,19 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "catalog/partial_match.h"
-#include "catalog/tconnector.h"
 #include "catalog/tplug_element.h"
 #include "model/basic_device.h"
 #include "model/cable_segment.h"
 #include "model/connection.h"
 #include "model/connection_info.h"
 #include "model/connection_list.h"
-#include "model/connector_pair.h"
 #include "model/device_connector.h"
 #include "model/plug_element.h"
 #include "model/plug_element_registry.h"
 #include "model_fixture.h"
+#include "sample_routes.h"
 
 namespace {
 
@@ -60,38 +58,10 @@ class SampleConnections : public modeltest::CSampleCatalog {
   }
 
   /// Connects the two free device connectors over the catalog's route of the
-  /// cable `cable`, as the auto-connector makes its records: the route's ends
-  /// set to the cable connectors that take the two connectors' mates.
+  /// cable.
   int Connect(IComponent& a, std::string_view aGid, IComponent& b, std::string_view bGid, std::string_view cable) {
-    CDeviceConnector* from = Connector(a, aGid);
-    CDeviceConnector* to = Connector(b, bGid);
-    const std::string key = CPartialMatchMap::MakeKey(from->GetMatchCount(), to->GetMatchCount());
-    CConnectorPair pair1(from);
-    CConnectorPair pair2(to);
-    for (int side : {0, 1}) {
-      const CChainList* routes = db_->GetPartialMatch(side, key);
-      if (routes == nullptr) continue;
-      for (const auto& route : *routes) {
-        if (route->GetItems().size() != 1 || route->GetItems().front().cable->GetGid() != cable) continue;
-        for (const CTConnector* first : route->GetFirstEndConnectors()) {
-          if (!first->IsOfType(from->GetMatchCount())) continue;
-          for (const CTConnector* last : route->GetLastEndConnectors()) {
-            if (!last->IsOfType(to->GetMatchCount())) continue;
-            CConnectionChain chain(*route);
-            chain.Items().front().end1 = first;
-            chain.Items().back().end2 = last;
-            chain.SetEndComponent(1, &a);
-            chain.SetEndComponent(2, &b);
-            chain.SetEndPair(1, &pair1);
-            chain.SetEndPair(2, &pair2);
-            CConnectionInfo record("POWER_CONNECTION", chain);
-            return list_->AddConnection(record, true);
-          }
-        }
-      }
-    }
-    ADD_FAILURE() << "no route of " << cable << " for " << key;
-    return -1;
+    auto record = modeltest::SampleRoute(*db_, a, aGid, b, bGid, cable);
+    return record != nullptr ? list_->AddConnection(*record, true) : -1;
   }
 
   modeltest::CTestArea suite_{&services_};
