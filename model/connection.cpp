@@ -133,16 +133,9 @@ bool CConnection::Init(CConnectionInfo& record, bool takeAssociatedCable) {
 
   if (takeAssociatedCable) {
     cableSourceId_ = record.GetId();
-    IComponent* source = nullptr;
-    if (cableSourceId_ >= 0) {
-      if (end1Component_ != nullptr && end1Component_->GetRuntimeId() == cableSourceId_) {
-        source = end1Component_;
-      } else if (end2Component_ != nullptr && end2Component_->GetRuntimeId() == cableSourceId_) {
-        source = end2Component_;
-      }
-    }
+    CBasicDevice* source = SourceDevice();
     if (source != nullptr && mainRow != nullptr) {
-      source->GetDevice()->AdjustAssociatedQuantity(CBasicDevice::kTakeOne, mainRow);
+      source->AdjustAssociatedQuantity(CBasicDevice::kTakeOne, mainRow);
       takenCableRow_ = mainRow;
     }
   }
@@ -180,15 +173,22 @@ void CConnection::RemoveFromModel() {
   if (end1Connector_ != nullptr) end1Connector_->RemoveConnection(this);
 }
 
+CBasicDevice* CConnection::SourceDevice() const {
+  if (cableSourceId_ < 0) return nullptr;
+  const IComponent* source = nullptr;
+  if (end1Component_ != nullptr && end1Component_->GetRuntimeId() == cableSourceId_) {
+    source = end1Component_;
+  } else if (end2Component_ != nullptr && end2Component_->GetRuntimeId() == cableSourceId_) {
+    source = end2Component_;
+  }
+  // A component whose device is being deleted has none any more: the
+  // connection is taken apart because of it, and nothing is given back.
+  return source != nullptr ? source->GetDevice() : nullptr;
+}
+
 void CConnection::ReturnAssociatedCable() {
   if (takenCableRow_ != nullptr) {
-    IComponent* source = nullptr;
-    if (end1Component_ != nullptr && end1Component_->GetRuntimeId() == cableSourceId_) {
-      source = end1Component_;
-    } else if (end2Component_ != nullptr && end2Component_->GetRuntimeId() == cableSourceId_) {
-      source = end2Component_;
-    }
-    if (source != nullptr) source->GetDevice()->AdjustAssociatedQuantity(CBasicDevice::kReturnOne, takenCableRow_);
+    if (CBasicDevice* source = SourceDevice()) source->AdjustAssociatedQuantity(CBasicDevice::kReturnOne, takenCableRow_);
     takenCableRow_ = nullptr;
   }
   cableSourceId_ = -1;

@@ -11,6 +11,7 @@
 
 #include "model/plug_element.h"
 
+class CBasicDevice;
 class CCableSegment;
 class CConnectionInfo;
 class CConnectionList;
@@ -114,6 +115,8 @@ class CConnection {
  private:
   bool Init(CConnectionInfo& record, bool takeAssociatedCable);
   void AppendSegment(std::unique_ptr<CCableSegment> segment, const std::string& mainGid);
+  // The device of the end component that lent the cable; null for none.
+  CBasicDevice* SourceDevice() const;
   void ReturnAssociatedCable();
   void DeleteCableSegments();
   void RemoveChainedConnections();
@@ -143,5 +146,5 @@ class CConnection {
 /// True when every connector after the first leads, over one of its
 /// connections, to a partner (the end component that does not carry the
 /// connector) already met: the power inputs of a device that all go to one
-/// source. Empty and single lists: true only when a partner is met.
+/// source. True for an empty list; a single connector needs a connection.
 bool AllToSamePartner(const std::vector<const CDeviceConnector*>& connectors);

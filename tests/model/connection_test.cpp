@@ -483,6 +483,14 @@ TEST_F(ConnectionTest, DestroyingAComponentTakesItsConnectionsAndCablesWithIt) {
   EXPECT_EQ(Listed(), (std::vector<const CConnection*>{kept}));
   EXPECT_FALSE(Connector(*pdu, "PDU_O1")->IsConnected());
   EXPECT_EQ(PlugElementRegistry::Size(), 1u);
+  // A component that lent the cable goes with the connection that took it.
+  auto lender = Make("S1");
+  auto record = Cord(*pdu, "PDU_O3", *lender, "S1_IN", "INC");
+  record->SetId(lender->GetRuntimeId());
+  ASSERT_NE(Add(std::move(record)), nullptr);
+  lender.reset();
+  EXPECT_EQ(Listed(), (std::vector<const CConnection*>{kept}));
+  EXPECT_FALSE(Connector(*pdu, "PDU_O3")->IsConnected());
   // The list's end disconnects what is left before the components go.
   list_.reset();
   EXPECT_FALSE(Connector(*pdu, "PDU_O2")->IsConnected());
