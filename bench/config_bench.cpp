@@ -14,27 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_catalog.h"
 #include "catalog/database.h"
 #include "catalog/tbase.h"
-#include "foundation/log_file.h"
 #include "foundation/xml_support.h"
 #include "model/configuration.h"
-#include "model/model_factory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-CDatabase& Catalog() {
-  static CLogFile log("/tmp/tovrin-config-bench.log", false);
-  static std::unique_ptr<CDatabase> db = [] {
-    auto made = std::make_unique<CDatabase>(&log);
-    InstallModelFactory(*made);
-    if (!made->SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W")) made.reset();
-    return made;
-  }();
-  return *db;
-}
+using benchsupport::SampleCatalog;
 
 // The seconds `add` takes for `count` new components of the row, in a fresh
 // configuration. Each component is made just before its add and only the add
@@ -46,7 +36,7 @@ double TimeAdds(const char* gid, int count, Add add) {
   malloc_trim(0);
   auto configuration = std::make_unique<CConfiguration>();
   configuration->GetFloorArea().SetLayoutRect(0, 0, 1600, 900);
-  const CTBase* row = Catalog().GetTBase(gid);
+  const CTBase* row = SampleCatalog().GetTBase(gid);
   Clock::duration total{};
   for (int i = 0; i < count; ++i) {
     IComponent* object = row->CreateComponent();
@@ -63,7 +53,7 @@ double g_floorRatio = 0.0;
 
 template <class Add>
 void Growth(benchmark::State& state, const char* gid, int n, Add add, double& figure) {
-  if (Catalog().GetTBase(gid) == nullptr) {
+  if (SampleCatalog().GetTBase(gid) == nullptr) {
     state.SkipWithError("the sample catalog did not load");
     return;
   }

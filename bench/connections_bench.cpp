@@ -11,33 +11,23 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/sample_catalog.h"
 #include "catalog/connection_chain.h"
 #include "catalog/database.h"
 #include "catalog/tbase.h"
 #include "catalog/tconnector.h"
 #include "catalog/tplug_element.h"
-#include "foundation/log_file.h"
 #include "model/basic_device.h"
 #include "model/connection_info.h"
 #include "model/connection_list.h"
 #include "model/iauto_connector.h"
 #include "model/icomponent.h"
-#include "model/model_factory.h"
 
 namespace {
 
 constexpr int kPairs = 100;
 
-CDatabase& Catalog() {
-  static CLogFile log((benchsupport::RunFolder() / "bench.log").string(), false);
-  static CDatabase* db = [] {
-    auto* d = new CDatabase(&log);
-    InstallModelFactory(*d);
-    d->SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W");
-    return d;
-  }();
-  return *db;
-}
+using benchsupport::SampleCatalog;
 
 // Hands over the candidates prepared for the pair it is asked about.
 class CGivenCandidates : public IAutoConnector {
@@ -56,9 +46,9 @@ class CGivenCandidates : public IAutoConnector {
 
 // A cord of the row from the PDU's first C13 outlet to the server's first inlet.
 std::unique_ptr<CConnectionInfo> Cord(IComponent& pdu, IComponent& server, const std::string& cable) {
-  const auto* row = dynamic_cast<const CTPlugElement*>(Catalog().GetByGlobalId(cable));
-  const auto* plug = dynamic_cast<const CTConnector*>(Catalog().GetByGlobalId("CN_" + cable + "_A0"));
-  const auto* socket = dynamic_cast<const CTConnector*>(Catalog().GetByGlobalId("CN_" + cable + "_B0"));
+  const auto* row = dynamic_cast<const CTPlugElement*>(SampleCatalog().GetByGlobalId(cable));
+  const auto* plug = dynamic_cast<const CTConnector*>(SampleCatalog().GetByGlobalId("CN_" + cable + "_A0"));
+  const auto* socket = dynamic_cast<const CTConnector*>(SampleCatalog().GetByGlobalId("CN_" + cable + "_B0"));
   auto record = std::make_unique<CConnectionInfo>();
   record->SetConnectionType("POWER_CONNECTION");
   record->SetEndComponent(1, &pdu);
@@ -77,8 +67,8 @@ double ConnectAndDisconnect(int pairs) {
   std::vector<std::unique_ptr<IComponent>> servers;
   std::vector<std::unique_ptr<IComponent>> pdus;
   for (int i = 0; i < pairs; ++i) {
-    servers.emplace_back(Catalog().GetTBase("S2U")->CreateComponent());
-    pdus.emplace_back(Catalog().GetTBase("PDU1U")->CreateComponent());
+    servers.emplace_back(SampleCatalog().GetTBase("S2U")->CreateComponent());
+    pdus.emplace_back(SampleCatalog().GetTBase("PDU1U")->CreateComponent());
   }
   CConnectionList list;
   CGivenCandidates finder;
@@ -99,7 +89,7 @@ double ConnectAndDisconnect(int pairs) {
 }
 
 void BM_ConnectPairs(benchmark::State& state) {
-  if (Catalog().GetTBase("S2U") == nullptr || Catalog().GetTBase("PDU1U") == nullptr) {
+  if (SampleCatalog().GetTBase("S2U") == nullptr || SampleCatalog().GetTBase("PDU1U") == nullptr) {
     state.SkipWithError("the sample catalog did not load");
     return;
   }

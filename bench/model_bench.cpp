@@ -13,32 +13,22 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/sample_catalog.h"
 #include "catalog/database.h"
 #include "catalog/tcomponent.h"
-#include "foundation/log_file.h"
 #include "model/icomponent.h"
-#include "model/model_factory.h"
 
 namespace {
 
 constexpr int kRacks = 40;
 constexpr int kUnitsPerRack = 42;
 
-CDatabase& Catalog() {
-  static CLogFile log((benchsupport::RunFolder() / "bench.log").string(), false);
-  static CDatabase* db = [] {
-    auto* d = new CDatabase(&log);
-    InstallModelFactory(*d);
-    d->SetPathAndLoad(std::string(TOVRIN_DATA_DIR) + "/GeneralPurpose\\Database\\", "W_W");
-    return d;
-  }();
-  return *db;
-}
+using benchsupport::SampleCatalog;
 
 // `racks` racks, each with a 1U server in every unit; the number placed.
 int Fill(int racks, std::vector<std::unique_ptr<IComponent>>& out) {
-  const CTBase* rackRow = Catalog().GetTBase("R42");
-  const CTBase* serverRow = Catalog().GetTBase("S1U");
+  const CTBase* rackRow = SampleCatalog().GetTBase("R42");
+  const CTBase* serverRow = SampleCatalog().GetTBase("S1U");
   int placed = 0;
   for (int r = 0; r < racks; ++r) {
     std::unique_ptr<IComponent> rack(rackRow->CreateComponent());
@@ -59,7 +49,7 @@ int Fill(int racks, std::vector<std::unique_ptr<IComponent>>& out) {
 }
 
 void BM_FillRacks(benchmark::State& state) {
-  if (Catalog().GetTBase("R42") == nullptr) {
+  if (SampleCatalog().GetTBase("R42") == nullptr) {
     state.SkipWithError("the sample catalog did not load");
     return;
   }

@@ -23,11 +23,6 @@ int MirrorWidthCode(int code) {
 
 CDeviceConnector::CDeviceConnector(const CTConnector& row, const CTComponent* component)
     : codes_(row.GetPositionCodes()), row_(&row), component_(component) {
-  // The row's own list already begins with "CONNECTOR"; it is not repeated.
-  typeNames_.push_back("CONNECTOR");
-  for (const std::string& name : row.GetTypeNames()) {
-    if (name != "CONNECTOR") typeNames_.push_back(name);
-  }
   if (component_ != nullptr) {
     positionW_ = row.GetPositionW(component_->GetWidth());
     positionH_ = row.GetPositionH(component_->GetHeight());
@@ -60,10 +55,6 @@ void CDeviceConnector::DeleteConnections() {
 void CDeviceConnector::CollectFreeCableEnds(int end, int runtimeId,
                                             std::vector<std::unique_ptr<CConnectorPair>>& out) {
   for (CConnection* connection : connections_) connection->CollectFreeCableEnds(end, runtimeId, this, out);
-}
-
-bool CDeviceConnector::IsOfType(std::string_view type) const {
-  return std::find(typeNames_.begin(), typeNames_.end(), type) != typeNames_.end();
 }
 
 void CDeviceConnector::Rotate(int code, float componentHeight) {

@@ -18,9 +18,9 @@ class CTComponent;
 class CDeviceConnector {
  public:
   /// A connector of `row` on a component of `component` (both must outlive
-  /// it; `component` may be null for a cable end): type names "CONNECTOR"
-  /// then the row's, no connections, base code 0, the row's position codes,
-  /// and positions from the component row's sizes (0 without one).
+  /// it; `component` may be null for a cable end): no connections, base code
+  /// 0, the row's position codes, and positions from the component row's
+  /// sizes (0 without one).
   CDeviceConnector(const CTConnector& row, const CTComponent* component);
   virtual ~CDeviceConnector() = default;
   CDeviceConnector(const CDeviceConnector&) = delete;
@@ -56,9 +56,11 @@ class CDeviceConnector {
   std::string GetConnectorName() const { return row_->GetConnectorName(); }  // "cntn"
   std::string GetConnectorType() const { return row_->GetConnectorType(); }  // "cnttyp"
   std::string GetMatchCount() const { return row_->GetMatchCount(); }        // "matchcnt"
-  const std::vector<std::string>& GetTypeList() const { return typeNames_; }
+  /// The catalog connector's type names: "CONNECTOR", its families, its
+  /// connector type. Shared with the row, not copied: connectors are many.
+  const std::vector<std::string>& GetTypeList() const { return row_->GetTypeNames(); }
   /// True when a type name equals the text exactly.
-  bool IsOfType(std::string_view type) const;
+  bool IsOfType(std::string_view type) const { return row_->IsOfType(type); }
 
   // --- Position on the component ---------------------------------------------
 
@@ -80,7 +82,6 @@ class CDeviceConnector {
 
  private:
   SPositionCodes codes_;
-  std::vector<std::string> typeNames_;
   std::vector<CConnection*> connections_;
   const CTConnector* row_;
   int baseCode_ = 0;
