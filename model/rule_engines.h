@@ -55,6 +55,17 @@ class IRuleManager {
   /// Import of option items: place `component` into `container`, and delete it.
   virtual int RunImport(IComponent& component, IComponent& container) = 0;
   virtual int RunImportDeletion(IComponent& component) = 0;
+
+  /// What the rules note for one another: the component the last "AUTO_ADDED"
+  /// search found (which "DeleteAutoAdded" deletes) and its parent (the
+  /// container "AddBy" upgrades). Each answers null for none and once it has
+  /// been destroyed.
+  virtual void SetNotedAutoAdded(IComponent* component) = 0;
+  virtual IComponent* GetNotedAutoAdded() const = 0;
+  virtual void SetNotedAutoAddedParent(CVisualObject* parent) = 0;
+  virtual CVisualObject* GetNotedAutoAddedParent() const = 0;
+  /// The target of the drag or drop entry running now; null for none.
+  virtual CVisualObject* GetDragTarget() const = 0;
 };
 
 /// The configuration's validation.

@@ -16,11 +16,61 @@ namespace rules::builtins {
 // context_conditions.cpp: why the program runs and what its memory holds.
 bool CanExecuteRule(CRuleInterpreter& in);
 bool Mode(CRuleInterpreter& in);
+bool Preference(CRuleInterpreter& in);
+bool AskUser(CRuleInterpreter& in);
+bool CurrentCountry(CRuleInterpreter& in);
+bool CurrentSolution(CRuleInterpreter& in);
+bool RackAutoConnect(CRuleInterpreter& in);
+bool AddBy(CRuleInterpreter& in);
+bool ComponentSelected(CRuleInterpreter& in);
+bool SlotContainer(CRuleInterpreter& in);
+bool CurrentContainer(CRuleInterpreter& in);
+bool ComponentAdded(CRuleInterpreter& in);
+bool NotPlaced(CRuleInterpreter& in);
+bool NotPlacedComponentAdded(CRuleInterpreter& in);
+bool ComponentToDelete(CRuleInterpreter& in);
+bool IsImported(CRuleInterpreter& in);
+bool CountUsUsed(CRuleInterpreter& in);
+bool FindGroup(CRuleInterpreter& in);
+
+// search_conditions.cpp: searches over objects, and a rack's stability.
+bool Find(CRuleInterpreter& in);
+bool FindIn(CRuleInterpreter& in);
+bool FindInSelected(CRuleInterpreter& in);
+bool CheckStability(CRuleInterpreter& in);
 
 // memory_actions.cpp: actions on the working memory and on catalog rows.
 void DeleteRule(CRuleInterpreter& in);
+void AddToMemory(CRuleInterpreter& in);
+void CreateComponentShell(CRuleInterpreter& in);
+void Extract(CRuleInterpreter& in);
+void SortBy(CRuleInterpreter& in);
+void SortByDensity(CRuleInterpreter& in);
+void AddCompatible(CRuleInterpreter& in);
+void DeleteIncompatible(CRuleInterpreter& in);
+void DeleteMatch(CRuleInterpreter& in);
+
+// placement_actions.cpp: components into and out of racks, containers,
+// groups, the suite and the floor.
+void Place(CRuleInterpreter& in);
+void PlaceAll(CRuleInterpreter& in);
+void PlaceRotate(CRuleInterpreter& in);
+void PlaceAllAlt(CRuleInterpreter& in);
+void PlaceAllRotate(CRuleInterpreter& in);
+void SendToFloor(CRuleInterpreter& in);
+void AddShelf(CRuleInterpreter& in);
+void AddGroup(CRuleInterpreter& in);
+void AddToGroup(CRuleInterpreter& in);
+void RemoveContainer(CRuleInterpreter& in);
 
 // deletion_actions.cpp: deletion, naming and message actions.
+void Delete(CRuleInterpreter& in);
+void DeleteComponentInto(CRuleInterpreter& in);
+void DeleteComponentsOfFamily(CRuleInterpreter& in);
+void DeleteAutoAdded(CRuleInterpreter& in);
+void SetNames(CRuleInterpreter& in);
+void ShowError(CRuleInterpreter& in);
 void AddMessage(CRuleInterpreter& in);
+void ValidateRack(CRuleInterpreter& in);
 
 }  // namespace rules::builtins

@@ -17,6 +17,7 @@
 #include "model/component.h"
 #include "model/configuration.h"
 #include "model/connection_info.h"
+#include "model/object_ref.h"
 #include "model/rack_preferences.h"
 #include "model/rule_engines.h"
 #include "model_fixture.h"
@@ -73,15 +74,30 @@ class CStubRuleManager : public IRuleManager {
   int RemoveComponent(IComponent& c) override { return Remove("RemoveComponent", c); }
   int RunCardRules(IComponent&, std::vector<const CTBase*>&) override { return Answer("RunCardRules"); }
   int RunRackAutoConnect() override { return Answer("RunRackAutoConnect"); }
-  int RunAutoConnectPlacement(const std::vector<IComponent*>&) override { return Answer("RunAutoConnectPlacement"); }
-  int RunAutoOnPlacement(const std::vector<IComponent*>&) override { return Answer("RunAutoOnPlacement"); }
+  int RunAutoConnectPlacement(const std::vector<IComponent*>& list) override {
+    lastList = list;
+    return Answer("RunAutoConnectPlacement");
+  }
+  int RunAutoOnPlacement(const std::vector<IComponent*>& list) override {
+    lastList = list;
+    return Answer("RunAutoOnPlacement");
+  }
   int RunImport(IComponent&, IComponent&) override { return Answer("RunImport"); }
   int RunImportDeletion(IComponent&) override { return Answer("RunImportDeletion"); }
+  void SetNotedAutoAdded(IComponent* component) override { noted_ = CObjectRef(component); }
+  IComponent* GetNotedAutoAdded() const override { return noted_.GetComponent(); }
+  void SetNotedAutoAddedParent(CVisualObject* parent) override { notedParent_ = CObjectRef(parent); }
+  CVisualObject* GetNotedAutoAddedParent() const override { return notedParent_.Get(); }
+  CVisualObject* GetDragTarget() const override { return dragTarget.Get(); }
 
   std::optional<int> answer;
   bool allow = true;
   /// The target of the last placement.
   CVisualObject* lastTarget = nullptr;
+  /// The components of the last placement run over a list.
+  std::vector<IComponent*> lastList;
+  /// The drag target the rules see.
+  CObjectRef dragTarget;
 
  private:
   int Answer(const char* entry) {
@@ -114,6 +130,8 @@ class CStubRuleManager : public IRuleManager {
 
   CConfiguration& configuration_;
   CCallLog& log_;
+  CObjectRef noted_;
+  CObjectRef notedParent_;
 };
 
 class CStubAutoConnector : public IAutoConnector {
