@@ -129,6 +129,9 @@ COMPONENT_FAMILIES = [
     ("STANDALONE", "Device that stands on a shelf"),
     ("ROOF_UNIT", "Unit in the roof compartment of a rack"),
     ("ACCELERATOR", "Accelerator card"),
+    ("FULL_HEIGHT_SLOT", "Card slot that takes full-height cards"),
+    ("LOW_PROFILE_SLOT", "Card slot that takes low-profile cards only"),
+    ("LOW_PROFILE_CARD", "Card low enough for a low-profile slot"),
 ]
 
 # Space families become names the depth options answer to. A name holding
@@ -211,10 +214,11 @@ def empty_spaces():
            '      </FIELD>\n'
            '    </FIELD>',
            key()]
-    def eia(units, prefix):
+    def eia(units):
         # One height option per rack unit, labelled with its number from the
-        # bottom, so a component's position reads "U12-13".
-        return [(U, [(482.6, [(1000, "%s_U%02d" % (prefix, u), "EIA_SPACE", str(u), 0)])]) for u in range(1, units + 1)]
+        # bottom, so a component's position reads "U12-13". Its name is "U"
+        # and the number too: the placement rules read unit numbers from it.
+        return [(U, [(482.6, [(1000, "U%02d" % u, "EIA_SPACE", str(u), 0)])]) for u in range(1, units + 1)]
 
     def rack_bays(prefix, eia_height, roof=None):
         # The columns of a cabinet: left pocket, 19-inch space, right pocket;
@@ -243,8 +247,8 @@ def empty_spaces():
         return heights
 
     rows = [
-        row({"gid": "ES_EIA42", "desc": "42U of 19-inch mounting space", "base": 0}, raw=espc(eia(42, "EIA42"))),
-        row({"gid": "ES_EIA25", "desc": "25U of 19-inch mounting space", "base": 0}, raw=espc(eia(25, "EIA25"))),
+        row({"gid": "ES_EIA42", "desc": "42U of 19-inch mounting space", "base": 0}, raw=espc(eia(42))),
+        row({"gid": "ES_EIA25", "desc": "25U of 19-inch mounting space", "base": 0}, raw=espc(eia(25))),
         row({"gid": "ES_RACK42", "desc": "Compartments of a 42U cabinet", "base": 0}, raw=espc(rack_bays("R42", 42 * U))),
         row({"gid": "ES_RACK42E", "desc": "Compartments of a 42U enterprise cabinet with a roof compartment", "base": 0},
             raw=espc(rack_bays("R42E", 42 * U, roof=(100, 800)))),
@@ -498,6 +502,7 @@ def component_ddl(container=False, rack=False):
            field("eialpos", "Lowest EIA position (U)", "int"),
            field("scmpsize", "Slots a card covers", "int"),
            field("embcmpk", "Embedded component"),
+           field("auxcmp", "Auxiliary component (the shelf or kit it needs)"),
            field("bmpnm", "Picture"),
            field("pwr", "Power (W)", "float"),
            field("pwrcap", "Power capacity (W)", "float"),
@@ -539,7 +544,9 @@ ICONS = {"rack": 1, "server": 2, "storage": 3, "switch": 4, "power": 5, "console
 
 def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
     # A row with a picture is drawn in the workspace unless it says otherwise.
-    values = {"gid": gid, "pn": pn, "desc": desc, "nm": kw.pop("nm", pn), "iconidx": ICONS[icon], "iconidxw": ICONS[icon] + 10,
+    # Every component is on sale unless it says otherwise.
+    values = {"gid": gid, "pn": pn, "desc": desc, "nm": kw.pop("nm", pn), "active": kw.pop("active", "true"),
+              "iconidx": ICONS[icon], "iconidxw": ICONS[icon] + 10,
               "h": h, "w": w, "d": d, "wght": wght, "hu": hu, "bmpnm": bmp, "pwr": pwr,
               "isdrwbl": kw.pop("isdrwbl", "true" if bmp else None),
               "cgw": round(w / 2, 2), "cgh": round(h / 2, 2), "cgd": round(d * 0.45, 2)}
@@ -588,10 +595,11 @@ def component_tables():
     # The slots of the servers that take cards: each a board container of its
     # own, named in the location of its card ("Slot 3"), so a card that
     # covers two slots names the second one too.
-    for prefix, count, h, d, space, cap in (("S2U", 4, 80.0, 170.0, "ES_PCI_LP", 1.0),
-                                            ("S4U", 8, 115.0, 320.0, "ES_PCI_FH", 2.0)):
+    # The card rules tell the slots apart by their families.
+    for prefix, count, h, d, space, cap, kind in (("S2U", 4, 80.0, 170.0, "ES_PCI_LP", 1.0, "LOW_PROFILE_SLOT"),
+                                                  ("S4U", 8, 115.0, 320.0, "ES_PCI_FH", 2.0, "FULL_HEIGHT_SLOT")):
         for i in range(1, count + 1):
-            compartments.append(compartment("%s_SLOT%d" % (prefix, i), "Slot %d" % i, ["BOARD_CONTAINER"], space,
+            compartments.append(compartment("%s_SLOT%d" % (prefix, i), "Slot %d" % i, ["BOARD_CONTAINER", kind], space,
                                             h, 20.32, d, cap, icon="server", hidexplr=2, hdprnloc=0))
     table("common/Compartments.xml", "Compartments", "CTCompartment", component_ddl(), compartments,
           "Compartments: the EIA space, side pockets and roof of racks, the card slots of servers.")
@@ -704,13 +712,13 @@ def component_tables():
     # view shows them, the workspace does not draw them.
     cards = [
         component("NIC2", "TR-A210", "Network card, 2 x 10 GbE RJ-45, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "NetworkCard.bmp", 12.0, isdrwbl="false",
+                  ["BOARD_ITEM", "BOARD_COMPONENT", "LOW_PROFILE_CARD"], "NetworkCard.bmp", 12.0, isdrwbl="false",
                   cnts=[conn("CN_NIC2_P1", "Port 1", "CT_RJ45", 3, 2, 5), conn("CN_NIC2_P2", "Port 2", "CT_RJ45", 3, 4, 5)]),
         component("HBA2", "TR-A232", "Fibre-channel card, 2 x 32 Gb/s LC, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "FCCard.bmp", 15.0, isdrwbl="false",
+                  ["BOARD_ITEM", "BOARD_COMPONENT", "LOW_PROFILE_CARD"], "FCCard.bmp", 15.0, isdrwbl="false",
                   cnts=[conn("CN_HBA2_P1", "Port 1", "CT_LC", 3, 2, 5), conn("CN_HBA2_P2", "Port 2", "CT_LC", 3, 4, 5)]),
         component("SCSI1", "TR-A320", "SCSI card, Ultra320, 1 x VHDCI, PCIe", "card", 68.9, 20.32, 167.65, 0.2, 0,
-                  ["BOARD_ITEM", "BOARD_COMPONENT"], "SCSICard.bmp", 10.0, isdrwbl="false",
+                  ["BOARD_ITEM", "BOARD_COMPONENT", "LOW_PROFILE_CARD"], "SCSICard.bmp", 10.0, isdrwbl="false",
                   cnts=[conn("CN_SCSI1_P1", "Port", "CT_VHDCI", 3, 3, 5)]),
         # Covers the slot next to its own: its location names both.
         component("GPU2", "TR-A400", "Accelerator card, full height, double width, PCIe x16", "card", 111.15, 20.32, 267.0,
@@ -741,8 +749,9 @@ def component_tables():
     ]
     table("common/Nodes.xml", "Nodes", "CTComponent", component_ddl(), nodes, "Half-width server nodes for the node chassis.")
     accessories = [
+        # Stands on a rack shelf of its own kind when the rules place it.
         component("TAPE1", "TR-T900", "Desktop LTO-9 tape drive, SAS", "storage", 170.0, 220.0, 330.0, 6.2, 0,
-                  ["STANDALONE"], "TapeDrive.bmp", 40.0, volttyp="hv", hivolcur=0.3, lovolcur=0.6, n=1,
+                  ["STANDALONE"], "TapeDrive.bmp", 40.0, volttyp="hv", hivolcur=0.3, lovolcur=0.6, n=1, auxcmp="SHELF1U",
                   cnts=[conn("CN_TAPE1_PWR", "Power", "CT_C14", 4, 3, 5), conn("CN_TAPE1_SCSI", "Host", "CT_VHDCI", 3, 3, 5)],
                   cblas=["CA_PWR_C13_1"]),
         # Built into the roof compartment of the enterprise rack.

@@ -47,7 +47,7 @@ class SampleDrawing : public modeltest::CSampleCatalog {
 TEST_F(SampleDrawing, ARackDrawsItselfThenItsReservedSpacesThenItsContentsLastFirst) {
   ASSERT_EQ(Mount(*this, *eia_, "S2U").first, 0);   // U1-2
   ASSERT_EQ(Mount(*this, *eia_, "SW48").first, 0);  // U3
-  eia_->ReserveSpaceByName("EIA42_U10");
+  eia_->ReserveSpaceByName("U10");
   CRecordingDrawContext dc(200, 300);
   rack_->Draw(dc, 0, 0, 10);
   // The rack stands from (0, 0) to (81, 270); its 19-inch space starts 8 units in.
@@ -93,8 +93,8 @@ TEST_F(SampleDrawing, OffsetAndZoomMoveAndScaleEverything) {
 }
 
 TEST_F(SampleDrawing, TheReservedPictureIsReadOnce) {
-  eia_->ReserveSpaceByName("EIA42_U10");
-  eia_->ReserveSpaceByName("EIA42_U20");
+  eia_->ReserveSpaceByName("U10");
+  eia_->ReserveSpaceByName("U20");
   CRecordingDrawContext dc(10, 10);
   rack_->Draw(dc, 0, 0, 10);
   const int reads = document_.reads();
