@@ -118,6 +118,12 @@ COMPONENT_FAMILIES = [
     ("BOARD_ITEM", "Card that sits in a slot"),
     ("BOARD_COMPONENT", "Card counted as part of its host"),
     ("POWER_DEVICE", "Power distribution device"),
+    # The power options of Build: the Build Preferences offer each one whose
+    # family has a member in the catalog.
+    ("LV_RACKPDU", "Rack PDU for 100-120 V ac"),
+    ("HV_RACKPDU", "Rack PDU for 200-240 V ac"),
+    ("LV_UPS", "UPS for 100-120 V ac"),
+    ("HV_UPS", "UPS for 200-240 V ac"),
     ("SERVER", "Rack server"),
     ("STORAGE", "Storage enclosure"),
     ("SWITCH", "Network or fabric switch"),
@@ -290,6 +296,7 @@ CONNECTOR_TYPES = [
     ("CT_C20", "C20", "C19", "IEC 60320 C20 inlet or plug (16 A)", "C20"),
     ("CT_C19", "C19", "C20", "IEC 60320 C19 outlet or socket (16 A)", "C19"),
     ("CT_IEC309", "IEC309", "IEC309", "IEC 60309 32 A industrial plug", "309"),
+    ("CT_L530", "L5-30", "L5-30", "NEMA L5-30 locking plug (30 A, 120 V)", "L530"),
     ("CT_RJ45", "RJ45", "RJ45", "RJ-45 Ethernet port", "ETH"),
     ("CT_LC", "LC", "LC", "LC duplex fibre-channel port", "FC"),
     ("CT_VHDCI", "VHDCI", "VHDCI", "VHDCI Ultra320 SCSI port", "SCSI"),
@@ -303,6 +310,7 @@ CONNECTOR_TYPES = [
 # 32 A input) take power, outlets (C13, C19) give it.
 DEVICE_KINDS = {
     "CT_C14": ["POWER", "POWER_IN"], "CT_C20": ["POWER", "POWER_IN"], "CT_IEC309": ["POWER", "POWER_IN"],
+    "CT_L530": ["POWER", "POWER_IN"],
     "CT_C13": ["POWER", "POWER_OUT"], "CT_C19": ["POWER", "POWER_OUT"],
     "CT_RJ45": ["NETWORK"], "CT_LC": ["FC"], "CT_VHDCI": ["STORAGE"], "CT_RIO": ["RIO"],
     "CT_VGA": ["CONSOLE"], "CT_USB": ["CONSOLE"], "CT_CONS": ["CONSOLE"],
@@ -671,19 +679,27 @@ def component_tables():
     table("common/Network.xml", "Network", "CTComponent", component_ddl(), network, "Ethernet and fibre-channel switches.")
     power = [
         component("PDU1U", "TR-P12", "Rack PDU 1U, 230 V 32 A, 12 x C13 and 4 x C19", "power", 43.2, 482.6, 160.0, 4.2, 1,
-                  ["UNIT_COMPONENT", "POWER_DEVICE"], "PDU.bmp", 0.0, pwrcap=7360.0, curcap=32.0, volttyp="hv", locpfx="P",
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_RACKPDU"], "PDU.bmp", 0.0, pwrcap=7360.0, curcap=32.0, volttyp="hv",
+                  locpfx="P",
                   cnts=[conn("CN_PDU1U_IN", "Input", "CT_IEC309", 1, 3, 5)] +
                        [conn("CN_PDU1U_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 13)] +
                        [conn("CN_PDU1U_C19_%d" % i, "Outlet %d" % (12 + i), "CT_C19", 3, 3, 5) for i in range(1, 5)],
                   cblas=["CA_PDU_IN"]),
+        # For 120 V sites: the input cord with its locking plug is part of the unit.
+        component("PDU1UL", "TR-P10L", "Rack PDU 1U, 120 V 24 A, 10 x C13 and 2 x C19", "power", 43.2, 482.6, 160.0, 3.9, 1,
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "LV_RACKPDU"], "PDU.bmp", 0.0, pwrcap=2880.0, curcap=24.0, volttyp="lv",
+                  locpfx="P",
+                  cnts=[conn("CN_PDU1UL_IN", "Input", "CT_L530", 1, 3, 5)] +
+                       [conn("CN_PDU1UL_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 11)] +
+                       [conn("CN_PDU1UL_C19_%d" % i, "Outlet %d" % (10 + i), "CT_C19", 3, 3, 5) for i in range(1, 3)]),
         component("PDUV", "TR-P24V", "Vertical rack PDU, 230 V 16 A, 20 x C13 and 4 x C19", "power", 1730.0, 56.0, 52.0, 6.0, 0,
-                  ["POWER_DEVICE"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
+                  ["POWER_DEVICE", "HV_RACKPDU"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
                   cnts=[conn("CN_PDUV_IN", "Input", "CT_IEC309", 3, 1, 3)] +
                        [conn("CN_PDUV_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 3) for i in range(1, 21)] +
                        [conn("CN_PDUV_C19_%d" % i, "Outlet %d" % (20 + i), "CT_C19", 3, 4, 3) for i in range(1, 5)],
                   cblas=["CA_PDU_IN"]),
         component("UPS3K", "TR-U30", "Uninterruptible power supply 2U, 3000 VA / 2700 W", "power", 87.1, 438.0, 620.0, 38.0, 2,
-                  ["UNIT_COMPONENT", "POWER_DEVICE"], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_UPS"], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
                   hivolcur=13.0, lovolcur=0.0, n=1, locpfx="U",
                   cnts=[conn("CN_UPS3K_IN", "Input", "CT_C20", 2, 3, 5)] +
                        [conn("CN_UPS3K_C13_%d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 7)] +
@@ -819,7 +835,7 @@ def menu():
         ("Servers", "Rack servers", 2, [("Servers", ["S1U", "S2U", "S4U", "S1UOLD"])]),
         ("Storage", "Storage enclosures", 3, [("Storage", ["ST2U"])]),
         ("Networking", "Ethernet and fibre-channel switches", 4, [("Network", ["SW48", "FC24"])]),
-        ("Power", "Power distribution and UPS", 5, [("Power", ["PDU1U", "PDUV", "UPS3K"])]),
+        ("Power", "Power distribution and UPS", 5, [("Power", ["PDU1U", "PDU1UL", "PDUV", "UPS3K"])]),
         ("Console", "Console switches and drawers", 6, [("Console", ["KVM16", "LCD1U"])]),
         ("Cards", "Adapter cards", 7, [("Cards", ["NIC2", "HBA2", "SCSI1", "GPU2"])]),
         ("Enclosures", "Node chassis, server nodes and shelves", 2,
