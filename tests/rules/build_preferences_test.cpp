@@ -8,13 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/ini.h"
-#include "foundation/log_file.h"
 #include "model_fixture.h"
 #include "null_doc_services.h"
 #include "rules/build_preferences.h"
 #include "rules/build_preferences_form.h"
-#include "test_support.h"
+#include "settings_fixture.h"
 
 namespace {
 
@@ -24,18 +22,6 @@ using Prefs = CBuildPreferences;
 constexpr int kStandardRack = 1007, kSmallRack = 1010, kEnterpriseRack = 1055;
 constexpr int kLowPdu = 1012, kHighPdu = 1015, kLowUps = 1018, kHighUps = 1023;
 constexpr int kAddSwitch = 1021, kNoSwitch = 1022, kExtraDelete = 1025, kExtraFloor = 1024;
-
-// The settings file of a test: the shipped one, with the build keys given.
-std::string SettingsWith(const std::string& buildKeys) {
-  std::string text = testsupport::ReadFile(std::string(TOVRIN_DATA_DIR) + "/Settings/dorvex_ini.xml");
-  const std::string from = "  <RACK V=";
-  const std::string to = "  <!-- Connection kinds";
-  const auto begin = text.find(from);
-  const auto end = text.find(to);
-  EXPECT_NE(begin, std::string::npos);
-  EXPECT_NE(end, std::string::npos);
-  return text.replace(begin, end - begin, buildKeys + "\n");
-}
 
 constexpr const char* kShippedKeys = R"(  <RACK V="ADD_SMALL_RACK"/>
   <POWER V="ADD_HV_UPS"/>
@@ -56,28 +42,16 @@ class BuildPreferences : public modeltest::CSampleCatalog {
     document_.database = db_.get();
     Settings(kShippedKeys);
   }
-  // A fresh settings file holding `keys` as its build keys.
-  void Settings(const std::string& keys) {
-    ini_.reset();
-    tmp_.Write("Settings/dorvex_ini.xsd",
-               testsupport::ReadFile(std::string(TOVRIN_DATA_DIR) + "/Settings/dorvex_ini.xsd"));
-    path_ = tmp_.Write("Settings/dorvex_ini.xml", SettingsWith(keys));
-    ini_ = std::make_unique<CIni>(path_, log_.get());
-  }
-  std::string Saved() {
-    EXPECT_TRUE(ini_->Save());
-    return testsupport::ReadFile(path_);
-  }
+  void Settings(const std::string& keys) { settings_.Reset(keys); }
+  CIni* Ini() { return &settings_.Ini(); }
 
-  testsupport::TempDir tmp_;
-  std::string path_;
-  std::unique_ptr<CIni> ini_;
+  rulestest::CSettingsCopy settings_;
   CCatalogDocument document_;
   Prefs store_;
 };
 
 TEST_F(BuildPreferences, OpeningReadsTheKeysAndChecksTheirButtons) {
-  Form form(store_, ini_.get(), &document_);
+  Form form(store_, Ini(), &document_);
   form.Open();
   EXPECT_EQ(store_.GetRack(), "ADD_SMALL_RACK");
   EXPECT_EQ(store_.GetPower(), "ADD_HV_UPS");
@@ -101,7 +75,7 @@ TEST_F(BuildPreferences, OpeningReadsTheKeysAndChecksTheirButtons) {
 // UPS, but no low-voltage UPS.
 TEST_F(BuildPreferences, PowerRadiosAreOfferedByTheCatalogsFamilies) {
   Settings(R"(  <POWER V="ADD_LV_UPS"/>)");
-  Form form(store_, ini_.get(), &document_);
+  Form form(store_, Ini(), &document_);
   form.Open();
   struct Case {
     int id;
@@ -115,16 +89,16 @@ TEST_F(BuildPreferences, PowerRadiosAreOfferedByTheCatalogsFamilies) {
   // The stored choice stays visible, even on a radio the catalog does not offer.
   EXPECT_TRUE(form.GetButton(kLowUps).checked);
 
-  Form noCatalog(store_, ini_.get(), nullptr);
+  Form noCatalog(store_, Ini(), nullptr);
   noCatalog.Open();
   for (int id : {kLowPdu, kHighPdu, kLowUps, kHighUps}) EXPECT_FALSE(noCatalog.GetButton(id).enabled) << id;
   EXPECT_TRUE(noCatalog.GetButton(kSmallRack).enabled);
 }
 
 TEST_F(BuildPreferences, OkWritesTheFiveKeysCancelAndDefaultsWriteNothing) {
-  const std::string before = testsupport::ReadFile(path_);
+  const std::string before = settings_.Text();
   {
-    Form form(store_, ini_.get(), &document_);
+    Form form(store_, Ini(), &document_);
     form.Open();
     form.Defaults();  // then Cancel: nothing is called
     EXPECT_EQ(store_.GetRack(), "ADD_STD_RACK");
@@ -132,10 +106,10 @@ TEST_F(BuildPreferences, OkWritesTheFiveKeysCancelAndDefaultsWriteNothing) {
     EXPECT_TRUE(form.GetButton(kLowPdu).checked);
     EXPECT_TRUE(form.GetButton(Form::kShowCheckBox).checked);
   }
-  EXPECT_FALSE(ini_->IsModified());
-  EXPECT_EQ(testsupport::ReadFile(path_), before);
+  EXPECT_FALSE(Ini()->IsModified());
+  EXPECT_EQ(settings_.Text(), before);
 
-  Form form(store_, ini_.get(), &document_);
+  Form form(store_, Ini(), &document_);
   form.Open();  // reads the settings again: the defaults of the cancelled run are gone
   EXPECT_EQ(store_.GetRack(), "ADD_SMALL_RACK");
   form.Click(kEnterpriseRack);
@@ -146,11 +120,11 @@ TEST_F(BuildPreferences, OkWritesTheFiveKeysCancelAndDefaultsWriteNothing) {
   EXPECT_TRUE(form.GetButton(kEnterpriseRack).checked);
   EXPECT_FALSE(form.GetButton(kSmallRack).checked);
   form.Accept();
-  EXPECT_EQ(ini_->GetValue("RACK"), "ADD_ENT_RACK");
-  EXPECT_EQ(ini_->GetValue("POWER"), "ADD_HV_RACKPDU");
-  EXPECT_EQ(ini_->GetValue("BCONSWITCH"), "ADD_CS");
-  EXPECT_EQ(ini_->GetValue("EXTRA_COMPONENTS"), "EXTRA_FLOOR");
-  EXPECT_EQ(ini_->GetValue("SHOW_DLG_BUILD"), "SHOW_DLG_BUILD");
+  EXPECT_EQ(Ini()->GetValue("RACK"), "ADD_ENT_RACK");
+  EXPECT_EQ(Ini()->GetValue("POWER"), "ADD_HV_RACKPDU");
+  EXPECT_EQ(Ini()->GetValue("BCONSWITCH"), "ADD_CS");
+  EXPECT_EQ(Ini()->GetValue("EXTRA_COMPONENTS"), "EXTRA_FLOOR");
+  EXPECT_EQ(Ini()->GetValue("SHOW_DLG_BUILD"), "SHOW_DLG_BUILD");
   EXPECT_EQ(store_.GetBuildFacts(), (std::vector<std::string>{"ADD_CS", "ADD_HV_RACKPDU", "ADD_ENT_RACK", "EXTRA_FLOOR"}));
 }
 
@@ -159,14 +133,14 @@ TEST_F(BuildPreferences, AMissingKeyChecksNothingAndIsNotCreated) {
   <BCONSWITCH V="ADD_CS"/>
   <EXTRA_COMPONENTS V="EXTRA_FLOOR"/>
   <SHOW_DLG_BUILD V="BOGUS"/>)");
-  Form form(store_, ini_.get(), &document_);
+  Form form(store_, Ini(), &document_);
   form.Open();
   EXPECT_EQ(store_.GetRack(), "");
   for (int id : {kStandardRack, kSmallRack, kEnterpriseRack}) EXPECT_FALSE(form.GetButton(id).checked) << id;
   EXPECT_FALSE(form.GetButton(Form::kShowCheckBox).checked);  // a value that is no word of the box
   form.Click(kExtraDelete);
   form.Accept();
-  const std::string saved = Saved();
+  const std::string saved = settings_.Saved();
   EXPECT_EQ(saved.find("<RACK"), std::string::npos);
   EXPECT_NE(saved.find(R"(<EXTRA_COMPONENTS V="EXTRA_DELETE"/>)"), std::string::npos);
 }
