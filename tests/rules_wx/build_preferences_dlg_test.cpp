@@ -37,16 +37,17 @@ class BuildPreferencesDlg : public modeltest::CSampleCatalog {
   <BCONSWITCH V="ADD_CS"/>
   <EXTRA_COMPONENTS V="EXTRA_FLOOR"/>
   <SHOW_DLG_BUILD V="SHOW_DLG_BUILD"/>)");
+    form_ = std::make_unique<CBuildPreferencesForm>(store_, &settings_.Ini(), &document_);
   }
   int RunModal(const std::function<void(CBuildPreferencesDlg&)>& user) {
-    CBuildPreferencesDlg dlg(nullptr, form_);
+    CBuildPreferencesDlg dlg(nullptr, *form_);
     return wxtest::RunModal(dlg, user);
   }
 
   rulestest::CSettingsCopy settings_;
   CCatalogDocument document_;
   CBuildPreferences store_;
-  CBuildPreferencesForm form_{store_, &settings_.Ini(), &document_};
+  std::unique_ptr<CBuildPreferencesForm> form_;
 };
 
 TEST_F(BuildPreferencesDlg, OkWritesTheChangedChoiceAndTheOtherKeys) {
@@ -94,7 +95,7 @@ TEST_F(BuildPreferencesDlg, TheShellsDialogsRunIt) {
         Click(Find<wxButton>(*dlg, wxID_OK), wxEVT_BUTTON);
     }
   });
-  EXPECT_TRUE(dialogs.RunBuildPreferences(form_));
+  EXPECT_TRUE(dialogs.RunBuildPreferences(*form_));
   EXPECT_TRUE(settings_.Ini().IsModified());
 }
 
