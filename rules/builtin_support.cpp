@@ -1,6 +1,5 @@
 #include "rules/builtin_support.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -8,7 +7,6 @@
 #include "foundation/services.h"
 #include "model/configuration.h"
 #include "model/icomponent.h"
-#include "model/model_services.h"
 #include "model/space_node.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_interpreter.h"

@@ -28,11 +28,6 @@ class ConditionTest : public CPlacementFixture {
     EXPECT_EQ(R().CompileErrors(), 0u) << condition;
     return result == 5;
   }
-  IComponent* Free(std::string_view gid) {
-    IComponent* c = New(gid);
-    R().In().AddObject(c);
-    return c;
-  }
 };
 
 // ---- Context --------------------------------------------------------------------

@@ -19,15 +19,6 @@ using placementtest::CPlacementFixture;
 
 class ActionTest : public CPlacementFixture {
  protected:
-  IComponent* Free(std::string_view gid) {
-    IComponent* c = New(gid);
-    R().In().AddObject(c);
-    return c;
-  }
-  bool InMemory(const CVisualObject* object) {
-    const auto& objects = Memory().GetObjects();
-    return std::find(objects.begin(), objects.end(), object) != objects.end();
-  }
   std::vector<std::string> Gids(const std::vector<IComponent*>& list) {
     std::vector<std::string> gids;
     for (const IComponent* c : list) gids.push_back(c->GetCatalogGid());

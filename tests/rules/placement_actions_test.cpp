@@ -64,16 +64,6 @@ class PlacementTest : public CPlacementFixture {
     R().In().AddObject(targets_.back().get());
     return *targets_.back();
   }
-  /// A new component of the row in the object list, free.
-  IComponent* Free(std::string_view gid) {
-    IComponent* c = New(gid);
-    R().In().AddObject(c);
-    return c;
-  }
-  bool InMemory(const CVisualObject* object) {
-    const auto& objects = Memory().GetObjects();
-    return std::find(objects.begin(), objects.end(), object) != objects.end();
-  }
   void TearDown() override {
     R().Reset();
     targets_.clear();

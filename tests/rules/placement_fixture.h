@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -236,6 +237,17 @@ class CPlacementFixture : public catalogtest::CMiniCatalog {
     const CTBase* row = db_->GetTBase(gid);
     EXPECT_NE(row, nullptr) << gid;
     return row != nullptr ? row->CreateComponent() : nullptr;
+  }
+  /// A new component of the row in the object list, free.
+  IComponent* Free(std::string_view gid) {
+    IComponent* c = New(gid);
+    run_->In().AddObject(c);
+    return c;
+  }
+  /// True when the object list holds the object.
+  bool InMemory(const CVisualObject* object) {
+    const auto& objects = run_->Memory().GetObjects();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
   }
   /// A new component placed into `holder` (in the named space when given).
   IComponent* Mount(CVisualObject& holder, std::string_view gid, const std::string& space = "") {
