@@ -135,7 +135,14 @@ void AddToMemory(CRuleInterpreter& in) {
 void CreateComponentShell(CRuleInterpreter& in) {
   const auto* row = dynamic_cast<const CTComponent*>(ReadCatalogRow(in, "CreateComponentShell"));
   if (row == nullptr) return;
-  if (IComponent* shell = row->CreateEmptyComponent()) in.GetMemory().SetCreatedComponent(shell);
+  IComponent* shell = row->CreateEmptyComponent();
+  if (shell == nullptr) return;
+  // Only this action fills the register: a shell of an earlier call that
+  // nothing took would be lost.
+  CRuleMemory& memory = in.GetMemory();
+  if (IComponent* earlier = memory.GetCreatedComponent(); earlier != nullptr && earlier->GetParent() == nullptr)
+    delete earlier;
+  memory.SetCreatedComponent(shell);
 }
 
 // "Extract" (Type): the parts of every component of the type become free

@@ -64,11 +64,14 @@ TEST_F(ActionTest, CatalogIdentifiersLoseExactlyTheirGidPrefix) {
 }
 
 TEST_F(ActionTest, CreateComponentShellMakesTheCreatedComponent) {
-  EXPECT_EQ(R().Run("CreateComponentShell(GID_RACK); return EXIT;"), 7);
+  const std::size_t before = ComponentRegistry::Size();
+  // A second shell replaces the first, which nothing took.
+  EXPECT_EQ(R().Run("CreateComponentShell(GID_SHELF); CreateComponentShell(GID_RACK); return EXIT;"), 7);
   IComponent* shell = Memory().GetCreatedComponent();
   ASSERT_NE(shell, nullptr);
   EXPECT_EQ(shell->GetCatalogGid(), "RACK");
   EXPECT_FALSE(InMemory(shell));
+  EXPECT_EQ(ComponentRegistry::Size(), before + 1);
   delete shell;
   EXPECT_EQ(R().Run("CreateComponentShell(GID_NONE); return EXIT;"), 7);
   EXPECT_EQ(Memory().GetCreatedComponent(), nullptr);

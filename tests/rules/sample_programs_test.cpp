@@ -114,10 +114,12 @@ TEST_F(SampleProgramTest, AutoOnPlacesEachKindWhereItBelongs) {
 TEST_F(SampleProgramTest, AutoOnSendsWhatTheRackCannotTakeToTheFloor) {
   IComponent* rack = AppendRack("R25");
   for (int u = 0; u < 25; ++u) ASSERT_NE(Mount(*rack, "S1U"), nullptr);
-  // In a trial (on copies) nothing is shown; for real the user is told.
+  // A trial (on copies) accepts it and leaves the real floor alone; the real
+  // run puts it on the floor and tells the user.
   IComponent* trial = New("S1U");
   EXPECT_EQ(Run("AutoOn.txt", *rack, trial, {"IGNORE_MAKE_SELECTED"}), 7);
-  EXPECT_EQ(trial->GetParent(), &Floor());
+  EXPECT_EQ(trial->GetParent(), nullptr);
+  EXPECT_TRUE(Floor().IsEmpty());
   EXPECT_EQ(Boxes(), 0u);
 
   IComponent* server = New("S1U");
