@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "null_doc_services.h"
+#include "test_document.h"
 #include "foundation/log_file.h"
 #include "foundation/message_list.h"
 #include "foundation/services.h"
@@ -64,81 +65,13 @@ class CDocDouble : public testsupport::CNullDocServices {
 
 };
 
-constexpr foundation::SchemaVersion kTestSchemas[] = {{1, "Settings\\testver1.xsd"}};
-
-// Stands in for the ".top" and Extended Topology classes: components by GID,
-// connections between read components, a multi-line comment, a creator kept
-// from an imported file and another tool's block kept unread.
-class CTestDocument : public IXMLPersistent {
+// The shared test document on the schema of the fixtures.
+class CTestDocument : public testsupport::CTestDocument {
  public:
   CTestDocument(IDocServices* doc, CLogFile* log, int version, CPreservedElements* preserved,
                 std::string appDir = kAppDir,
-                std::span<const foundation::SchemaVersion> schemas = kTestSchemas)
-      : IXMLPersistent(doc, log, version, preserved),
-        appDir_(std::move(appDir)),
-        schemas_(schemas) {}
-
-  using IXMLPersistent::SetErrorFlag;
-  std::string GetSchemaFile() override { return ChooseSchemaFile(appDir_, schemas_); }
-
-  // What Read found and what Write writes.
-  std::string comments;
-  std::vector<std::string> components;
-  std::vector<std::pair<std::string, std::string>> connections;
-  // Write faults.
-  bool failWrite = false;
-  std::string extraElement;
-  std::string rootName = std::string(foundation::kTopFileRoot);
-
- protected:
-  foundation::XmlDocument CreateDocument() override { return CreateDocumentWithRoot(rootName); }
-
-  void Read() override {
-    const DOMElement* root = GetXmlDocument()->getDocumentElement();
-    SetFileVersion(ParseVersion(LoadAttribute(root, "FILE_SYSTEM_VERSION")));
-    comments = DecodeLineBreaks(LoadValue(GetFirstElement(root, "COMMENTS")));
-    for (const DOMNode* n = root->getFirstChild(); n != nullptr; n = n->getNextSibling()) {
-      if (n->getNodeType() != DOMNode::ELEMENT_NODE) continue;
-      const auto* e = static_cast<const DOMElement*>(n);
-      const std::string tag = foundation::TagName(e);
-      if (tag == "COMPONENT") {
-        const std::string gid = LoadAttribute(e, "GID");
-        if (gid.rfind("missing", 0) == 0) SetErrorKind(kComponentNotFound);
-        else components.push_back(gid);
-      } else if (tag == "CONNECTION") {
-        const std::string from = LoadAttribute(e, "FROM");
-        const std::string to = LoadAttribute(e, "TO");
-        if (IsRead(from) && IsRead(to)) connections.emplace_back(from, to);
-        else SetErrorKind(kConnectionNotFound);
-      } else if (tag == "CREATED_BY" || tag == "OTHER_TOOL") {
-        BufferElement(e, tag);
-      }
-    }
-  }
-
-  void Write(DOMElement* root) override {
-    DOMDocument* doc = root->getOwnerDocument();
-    SetAttribute(root, "FILE_SYSTEM_VERSION", "0.1");
-    CreateValueElement(root, "COMMENTS", EncodeLineBreaks(comments));
-    DOMElement* out = nullptr;
-    RestoreBufferedValueElement(doc, root, out, "CREATED_BY", "VJ", true);
-    for (const std::string& gid : components) CreateAttributeElement(root, "COMPONENT", "GID", gid);
-    for (const auto& [from, to] : connections) {
-      DOMElement* c = CreateElement(root, "CONNECTION");
-      SetAttribute(c, "FROM", from);
-      SetAttribute(c, "TO", to);
-    }
-    RestoreBufferedElement(doc, root, out, "OTHER_TOOL", false);
-    if (!extraElement.empty()) CreateElement(root, extraElement);
-    if (failWrite) SetErrorFlag(true);
-  }
-
- private:
-  bool IsRead(const std::string& gid) const {
-    return std::find(components.begin(), components.end(), gid) != components.end();
-  }
-  std::string appDir_;
-  std::span<const foundation::SchemaVersion> schemas_;
+                std::span<const foundation::SchemaVersion> schemas = testsupport::kTestSchemas)
+      : testsupport::CTestDocument(doc, log, version, preserved, std::move(appDir), schemas) {}
 };
 
 struct XmlFixture : ::testing::Test {
