@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(build-essential cmake libxerces-c-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth)
+packages=(build-essential cmake libxerces-c-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth
+  clang libclang-rt-dev llvm)  # the last three build and symbolise the fuzz targets
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
