@@ -6,9 +6,17 @@
 # leak, failed check, timeout, memory exhaustion) is kept below
 # build-fuzz/findings/<target>/ and makes the script fail.
 #
-#   scripts/fuzz.sh [seconds] [target...]
+#   scripts/fuzz.sh [--smoke] [seconds] [target...]
+#
+# --smoke starts from the seeds alone and keeps no new input: the short runs of
+# CI, whose time a large grown corpus would spend on loading it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+smoke=0
+if [ "${1:-}" = "--smoke" ]; then
+  smoke=1
+  shift
+fi
 seconds="${1:-60}"
 shift || true
 scripts/deps.sh
@@ -34,6 +42,7 @@ failed=0
 printf '%-12s %12s %9s\n' target executions findings
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
+  [ "$smoke" -eq 0 ] || corpus="$TMPDIR/corpus-$t"
   findings="$build/findings/$t"
   mkdir -p "$corpus" "$findings"
   log="$build/logs/$t.log"
