@@ -39,6 +39,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 failed=0
+clean=0
 printf '%-12s %12s %9s\n' target executions findings
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
@@ -72,9 +73,13 @@ for t in "${targets[@]}"; do
   done
   printf '%-12s %12d %9d\n' "$t" "$executions" "$found"
   if [ "$found" -gt 0 ]; then
-    failed=1
+    failed=$((failed + 1))
     echo "  findings in $findings, output in $log" >&2
+  else
+    clean=$((clean + 1))
   fi
 done
 rm -rf "$TMPDIR"
-exit "$failed"
+# A target without findings passed.
+echo "fuzz: $clean passed, $failed failed"
+[ "$failed" -eq 0 ]
