@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan into
-# build-fuzz/ and runs each for the given seconds (default 60) on its seed
-# corpus (fuzz/seeds.sh) and the corpus it grew before, with the dictionary of
-# its format. Prints the executions and findings per target; a finding (crash,
+# build-fuzz/ and runs each for the given seconds (default 60), side by side,
+# on its seed corpus (fuzz/seeds.sh) and the corpus it grew before, with the
+# dictionary of its format. Prints the executions and findings per target; a finding (crash,
 # leak, failed check, timeout, memory exhaustion) is kept below
 # build-fuzz/findings/<target>/ and makes the script fail.
 #
@@ -38,21 +38,20 @@ mkdir -p "$TMPDIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-failed=0
-clean=0
-printf '%-12s %12s %9s\n' target executions findings
-for t in "${targets[@]}"; do
-  corpus="$build/corpus/$t"
+# fuzz_one TARGET: runs one target for the time given and leaves its
+# executions and findings in build-fuzz/logs/TARGET.result.
+fuzz_one() {
+  local t="$1"
+  local corpus="$build/corpus/$t"
   [ "$smoke" -eq 0 ] || corpus="$TMPDIR/corpus-$t"
-  findings="$build/findings/$t"
-  mkdir -p "$corpus" "$findings"
-  log="$build/logs/$t.log"
-  mkdir -p "$(dirname "$log")"
+  local findings="$build/findings/$t"
+  local log="$build/logs/$t.log"
+  mkdir -p "$corpus" "$findings" "$build/logs"
   : >"$log"
-  executions=0
-  found=0
+  local executions=0 found=0 runs status
   # After a finding the run goes on with the time left, so that one fault does
   # not hide the next.
+  local start left
   start=$(date +%s)
   left=$seconds
   while [ "$left" -gt 0 ]; do
@@ -71,10 +70,26 @@ for t in "${targets[@]}"; do
     [ "$status" -eq 0 ] && break
     left=$((seconds - ($(date +%s) - start)))
   done
+  echo "$executions $found" >"$build/logs/$t.result"
+}
+
+# Each target is one process: they run side by side, as many as there are cores.
+jobs=$(nproc)
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$t" &
+done
+wait
+
+failed=0
+clean=0
+printf '%-12s %12s %9s\n' target executions findings
+for t in "${targets[@]}"; do
+  read -r executions found <"$build/logs/$t.result"
   printf '%-12s %12d %9d\n' "$t" "$executions" "$found"
   if [ "$found" -gt 0 ]; then
     failed=$((failed + 1))
-    echo "  findings in $findings, output in $log" >&2
+    echo "  findings in $build/findings/$t, output in $build/logs/$t.log" >&2
   else
     clean=$((clean + 1))
   fi
