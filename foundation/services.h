@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class CAutoConnectPreferencesDlg;
+class CAutoConnectPreferences;
 class CConfiguration;
 class CDatabase;
 class CDib;
@@ -59,7 +59,9 @@ class IDocServices {
   /// The document's store of the rack preferences (it lives as long as the
   /// document).
   virtual CRackPreferences* GetRackPreferences() = 0;
-  virtual CAutoConnectPreferencesDlg* GetAutoConnectPreferences() = 0;
+  /// The cabling choices of the current configuration's auto-connector; null
+  /// while there is none.
+  virtual CAutoConnectPreferences* GetAutoConnectPreferences() = 0;
 
   /// The text of a message key; false and the default text for a missing key.
   virtual bool GetMessageText(const std::string& key, std::string& text) = 0;

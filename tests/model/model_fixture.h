@@ -325,6 +325,7 @@ class CSmallCatalog : public CModelCatalog<catalogtest::CMiniCatalog> {
     std::vector<std::string> containers;     // Row results, containers
     std::vector<std::string> compartments;   // Row results, compartments
     std::vector<std::string> groups;         // Row results, groups
+    std::string menu;                        // the menu's folders; empty: one folder "All"
   };
   /// Writes and loads the catalog; fails the test when it does not load.
   void Load(const STables& tables) {
@@ -356,7 +357,7 @@ class CSmallCatalog : public CModelCatalog<catalogtest::CMiniCatalog> {
       <Table name="Compartments.xml" globalIndexField="gid"/>
       <Table name="Containers.xml" globalIndexField="gid"/>
       <Table name="Groups.xml" globalIndexField="gid"/>)");
-    Menu(R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)");
+    Menu(tables.menu.empty() ? R"(<MENU displayText="All" description="All" iconIdx="1"></MENU>)" : tables.menu);
     ASSERT_TRUE(LoadCatalog(Base())) << LogText();
   }
 };

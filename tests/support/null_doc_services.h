@@ -17,7 +17,7 @@ class CNullDocServices : public IDocServices {
   CFileManager* GetFileManager() override { return nullptr; }
   bool IsAutoArrange() override { return false; }
   CRackPreferences* GetRackPreferences() override { return nullptr; }
-  CAutoConnectPreferencesDlg* GetAutoConnectPreferences() override { return nullptr; }
+  CAutoConnectPreferences* GetAutoConnectPreferences() override { return nullptr; }
   bool GetMessageText(const std::string&, std::string&) override { return false; }
   bool FormatMessageText(const std::string&, std::vector<std::string>, std::string&) override {
     return false;
