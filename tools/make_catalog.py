@@ -104,6 +104,11 @@ def write_tables():
 
 # --- families ----------------------------------------------------------------
 
+# The title of the catalog menu's root: the tree shows it, and the Auto Connect
+# offer family is named after it.
+MENU_TITLE = "General Purpose"
+AUTOCONNECT_OFFER = "POWER_4_AUTOCONNECT_" + MENU_TITLE
+
 # The kinds the placement, cabling and validation rules test, and a few
 # descriptive ones.
 COMPONENT_FAMILIES = [
@@ -124,6 +129,17 @@ COMPONENT_FAMILIES = [
     ("HV_RACKPDU", "Rack PDU for 200-240 V ac"),
     ("LV_UPS", "UPS for 100-120 V ac"),
     ("HV_UPS", "UPS for 200-240 V ac"),
+    # What Auto Connect may add when a device finds no free outlet: the power
+    # devices of the menu's voltage folders that belong to the offer family
+    # (its name ends with the catalog menu's title), and what kind of PDU each
+    # one is.
+    (AUTOCONNECT_OFFER, "Power device Auto Connect may add"),
+    ("FE_PDU", "Front-end PDU that feeds rack PDUs"),
+    ("C13_PDU", "Enterprise PDU with C13 outlets"),
+    ("C19_PDU", "Enterprise PDU with C19 outlets"),
+    ("AMPS_30", "PDU on a 30 A (16 A at 230 V) feed"),
+    ("AMPS_60", "PDU on a 60 A (32 A at 230 V) feed"),
+    ("PHASE_3", "PDU on a three-phase feed"),
     ("SERVER", "Rack server"),
     ("STORAGE", "Storage enclosure"),
     ("SWITCH", "Network or fabric switch"),
@@ -679,7 +695,7 @@ def component_tables():
     table("common/Network.xml", "Network", "CTComponent", component_ddl(), network, "Ethernet and fibre-channel switches.")
     power = [
         component("PDU1U", "TR-P12", "Rack PDU 1U, 230 V 32 A, 12 x C13 and 4 x C19", "power", 43.2, 482.6, 160.0, 4.2, 1,
-                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_RACKPDU"], "PDU.bmp", 0.0, pwrcap=7360.0, curcap=32.0, volttyp="hv",
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_RACKPDU", AUTOCONNECT_OFFER], "PDU.bmp", 0.0, pwrcap=7360.0, curcap=32.0, volttyp="hv",
                   locpfx="P",
                   cnts=[conn("CN_PDU1U_IN", "Input", "CT_IEC309", 1, 3, 5)] +
                        [conn("CN_PDU1U_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 13)] +
@@ -687,19 +703,20 @@ def component_tables():
                   cblas=["CA_PDU_IN"]),
         # For 120 V sites: the input cord with its locking plug is part of the unit.
         component("PDU1UL", "TR-P10L", "Rack PDU 1U, 120 V 24 A, 10 x C13 and 2 x C19", "power", 43.2, 482.6, 160.0, 3.9, 1,
-                  ["UNIT_COMPONENT", "POWER_DEVICE", "LV_RACKPDU"], "PDU.bmp", 0.0, pwrcap=2880.0, curcap=24.0, volttyp="lv",
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "LV_RACKPDU", AUTOCONNECT_OFFER], "PDU.bmp", 0.0, pwrcap=2880.0, curcap=24.0, volttyp="lv",
                   locpfx="P",
                   cnts=[conn("CN_PDU1UL_IN", "Input", "CT_L530", 1, 3, 5)] +
                        [conn("CN_PDU1UL_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 11)] +
                        [conn("CN_PDU1UL_C19_%d" % i, "Outlet %d" % (10 + i), "CT_C19", 3, 3, 5) for i in range(1, 3)]),
+        # A zero-U enterprise PDU for the side pockets, on a 16 A feed.
         component("PDUV", "TR-P24V", "Vertical rack PDU, 230 V 16 A, 20 x C13 and 4 x C19", "power", 1730.0, 56.0, 52.0, 6.0, 0,
-                  ["POWER_DEVICE", "HV_RACKPDU"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
+                  ["POWER_DEVICE", "HV_RACKPDU", AUTOCONNECT_OFFER, "C13_PDU", "AMPS_30"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
                   cnts=[conn("CN_PDUV_IN", "Input", "CT_IEC309", 3, 1, 3)] +
                        [conn("CN_PDUV_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 3) for i in range(1, 21)] +
                        [conn("CN_PDUV_C19_%d" % i, "Outlet %d" % (20 + i), "CT_C19", 3, 4, 3) for i in range(1, 5)],
                   cblas=["CA_PDU_IN"]),
         component("UPS3K", "TR-U30", "Uninterruptible power supply 2U, 3000 VA / 2700 W", "power", 87.1, 438.0, 620.0, 38.0, 2,
-                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_UPS"], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
+                  ["UNIT_COMPONENT", "POWER_DEVICE", "HV_UPS", AUTOCONNECT_OFFER], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
                   hivolcur=13.0, lovolcur=0.0, n=1, locpfx="U",
                   cnts=[conn("CN_UPS3K_IN", "Input", "CT_C20", 2, 3, 5)] +
                        [conn("CN_UPS3K_C13_%d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 7)] +
@@ -835,8 +852,16 @@ def menu():
         ("Servers", "Rack servers", 2, [("Servers", ["S1U", "S2U", "S4U", "S1UOLD"])]),
         ("Storage", "Storage enclosures", 3, [("Storage", ["ST2U"])]),
         ("Networking", "Ethernet and fibre-channel switches", 4, [("Network", ["SW48", "FC24"])]),
-        ("Power", "Power distribution and UPS", 5, [("Power", ["PDU1U", "PDU1UL", "PDUV", "UPS3K"])]),
-        ("Console", "Console switches and drawers", 6, [("Console", ["KVM16", "LCD1U"])]),
+        # The Auto Connect dialog finds the power devices it may add by the
+        # folders' descriptions "POWER" with "POWER_LV", "POWER_HV" and
+        # "POWER_UPS" below it, and whether there are console switches by "CS".
+        ("Power", "POWER", 5, [
+            ("High voltage (200-240 V)", "POWER_HV", 5, [("Power", ["PDU1U", "PDUV"])]),
+            ("Low voltage (100-120 V)", "POWER_LV", 5, [("Power", ["PDU1UL"])]),
+            ("Uninterruptible power supplies", "POWER_UPS", 5, [("Power", ["UPS3K"])])]),
+        ("Console", "Console switches and drawers", 6, [
+            ("Console switches", "CS", 6, [("Console", ["KVM16"])]),
+            ("Console", ["LCD1U"])]),
         ("Cards", "Adapter cards", 7, [("Cards", ["NIC2", "HBA2", "SCSI1", "GPU2"])]),
         ("Enclosures", "Node chassis, server nodes and shelves", 2,
          [("Enclosures", ["CH2U", "SHELF1U"]), ("Nodes", ["NODE1U", "NODE2U"])]),
@@ -847,13 +872,20 @@ def menu():
              "     the primary keys of their tables. Withdrawn components are gathered in",
              "     a folder of their own. -->",
              '<DATABASE xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="../Menu.xsd"',
-             '          description="General Purpose catalog" displayText="General Purpose" iconIdx="0" voltage="230">']
+             '          description="General Purpose catalog" displayText="%s" iconIdx="0" voltage="230">' % MENU_TITLE]
+    def folder(display, desc, icon, entries, indent):
+        pad = "  " * indent
+        lines.append(pad + '<MENU description="%s" displayText="%s" iconIdx="%d" withdrawnDescription="Withdrawn %s" withdrawnIconIdx="%d">'
+                     % (desc, display, icon, display[:1].lower() + display[1:], icon + 10))
+        # An entry is a table with its keys, or a folder of its own.
+        for entry in entries:
+            if len(entry) == 2:
+                lines.extend(pad + l for l in keys(*entry))
+            else:
+                folder(*entry, indent + 1)
+        lines.append(pad + "</MENU>")
     for display, desc, icon, entries in folders:
-        lines.append('  <MENU description="%s" displayText="%s" iconIdx="%d" withdrawnDescription="Withdrawn %s" withdrawnIconIdx="%d">'
-                     % (desc, display, icon, display.lower(), icon + 10))
-        for file, gids in entries:
-            lines += ["  " + l for l in keys(file, gids)]
-        lines.append("  </MENU>")
+        folder(display, desc, icon, entries, 1)
     lines.append("</DATABASE>")
     write("W_W/Menu.xml", lines)
 

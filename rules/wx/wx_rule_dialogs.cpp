@@ -1,5 +1,6 @@
 #include "rules/wx/wx_rule_dialogs.h"
 
+#include "rules/wx/auto_connect_preferences_dlg.h"
 #include "rules/wx/build_preferences_dlg.h"
 #include "rules/wx/validation_report_dlg.h"
 
@@ -28,6 +29,11 @@ class CWxValidationReport : public IValidationReport {
 
 bool CWxRuleDialogs::RunBuildPreferences(CBuildPreferencesForm& form) {
   CBuildPreferencesDlg dialog(parent_, form);
+  return dialog.ShowModal() == wxID_OK;
+}
+
+bool CWxRuleDialogs::RunAutoConnectPreferences(CAutoConnectPreferencesForm& form) {
+  CAutoConnectPreferencesDlg dialog(parent_, form);
   return dialog.ShowModal() == wxID_OK;
 }
 
