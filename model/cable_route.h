@@ -25,8 +25,8 @@ struct SCableRoute {
   int sameRack = 1;              // both ends in one rack (or both outside racks)
   int side = 0;                  // 1 or 2: the side on which the route leaves an end
   int routeKind = 0;             // 0 direct, 1 both connectors at the front, 2 otherwise
-  CConnectionInfo* record = nullptr;
-  CConfiguration* configuration = nullptr;
+  const CConnectionInfo* record = nullptr;
+  const CConfiguration* configuration = nullptr;
 };
 
 /// The last point of a route, or the origin for an empty one.

@@ -211,6 +211,37 @@ class CConfiguration {
   /// True when the component or a descendant has an "SMP_CONNECTION".
   bool HasSmpConnections(const IComponent* component) const;
 
+  // --- Power budget (watts and amperes; 0 for null) -----------------------------
+  // A power device feeds through its "POWER_OUT" connectors; the components
+  // it feeds are those reached over them through "COMPONENT"s.
+
+  /// The component's own values: its power, its voltage type (100 low, 200
+  /// high, 0 none), and the power or current it draws through its connected
+  /// "POWER_IN" connectors.
+  float GetComponentPower(IComponent* component) const;
+  int GetComponentVoltageType(IComponent* component) const;
+  float GetComponentPowerLoad(IComponent* component) const;
+  float GetComponentCurrent(IComponent* component, int voltageType) const;
+  float GetComponentCurrentLoad(IComponent* component, int voltageType) const;
+  /// What the components the device feeds draw from it and the power
+  /// devices it feeds, each component counted once; 0 when it feeds none.
+  float GetPowerLoad(IComponent* device) const;
+  float GetCurrentLoad(IComponent* device, int voltageType) const;
+  /// The device's capacity, less what any power device upstream of it has no
+  /// longer left (counting the device's own load as its own).
+  float GetAvailablePower(IComponent* device) const;
+  float GetAvailableCurrent(IComponent* device, int voltageType) const;
+  /// True when the device can still carry the current the consumer would
+  /// draw from its chain once connected to it; false for null.
+  bool CanSupplyCurrent(int voltageType, IComponent* device, IComponent* consumer) const;
+  /// Connects a supplier (the side whose connector type is "POWER_OUT") to a
+  /// consumer through ConnectComponents when the pair passes the power
+  /// pairing test (with `checkHosts` also for their host components): 0
+  /// connected; 0x10000005 without a "POWER_OUT" side, when the test fails
+  /// (nothing asked of the auto-connector) or without a candidate.
+  int ConnectPower(const std::vector<std::string>& facts, IComponent* first, const std::string& firstConnectorType,
+                   IComponent* second, const std::string& secondConnectorType, bool checkHosts);
+
   // --- Rule runs -------------------------------------------------------------
 
   /// The Build command: the floor becomes current, then the build rules run.

@@ -1,13 +1,178 @@
+// The look-ups and the connection searches of the configuration helper. The
+// depth-first walks keep, for each component on their stack, where its scan
+// stopped: a component the walk comes back to goes on from there instead of
+// scanning its connectors again from the first, which gives the same result
+// (what it passed is visited, what it collected is listed) in linear time.
 #include "model/configuration_helper.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/cable_segment.h"
 #include "model/configuration.h"
 #include "model/connection.h"
 #include "model/device_connector.h"
+#include "model/icomponent.h"
+#include "model/imported_item.h"
 #include "model/plug_element.h"
 #include "model/visual_object.h"
 
+namespace {
+
+using CComponentSet = std::unordered_set<const IComponent*>;
+
+constexpr std::string_view kPowerIn = "POWER_IN";
+constexpr std::string_view kPowerDevice = "POWER_DEVICE";
+// The rule language writes part numbers with this prefix.
+constexpr std::string_view kPartNumberPrefix = "PN_";
+
+IComponent* Host(IComponent* component) { return CConfigurationHelper::GetHostComponent(component); }
+
+// The component at the other end of the connection from the connector; for
+// a connector at neither end (never a device's), the partner of `from`.
+IComponent* PartnerAt(const CConnection& connection, const CDeviceConnector* connector, const IComponent* from) {
+  const int end = connection.GetEndOf(connector);
+  return end != 0 ? connection.GetComponent(3 - end) : connection.GetPartner(from);
+}
+
+std::vector<CDeviceConnector*> ConnectedOfType(const IComponent& component, std::string_view type, bool boards) {
+  std::vector<CDeviceConnector*> connectors;
+  component.GetConnectedConnectorsOfType(connectors, type, boards);
+  return connectors;
+}
+
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// GetConnectedComponents with the exclusions and what is listed already as
+// sets, so that the breadth-first searches stay linear.
+void AppendPartners(IComponent* component, bool unique, std::string_view connectorType, std::string_view partnerType,
+                    const CComponentSet* exclude, std::vector<IComponent*>& out, CComponentSet& listed, bool byHost) {
+  if (component == nullptr) return;
+  for (CDeviceConnector* connector : ConnectedOfType(*component, connectorType, true)) {
+    for (const CConnection* connection : connector->GetConnections()) {
+      IComponent* partner = PartnerAt(*connection, connector, component);
+      if (byHost) partner = Host(partner);
+      if (partner == nullptr || !partner->IsA(partnerType, false)) continue;
+      if (exclude != nullptr && exclude->count(partner) != 0) continue;
+      if (unique && !listed.insert(partner).second) continue;
+      out.push_back(partner);
+    }
+  }
+}
+
+// Appends, once each, the component's own connectors of the type that have a
+// connection to a partner the test accepts.
+template <class Accepts>
+void AppendLinkedConnectors(const IComponent* component, std::string_view connectorType,
+                            std::vector<CDeviceConnector*>& out, Accepts accepts) {
+  if (component == nullptr) return;
+  for (CDeviceConnector* connector : ConnectedOfType(*component, connectorType, false)) {
+    const std::vector<CConnection*>& connections = connector->GetConnections();
+    const bool linked = std::any_of(connections.begin(), connections.end(), [&](const CConnection* connection) {
+      const IComponent* partner = PartnerAt(*connection, connector, component);
+      return partner != nullptr && accepts(partner);
+    });
+    if (linked && !Contains<CDeviceConnector>(out, connector)) out.push_back(connector);
+  }
+}
+
+// One component on a depth-first walk's stack and where its scan stands.
+struct SWalkFrame {
+  explicit SWalkFrame(IComponent* c) : component(c) {}
+  IComponent* component;
+  std::vector<CDeviceConnector*> connectors;
+  bool loaded = false;
+  std::size_t connector = 0;
+  std::size_t connection = 0;
+};
+
+// The next connection of the frame's scan with the connector that holds it;
+// false when the scan is at its end. Connections are read by index on every
+// step, so one taken out of a connector is never reached.
+bool NextConnection(SWalkFrame& frame, std::string_view connectorType, bool boards, CDeviceConnector*& connector,
+                    CConnection*& connection) {
+  if (!frame.loaded) {
+    frame.connectors = ConnectedOfType(*frame.component, connectorType, boards);
+    frame.loaded = true;
+  }
+  while (frame.connector < frame.connectors.size()) {
+    const std::vector<CConnection*>& connections = frame.connectors[frame.connector]->GetConnections();
+    if (frame.connection < connections.size()) {
+      connector = frame.connectors[frame.connector];
+      connection = connections[frame.connection++];
+      return true;
+    }
+    ++frame.connector;
+    frame.connection = 0;
+  }
+  return false;
+}
+
+// The depth-first walk over visited components shared by WalkConnections,
+// WalkBoardConnections and FindCablesInChain. `enter` sees every start and
+// every component the walk moves into; `examine` sees every connection
+// scanned with its host partner (maybe null) and whether the walk moves
+// through it.
+template <class Enter, class Examine>
+void WalkVisited(const std::vector<IComponent*>& start, std::string_view connectorType, std::string_view passKind,
+                 Enter enter, Examine examine) {
+  CComponentSet visited;
+  std::vector<SWalkFrame> stack;
+  for (IComponent* s : start) {
+    if (s == nullptr || !visited.insert(s).second) continue;
+    enter(s);
+    stack.emplace_back(s);
+  }
+  while (!stack.empty()) {
+    CDeviceConnector* connector = nullptr;
+    CConnection* connection = nullptr;
+    if (!NextConnection(stack.back(), connectorType, true, connector, connection)) {
+      stack.pop_back();
+      continue;
+    }
+    IComponent* partner = Host(PartnerAt(*connection, connector, stack.back().component));
+    const bool moves = partner != nullptr && partner->IsA(passKind, false) && visited.insert(partner).second;
+    examine(*connection, partner, moves);
+    if (moves) {
+      enter(partner);
+      stack.emplace_back(partner);
+    }
+  }
+}
+
+}  // namespace
+
+// --- Look-ups -------------------------------------------------------------------
+
 CVisualObject* CConfigurationHelper::GetHostComponent(CVisualObject* object) {
   return object != nullptr ? object->GetHostComponent() : nullptr;
+}
+
+IComponent* CConfigurationHelper::GetHostComponent(IComponent* component) {
+  return component != nullptr ? dynamic_cast<IComponent*>(component->GetHostComponent()) : nullptr;
+}
+
+CVisualObject* CConfigurationHelper::FindHolder(const IComponent* component) const {
+  if (component == nullptr) return nullptr;
+  if (CVisualObject* holder = configuration_.GetSuiteArea().FindHolder(component)) return holder;
+  return configuration_.GetFloorArea().FindHolder(component);
+}
+
+CVisualObject* CConfigurationHelper::FindItemHolder(const CSimpleData* item) const {
+  if (item == nullptr) return nullptr;
+  if (CVisualObject* holder = configuration_.GetSuiteArea().FindDataItemHolder(item)) return holder;
+  return configuration_.GetFloorArea().FindDataItemHolder(item);
+}
+
+bool CConfigurationHelper::IsImportedItem(const IComponent* component) {
+  return component != nullptr && ::IsImportedItem(*component);
 }
 
 void CConfigurationHelper::GetConnectionsUsingCable(const IPlugElement* cable, std::vector<CConnection*>& out) const {
@@ -24,4 +189,288 @@ void CConfigurationHelper::SplitCableConnectors(std::vector<CDeviceConnector*>& 
 void CConfigurationHelper::GetFreeCableEnds(const IComponent* /*component*/, const CDeviceConnector& connector,
                                             std::vector<CDeviceConnector*>& out) {
   for (const CConnection* connection : connector.GetConnections()) connection->CollectFreeCableConnectors(out);
+}
+
+void CConfigurationHelper::FilterByKind(const std::vector<IComponent*>& components, std::string_view kind,
+                                        std::vector<IComponent*>& out, bool exclude) {
+  for (IComponent* c : components) {
+    if (c != nullptr && c->IsA(kind, false) != exclude) out.push_back(c);
+  }
+}
+
+void CConfigurationHelper::FilterConnectorsByType(const std::vector<CDeviceConnector*>& connectors,
+                                                  std::string_view type, std::vector<CDeviceConnector*>& out,
+                                                  bool exclude) {
+  for (CDeviceConnector* k : connectors) {
+    if (k != nullptr && k->IsOfType(type) != exclude) out.push_back(k);
+  }
+}
+
+// --- Connection searches -----------------------------------------------------------
+
+void CConfigurationHelper::GetConnectedComponents(IComponent* component, bool unique, std::string_view connectorType,
+                                                  std::string_view partnerType,
+                                                  const std::vector<IComponent*>* exclude,
+                                                  std::vector<IComponent*>& out, bool byHost) {
+  CComponentSet excluded;
+  if (exclude != nullptr) excluded.insert(exclude->begin(), exclude->end());
+  CComponentSet listed;
+  if (unique) listed.insert(out.begin(), out.end());
+  AppendPartners(component, unique, connectorType, partnerType, exclude != nullptr ? &excluded : nullptr, out, listed,
+                 byHost);
+}
+
+void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start, std::string_view connectorType,
+                                           std::string_view passKind, std::string_view targetKind,
+                                           std::vector<IComponent*>& out) {
+  CComponentSet listed(out.begin(), out.end());
+  const auto collect = [&](IComponent* c) {
+    if (c->IsA(targetKind, false) && listed.insert(c).second) out.push_back(c);
+  };
+  WalkVisited(start, connectorType, passKind, collect, [&](const CConnection&, IComponent* partner, bool) {
+    if (partner != nullptr) collect(partner);
+  });
+}
+
+void CConfigurationHelper::WalkConnectionsFrom(IComponent* start, std::string_view connectorType,
+                                               std::string_view passKind, std::string_view targetKind,
+                                               std::vector<IComponent*>& out) {
+  WalkConnections({start}, connectorType, passKind, targetKind, out);
+}
+
+void CConfigurationHelper::WalkBoardConnections(const std::vector<IComponent*>& start, std::string_view connectorType,
+                                                std::string_view passKind, std::string_view freeConnectorType,
+                                                std::vector<CDeviceConnector*>& out) {
+  WalkVisited(
+      start, connectorType, passKind, [&](IComponent* c) { c->GetFreeConnectorsOfType(out, freeConnectorType, true); },
+      [](const CConnection&, IComponent*, bool) {});
+}
+
+void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& start, std::string_view connectorType,
+                                             std::string_view passKind, std::string_view partNumber,
+                                             std::vector<IPlugElement*>& out) {
+  if (partNumber.substr(0, kPartNumberPrefix.size()) == kPartNumberPrefix)
+    partNumber.remove_prefix(kPartNumberPrefix.size());
+  // A connection between two components of the walk is met from both of
+  // them; counted once, a chain's count does not depend on how it was walked.
+  std::unordered_set<const CConnection*> examined;
+  WalkVisited(
+      start, connectorType, passKind, [](IComponent*) {},
+      [&](const CConnection& connection, IComponent*, bool) {
+        if (!examined.insert(&connection).second) return;
+        for (const auto& segment : connection.GetCableSegments()) {
+          const IPlugElement* cable = segment->GetPlugElement();
+          if (cable != nullptr && cable->GetCablePartNumber() == partNumber) out.push_back(connection.GetCable());
+        }
+      });
+}
+
+void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view connectorType,
+                                             std::string_view passKind, std::string_view targetKind,
+                                             std::vector<IComponent*>& out, bool byHost) {
+  if (start == nullptr) return;
+  std::unordered_set<const CDeviceConnector*> used;
+  std::vector<SWalkFrame> stack;
+  stack.emplace_back(start);
+  while (!stack.empty()) {
+    CDeviceConnector* connector = nullptr;
+    CConnection* connection = nullptr;
+    if (!NextConnection(stack.back(), connectorType, true, connector, connection)) {
+      stack.pop_back();
+      continue;
+    }
+    IComponent* partner = PartnerAt(*connection, connector, stack.back().component);
+    if (byHost) partner = Host(partner);
+    if (partner == nullptr || used.count(connector) != 0) continue;
+    const bool target = partner->IsA(targetKind, false);
+    if (partner->IsA(passKind, false)) {
+      used.insert(connector);
+      if (target) out.push_back(partner);
+      stack.emplace_back(partner);
+    } else if (target) {
+      out.push_back(partner);
+    }
+  }
+}
+
+int CConfigurationHelper::WalkConnections2(const std::vector<IComponent*>& start, std::string_view connectorType,
+                                           std::string_view /*passKind*/, std::string_view targetKind,
+                                           std::vector<IComponent*>& out) {
+  CComponentSet visited;
+  // The first host partner of the target kind not yet visited; null when
+  // none is left.
+  const auto nextOf = [&](IComponent* current) -> IComponent* {
+    for (CDeviceConnector* connector : ConnectedOfType(*current, connectorType, false)) {
+      for (const CConnection* connection : connector->GetConnections()) {
+        IComponent* w = Host(PartnerAt(*connection, connector, current));
+        if (w != nullptr && w->IsA(targetKind, false) && visited.count(w) == 0) return w;
+      }
+    }
+    return nullptr;
+  };
+  int chains = 0;
+  for (IComponent* s : start) {
+    if (s == nullptr) continue;
+    visited.insert(s);
+    for (CDeviceConnector* connector : ConnectedOfType(*s, connectorType, false)) {
+      for (const CConnection* connection : connector->GetConnections()) {
+        IComponent* w = Host(PartnerAt(*connection, connector, s));
+        if (w == nullptr || !w->IsA(targetKind, false) || !visited.insert(w).second) continue;
+        out.push_back(w);
+        ++chains;
+        for (IComponent* next = nextOf(w); next != nullptr; next = nextOf(next)) {
+          visited.insert(next);
+          out.push_back(next);
+        }
+      }
+    }
+  }
+  return chains;
+}
+
+int CConfigurationHelper::WalkConnectionPairs(std::vector<IComponent*>& list, std::string_view connectorType,
+                                              std::string_view kind) {
+  const std::vector<IComponent*> work = std::move(list);
+  list.clear();
+  int most = 0;
+  for (IComponent* c : work) {
+    if (c == nullptr) continue;
+    list.clear();
+    int count = 0;
+    for (CDeviceConnector* connector : ConnectedOfType(*c, connectorType, true)) {
+      for (const CConnection* connection : connector->GetConnections()) {
+        IComponent* p = Host(PartnerAt(*connection, connector, c));
+        if (p == nullptr || !p->IsA(kind, false)) continue;
+        if (list.empty()) {
+          list.push_back(p);
+          ++count;
+        } else if (list.front() == p) {
+          ++count;
+        }
+      }
+    }
+    most = std::max(most, count);
+  }
+  return most;
+}
+
+int CConfigurationHelper::CountConnectionGroups(std::vector<IComponent*>& pair, std::string_view connectorType1,
+                                                std::string_view connectorType2, std::string_view partnerType) {
+  if (pair.size() < 2) return 0;
+  IComponent* a = pair[0];
+  IComponent* b = pair[1];
+  pair.erase(pair.begin(), pair.begin() + 2);
+  std::vector<IComponent*> seen;
+  const int first = CountGroups(1, b, connectorType1, partnerType, seen);
+  return first + CountGroups(2, a, connectorType2, partnerType, seen);
+}
+
+int CConfigurationHelper::CountGroups(int /*side*/, IComponent* start, std::string_view connectorType,
+                                      std::string_view partnerType, std::vector<IComponent*>& seen) {
+  // The side only says at which end of the chain new levels are drawn; the
+  // number of levels is the same either way.
+  CComponentSet seenSet(seen.begin(), seen.end());
+  if (start == nullptr || !seenSet.insert(start).second) return 0;
+  seen.push_back(start);
+  std::unordered_map<const IComponent*, int> level{{start, 0}};
+  std::deque<IComponent*> queue{start};
+  int deepest = 0;
+  CComponentSet unused;
+  while (!queue.empty()) {
+    IComponent* current = queue.front();
+    queue.pop_front();
+    std::vector<IComponent*> next;
+    AppendPartners(current, false, connectorType, partnerType, &seenSet, next, unused, true);
+    const int depth = level[current] + 1;
+    for (IComponent* n : next) {
+      // A partner met over two connections is one member of the level.
+      if (!seenSet.insert(n).second) continue;
+      seen.push_back(n);
+      level[n] = depth;
+      deepest = std::max(deepest, depth);
+      queue.push_back(n);
+    }
+  }
+  return deepest + 1;
+}
+
+void CConfigurationHelper::CollectConnectedBreadthFirst(IComponent* start, std::string_view connectorType,
+                                                        std::string_view passKind, std::string_view targetKind,
+                                                        std::vector<IComponent*>& out, bool byHost) {
+  if (start == nullptr) return;
+  CComponentSet processed;
+  CComponentSet queued{start};
+  std::deque<IComponent*> queue{start};
+  CComponentSet unused;
+  while (!queue.empty()) {
+    IComponent* current = queue.front();
+    queue.pop_front();
+    std::vector<IComponent*> next;
+    AppendPartners(current, false, connectorType, targetKind, &processed, next, unused, byHost);
+    for (IComponent* n : next) {
+      if (n->IsA(targetKind, byHost)) out.push_back(n);
+      if (n->IsA(passKind, byHost) && queued.insert(n).second) queue.push_back(n);
+    }
+    processed.insert(current);
+  }
+}
+
+void CConfigurationHelper::GetConnectorsLinkedTo(const IComponent* component, const IComponent* partner,
+                                                 std::string_view connectorType, std::vector<CDeviceConnector*>& out) {
+  AppendLinkedConnectors(component, connectorType, out, [partner](const IComponent* p) { return p == partner; });
+}
+
+void CConfigurationHelper::GetConnectorsLinkedToAny(const IComponent* component, std::string_view connectorType,
+                                                    const std::vector<IComponent*>& partners,
+                                                    std::vector<CDeviceConnector*>& out) {
+  AppendLinkedConnectors(component, connectorType, out, [&partners](const IComponent* p) {
+    return std::find(partners.begin(), partners.end(), p) != partners.end();
+  });
+}
+
+bool CConfigurationHelper::AllToSamePartner(const std::vector<CDeviceConnector*>& connectors) {
+  return ::AllToSamePartner(std::vector<const CDeviceConnector*>(connectors.begin(), connectors.end()));
+}
+
+float CConfigurationHelper::GetDownstreamCurrent(IComponent* device, int voltageType,
+                                                 std::vector<CDeviceConnector*>& used) {
+  if (device == nullptr) return 0.0f;
+  std::vector<CDeviceConnector*> inputs;
+  device->GetConnectorsOfType(inputs, kPowerIn, false);
+  float chained = 0.0f;
+  for (CDeviceConnector* input : inputs) {
+    if (!input->IsConnected()) {
+      used.push_back(input);
+      break;
+    }
+    const auto fromPowerDevice = [&](const CConnection* connection) {
+      const IComponent* partner = PartnerAt(*connection, input, device);
+      return partner != nullptr && partner->IsA(kPowerDevice, false);
+    };
+    const std::vector<CConnection*>& connections = input->GetConnections();
+    if (std::any_of(connections.begin(), connections.end(), fromPowerDevice)) continue;
+    if (!Contains<CDeviceConnector>(used, input)) used.push_back(input);
+    chained = GetChainedCurrent(device, input, voltageType, used);
+    break;
+  }
+  return device->GetCurrentLoadOn(used, voltageType) + chained;
+}
+
+float CConfigurationHelper::GetChainedCurrent(IComponent* device, CDeviceConnector* connector, int voltageType,
+                                              std::vector<CDeviceConnector*>& used) {
+  if (device == nullptr || connector == nullptr) return 0.0f;
+  float sum = 0.0f;
+  for (const CConnection* connection : connector->GetConnections()) {
+    const int end = connection->GetEndOf(connector);
+    if (end == 0) continue;
+    CDeviceConnector* other = connection->GetConnector(3 - end);
+    IComponent* partner = connection->GetComponent(3 - end);
+    if (other == nullptr || partner == nullptr) continue;
+    if (partner == device) {
+      if (!Contains<CDeviceConnector>(used, other)) used.push_back(other);
+    } else {
+      sum += partner->GetCurrentLoadOn({other}, voltageType);
+    }
+  }
+  return sum;
 }

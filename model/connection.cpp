@@ -101,6 +101,13 @@ int CConnection::GetEndAt(int runtimeId, const CDeviceConnector* connector) cons
   return 0;
 }
 
+int CConnection::GetEndOf(const CDeviceConnector* connector) const {
+  if (connector == nullptr) return 0;
+  if (connector == end1Connector_) return 1;
+  if (connector == end2Connector_) return 2;
+  return 0;
+}
+
 // --- Life cycle -----------------------------------------------------------------
 
 bool CConnection::InitFromRecord(CConnectionInfo& record) { return Init(record, true); }
@@ -399,14 +406,9 @@ bool AllToSamePartner(const std::vector<const CDeviceConnector*>& connectors) {
   for (const CDeviceConnector* connector : connectors) {
     for (const CConnection* connection : connector->GetConnections()) {
       // The partner is the end that does not carry the connector.
-      const IComponent* partner = nullptr;
-      if (connection->GetConnector(1) == connector) {
-        partner = connection->GetComponent(2);
-      } else if (connection->GetConnector(2) == connector) {
-        partner = connection->GetComponent(1);
-      } else {
-        continue;
-      }
+      const int end = connection->GetEndOf(connector);
+      if (end == 0) continue;
+      const IComponent* partner = connection->GetComponent(3 - end);
       if (partners.empty()) {
         partners.push_back(partner);
       } else if (std::find(partners.begin(), partners.end(), partner) != partners.end()) {

@@ -57,6 +57,9 @@ class CConnection {
   /// when both ends are one component, the end whose device connector is
   /// `connector`.
   int GetEndAt(int runtimeId, const CDeviceConnector* connector) const;
+  /// The end (1 or 2) whose device connector is `connector`; 0 when it is at
+  /// neither end.
+  int GetEndOf(const CDeviceConnector* connector) const;
 
   // --- Life cycle (the connection list calls these) --------------------------
 

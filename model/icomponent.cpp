@@ -10,6 +10,7 @@
 #include "model/basic_device.h"
 #include "model/cable_route.h"
 #include "model/component_registry.h"
+#include "model/configuration_helper.h"
 #include "model/model_services.h"
 #include "model/space_list.h"
 #include "model/units.h"
@@ -18,17 +19,6 @@ namespace {
 
 // Drawn where a component's picture is missing, so it stays visible.
 constexpr std::uint32_t kMissingPictureColour = 0x404040;
-
-// The sum of an offset over the component and each "COMPONENT" above it: its
-// place in the suite in millimetres.
-template <class Offset>
-float AbsoluteOffset(const IComponent& component, Offset offset) {
-  float sum = offset(component);
-  for (const CVisualObject* p = component.FindAncestor("COMPONENT"); p != nullptr; p = p->FindAncestor("COMPONENT")) {
-    if (const auto* c = dynamic_cast<const IComponent*>(p)) sum += offset(*c);
-  }
-  return sum;
-}
 
 // The number a space label starts with; 0 when it starts with no digit.
 int LeadingNumber(const std::string& label) {
@@ -133,9 +123,9 @@ void IComponent::SelectObject(CVisualObject* object) {
 
 void IComponent::AddPathStep(std::vector<SCablePoint>& path, const IComponent* origin,
                              SCableRoute& route) const {
-  const float absW = AbsoluteOffset(*this, [](const IComponent& c) { return c.GetOffsetW(); });
-  const float absH = AbsoluteOffset(*this, [](const IComponent& c) { return c.GetOffsetH(); });
-  const float absD = AbsoluteOffset(*this, [](const IComponent& c) { return c.GetOffsetD(); });
+  const float absW = CConfigurationHelper::GetAbsoluteX(this);
+  const float absH = CConfigurationHelper::GetAbsoluteY(this);
+  const float absD = CConfigurationHelper::GetAbsoluteZ(this);
   const int arm = GetArmType();
   const int side = arm != 0 ? arm : route.side;
   const bool rack = IsA("RACK", false);

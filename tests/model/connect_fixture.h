@@ -71,6 +71,7 @@ inline constexpr std::string_view kCableDdl = R"(
     <FIELD name="Name" shortName="nm" type="varchar" optional="true"/>
     <FIELD name="Text" shortName="desc" type="varchar" optional="true"/>
     <FIELD name="Kind" shortName="cbltyp" type="int" optional="true"/>
+    <FIELD name="Route" shortName="cblrtyp" type="int" optional="true"/>
     <FIELD name="Length" shortName="cbllen" type="float" optional="true"/>
     <FIELD name="Part" shortName="cblpn" type="varchar" optional="true"/>
     <FIELD name="Option" shortName="optpn" type="varchar" optional="true"/>
@@ -159,6 +160,60 @@ inline std::string ConnectorXml(const SConnectorRow& c) {
     xml += "</fam>";
   }
   return xml + "</ROW>";
+}
+
+/// A record joining two device connectors with one new cable of the
+/// catalog's row `cable`, its connector `aCableEnd` toward `a` and
+/// `bCableEnd` toward `b`; connectors the components lack fail the test.
+inline std::unique_ptr<CConnectionInfo> DirectRecord(const CDatabase& db, IComponent& a, std::string_view aConnector,
+                                                     IComponent& b, std::string_view bConnector,
+                                                     std::string_view cable, std::string_view aCableEnd,
+                                                     std::string_view bCableEnd,
+                                                     const std::string& type = "POWER_CONNECTION") {
+  const auto* row = dynamic_cast<const CTPlugElement*>(db.GetByGlobalId(cable));
+  const auto* aEnd = dynamic_cast<const CTConnector*>(db.GetByGlobalId(aCableEnd));
+  const auto* bEnd = dynamic_cast<const CTConnector*>(db.GetByGlobalId(bCableEnd));
+  CDeviceConnector* from = a.GetDevice()->FindConnector(aConnector);
+  CDeviceConnector* to = b.GetDevice()->FindConnector(bConnector);
+  EXPECT_TRUE(row != nullptr && aEnd != nullptr && bEnd != nullptr) << cable;
+  EXPECT_TRUE(from != nullptr && to != nullptr) << aConnector << " " << bConnector;
+  auto record = std::make_unique<CConnectionInfo>();
+  record->SetConnectionType(type);
+  record->SetEndComponent(1, &a);
+  record->SetEndConnector(1, from);
+  record->SetEndComponent(2, &b);
+  record->SetEndConnector(2, to);
+  record->SetCableRow(row);
+  record->SetCableConnectorRow(1, aEnd);
+  record->SetCableConnectorRow(2, bEnd);
+  record->AddMiddle(std::make_unique<CTPartialMatch>(SPartialMatch{row, aEnd, bEnd}));
+  return record;
+}
+
+/// The rows of a family table.
+inline std::string Families(const std::vector<std::string>& keys) {
+  std::string rows;
+  for (const std::string& k : keys) rows += "<ROW><famk>" + k + "</famk></ROW>";
+  return rows;
+}
+
+/// A cable row; `route` is its "cblrtyp" (1 runs straight inside one
+/// mounting space).
+inline std::string Cable(const std::string& gid, int kind, float metres, const std::string& autcon,
+                         const std::vector<std::string>& from, const std::vector<std::string>& to, int route = 0) {
+  std::string xml = "<ROW><gid>" + gid + "</gid><nm>" + gid + " cord</nm><desc>Cord " + gid + "</desc><cbltyp>" +
+                    std::to_string(kind) + "</cbltyp><cblrtyp>" + std::to_string(route) + "</cblrtyp><cbllen>" +
+                    modeltest::Num(metres) + "</cbllen><cblpn>PN" + gid + "</cblpn><autcon>" + autcon +
+                    "</autcon><active>true</active>";
+  const auto list = [&](const char* field, const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    xml += std::string("<") + field + ">";
+    for (const std::string& k : keys) xml += std::string("<") + field + "k>" + k + "</" + field + "k>";
+    xml += std::string("</") + field + ">";
+  };
+  list("cfrom", from);
+  list("cto", to);
+  return xml + "</ROW>\n";
 }
 
 /// The kinds of the power connectors.
@@ -266,26 +321,6 @@ class CConnectCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalo
     CMiniCatalog::TearDown();
   }
 
-  static std::string Families(const std::vector<std::string>& keys) {
-    std::string rows;
-    for (const std::string& k : keys) rows += "<ROW><famk>" + k + "</famk></ROW>";
-    return rows;
-  }
-  static std::string Cable(const std::string& gid, int kind, float metres, const std::string& autcon,
-                           const std::vector<std::string>& from, const std::vector<std::string>& to) {
-    std::string xml = "<ROW><gid>" + gid + "</gid><nm>" + gid + " cord</nm><desc>Cord " + gid + "</desc><cbltyp>" +
-                      std::to_string(kind) + "</cbltyp><cbllen>" + modeltest::Num(metres) + "</cbllen><cblpn>PN" +
-                      gid + "</cblpn><autcon>" + autcon + "</autcon><active>true</active>";
-    const auto list = [&](const char* field, const std::vector<std::string>& keys) {
-      if (keys.empty()) return;
-      xml += std::string("<") + field + ">";
-      for (const std::string& k : keys) xml += std::string("<") + field + "k>" + k + "</" + field + "k>";
-      xml += std::string("</") + field + ">";
-    };
-    list("cfrom", from);
-    list("cto", to);
-    return xml + "</ROW>\n";
-  }
   static std::string Device(const std::string& gid, const std::vector<std::string>& connectors, float power, int n,
                             int redundancy, const std::string& extra = "", const std::string& family = "SERVER") {
     std::string xml = "<ROW><gid>" + gid + "</gid><pn>PN-" + gid + "</pn><desc>Device " + gid +
@@ -321,18 +356,7 @@ class CConnectCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalo
                                           std::string_view bConnector, std::string_view cable,
                                           std::string_view aCableEnd, std::string_view bCableEnd,
                                           const std::string& type = "POWER_CONNECTION") {
-    auto record = std::make_unique<CConnectionInfo>();
-    record->SetConnectionType(type);
-    record->SetEndComponent(1, &a);
-    record->SetEndConnector(1, Connector(a, aConnector));
-    record->SetEndComponent(2, &b);
-    record->SetEndConnector(2, Connector(b, bConnector));
-    record->SetCableRow(CableRow(cable));
-    record->SetCableConnectorRow(1, ConnectorRow(aCableEnd));
-    record->SetCableConnectorRow(2, ConnectorRow(bCableEnd));
-    record->AddMiddle(std::make_unique<CTPartialMatch>(
-        SPartialMatch{CableRow(cable), ConnectorRow(aCableEnd), ConnectorRow(bCableEnd)}));
-    return record;
+    return DirectRecord(*db_, a, aConnector, b, bConnector, cable, aCableEnd, bCableEnd, type);
   }
   /// A power cord of the row from a PDU outlet (end 1) to a server inlet.
   std::unique_ptr<CConnectionInfo> Cord(IComponent& pdu, std::string_view outlet, IComponent& server,
