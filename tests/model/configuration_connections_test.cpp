@@ -80,7 +80,7 @@ TEST_F(ConfigurationConnections, QueriesAndProposalsGoThroughTheConfiguration) {
   EXPECT_EQ(proposals.size(), 1u);
   EXPECT_EQ(configuration_->GetConnections().size(), 1u);
 
-  // Until cable lengths are estimated, every connection fits.
+  // A 2 m cord inside one rack is long enough.
   EXPECT_EQ(configuration_->RemoveUnfitConnections(), 0);
   configuration_->DisconnectConnectors(server_, "POWER_IN");
   EXPECT_TRUE(configuration_->GetConnections().empty());

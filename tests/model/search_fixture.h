@@ -60,6 +60,7 @@ struct SDevice {
   float w = 440.0f;
   float d = 700.0f;
   float power = 0.0f;
+  float current = 0.0f;  // amperes at 200 V
   float powerCapacity = 0.0f;
   float currentCapacity = 0.0f;
   int supplies = 1;
@@ -80,8 +81,7 @@ inline std::string DeviceXml(const SDevice& d) {
                          {"pwrcap", Num(d.powerCapacity)},
                          {"curcap", Num(d.currentCapacity)},
                          {"volttyp", "hv"},
-                         // Amperes at 200 V: a tenth of an ampere per 23 W.
-                         {"hivolcur", Num(d.power / 230.0f)},
+                         {"hivolcur", Num(d.current)},
                          {"n", std::to_string(d.supplies)},
                          {"pwrrdtyp", std::to_string(d.redundancy)},
                          {"fwrext", Num(d.forwardExtension)}},
@@ -171,17 +171,21 @@ class CSearchCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalog
                                     {{"fam", {"RACK"}}, {"espcs", {"ES_RACK"}}, {"cmpts", {"SIDE", "EIA"}}})));
     std::string devices;
     for (const SDevice& d : std::vector<SDevice>{
-             {"SRV", {"SERVER"}, {"SRV_IN1", "SRV_ETH", "SRV_FRONT"}, 44.45f, 440.0f, 700.0f, 230.0f, 0, 0, 1, 0,
+             {"SRV", {"SERVER"}, {"SRV_IN1", "SRV_ETH", "SRV_FRONT"}, 44.45f, 440.0f, 700.0f, 250.0f, 1.0f, 0, 0, 1, 0,
               30.0f},
-             {"SRV2", {"SERVER"}, {"SRV_IN1", "SRV_IN2", "SRV_ETH"}, 44.45f, 440.0f, 700.0f, 460.0f, 0, 0, 2, 1, 30.0f},
-             {"SRV4", {"SERVER"}, {"SRV_IN1", "SRV_IN2"}, 44.45f, 440.0f, 700.0f, 460.0f, 0, 0, 2, 4},
+             {"SRV2", {"SERVER"}, {"SRV_IN1", "SRV_IN2", "SRV_ETH"}, 44.45f, 440.0f, 700.0f, 500.0f, 2.0f, 0, 0, 2, 1,
+              30.0f},
+             {"SRV4", {"SERVER"}, {"SRV_IN1", "SRV_IN2"}, 44.45f, 440.0f, 700.0f, 500.0f, 2.0f, 0, 0, 2, 4},
+             {"MID", {"SERVER"}, {"SRV_IN1"}, 88.9f, 440.0f, 700.0f, 1000.0f, 4.0f, 0, 0, 1, 0},
+             {"BIG", {"SERVER"}, {"SRV_IN1"}, 177.8f, 440.0f, 800.0f, 1750.0f, 7.0f, 0, 0, 1, 0},
              {"PDU", {"POWER_DEVICE"}, {"PDU_IN", "PDU_O1", "PDU_O2", "PDU_O3", "PDU_O4", "PDU_O5", "PDU_O6"}, 400.0f,
-              50.0f, 100.0f, 0.0f, 4000.0f, 16.0f, 1, 0},
-             {"PDU4", {"POWER_DEVICE"}, {"PDU_IN", "PDU_O1", "PDU_O2", "PDU_O3"}, 400.0f, 50.0f, 100.0f, 0.0f, 4000.0f,
-              16.0f, 1, 4},
-             {"UPS", {"POWER_DEVICE"}, {"UPS_O1", "UPS_O2", "UPS_O3", "UPS_O4"}, 88.9f, 440.0f, 600.0f, 0.0f, 5000.0f,
-              24.0f, 1, 4},
-             {"SW", {"SWITCH"}, {"SW_P1", "SW_P2", "SW_P3", "SW_P4"}, 44.45f, 440.0f, 300.0f, 46.0f, 0, 0, 1, 0, 20.0f},
+              50.0f, 100.0f, 0.0f, 0.0f, 4000.0f, 16.0f, 1, 0},
+             {"PDU4", {"POWER_DEVICE"}, {"PDU_IN", "PDU_O1", "PDU_O2", "PDU_O3"}, 400.0f, 50.0f, 100.0f, 0.0f, 0.0f,
+              4000.0f, 16.0f, 1, 4},
+             {"UPS", {"POWER_DEVICE"}, {"UPS_O1", "UPS_O2", "UPS_O3", "UPS_O4"}, 88.9f, 440.0f, 600.0f, 0.0f, 0.0f,
+              5000.0f, 14.0f, 1, 4},
+             {"SW", {"SWITCH"}, {"SW_P1", "SW_P2", "SW_P3", "SW_P4"}, 44.45f, 440.0f, 300.0f, 46.0f, 0.2f, 0, 0, 1, 0,
+              20.0f},
          })
       devices += DeviceXml(d) + "\n";
     Table("common/Components.xml", "Components", "CTComponent", catalogtest::Ddl(ddl, devices));
