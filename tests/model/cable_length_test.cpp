@@ -154,6 +154,13 @@ TEST_F(CableLength, EndsOutsideRacksGetADefinedLength) {
   EXPECT_NEAR(Required(*Record(*server, "SRV_FRONT", *sw, "SW_P1", "ETH3")), 220.0 + 100.0 + 50.0, 0.01);
   // The jumper has no space to share: it takes the route too.
   EXPECT_NEAR(Required(*Record(*server, "SRV_FRONT", *sw, "SW_P1", "JMP")), 220.0 + 100.0 + 50.0, 0.01);
+  // A port without position codes sits at its component's corner, and is no
+  // front port: the routes leave by the rear (the 88.9 mm server's half
+  // height and 700 mm depth, the switch's 300 mm), 77.775 mm and 400 mm
+  // apart, with the switch's 20 mm extension.
+  IComponent* bare = Keep("MID");
+  EXPECT_NEAR(Required(*Record(*bare, "BARE_ETH", *sw, "SW_P1", "ETH3")),
+              44.45 + 700.0 + 300.0 + 77.775 + 400.0 + 20.0, 0.01);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // redundancy type 4) and a UPS of 5,000 W with four outlets, both power
 // devices; a switch with four front ports; power cords of 2 and 4 m, a patch
 // cable of 3 m, a 0.5 m jumper that runs straight ("cblrtyp" 1) and a cord
-// of no length. Sizes, offsets and connector codes are chosen so that every
+// of no length; a port without position codes. Sizes, offsets and connector codes are chosen so that every
 // length a test expects can be worked out by hand.
 #pragma once
 
@@ -106,6 +106,7 @@ class CSearchCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalog
         {"SRV_IN2", "CT_C14", kInlet, 5, 3, 5},
         {"SRV_ETH", "CT_RJ45", kNetwork, 3, 3, 5},
         {"SRV_FRONT", "CT_RJ45", kNetwork, 3, 3, 1},
+        {"BARE_ETH", "CT_RJ45", kNetwork, 0, 0, 0},  // no position codes
         {"PDU_IN", "CT_C14", kInlet, 3, 1, 5},
         {"SW_P1", "CT_RJ45", kNetwork, 1, 3, 1},
         {"SW_P2", "CT_RJ45", kNetwork, 2, 3, 1},
@@ -176,7 +177,7 @@ class CSearchCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalog
              {"SRV2", {"SERVER"}, {"SRV_IN1", "SRV_IN2", "SRV_ETH"}, 44.45f, 440.0f, 700.0f, 500.0f, 2.0f, 0, 0, 2, 1,
               30.0f},
              {"SRV4", {"SERVER"}, {"SRV_IN1", "SRV_IN2"}, 44.45f, 440.0f, 700.0f, 500.0f, 2.0f, 0, 0, 2, 4},
-             {"MID", {"SERVER"}, {"SRV_IN1"}, 88.9f, 440.0f, 700.0f, 1000.0f, 4.0f, 0, 0, 1, 0},
+             {"MID", {"SERVER"}, {"SRV_IN1", "BARE_ETH"}, 88.9f, 440.0f, 700.0f, 1000.0f, 4.0f, 0, 0, 1, 0},
              {"BIG", {"SERVER"}, {"SRV_IN1"}, 177.8f, 440.0f, 800.0f, 1750.0f, 7.0f, 0, 0, 1, 0},
              {"PDU", {"POWER_DEVICE"}, {"PDU_IN", "PDU_O1", "PDU_O2", "PDU_O3", "PDU_O4", "PDU_O5", "PDU_O6"}, 400.0f,
               50.0f, 100.0f, 0.0f, 0.0f, 4000.0f, 16.0f, 1, 0},
