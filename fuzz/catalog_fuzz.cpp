@@ -91,18 +91,20 @@ void ClearCatalogFolder() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* grammar : {"CatalogTable.xsd", "TableList.xsd", "Menu.xsd"}) {
+    fuzz::CopyToScratch(std::string("data/GeneralPurpose/Database/") + grammar,
+                        std::string("db/") + grammar);
+  }
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool grammars = [] {
-    for (const char* grammar : {"CatalogTable.xsd", "TableList.xsd", "Menu.xsd"}) {
-      fuzz::CopyToScratch(std::string("data/GeneralPurpose/Database/") + grammar,
-                          std::string("db/") + grammar);
-    }
-    return true;
-  }();
-  (void)grammars;
   ClearCatalogFolder();
+  // A path that cannot be written (a file of the bundle where another needs a
+  // folder) leaves that file out, as a catalog folder could not hold both.
   for (const BundleFile& file : SplitBundle(fuzz::AsText(data, size)))
-    fuzz::WriteScratch("db/" + file.path, file.content);
+    fuzz::TryWriteScratch("db/" + file.path, file.content);
   {
     CDatabase database(&fuzz::NullLog());
     database.SetPathAndLoad(fuzz::ScratchDir() + "db/", "W_W");

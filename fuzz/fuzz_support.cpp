@@ -43,17 +43,21 @@ const std::string& ScratchDir() {
   return *dir;
 }
 
-std::string WriteScratch(const std::string& relative, std::string_view content) {
+bool TryWriteScratch(const std::string& relative, std::string_view content) {
   const fs::path path = fs::path(ScratchDir()) / relative;
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (!out) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+std::string WriteScratch(const std::string& relative, std::string_view content) {
+  if (!TryWriteScratch(relative, content)) {
+    std::fprintf(stderr, "cannot write %s\n", relative.c_str());
     std::abort();
   }
-  return path.string();
+  return (fs::path(ScratchDir()) / relative).string();
 }
 
 std::string CopyToScratch(const std::string& sourceRelative, const std::string& relative) {

@@ -24,6 +24,9 @@ const std::string& ScratchDir();
 /// Writes `content` to `relative` below the scratch folder (making folders)
 /// and returns the real path; aborts when it cannot, as no input is tested then.
 std::string WriteScratch(const std::string& relative, std::string_view content);
+/// The same for a path the input names: false when it cannot be written (a
+/// folder of that name, a file where a folder must be).
+bool TryWriteScratch(const std::string& relative, std::string_view content);
 /// Copies a file of the source tree (`relative` to its root) below the scratch folder.
 std::string CopyToScratch(const std::string& sourceRelative, const std::string& relative);
 /// Copies a folder of the source tree below the scratch folder; returns its real path.
