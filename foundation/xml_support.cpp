@@ -104,19 +104,41 @@ void StripBlankTextChildren(DOMNode* node) {
   }
 }
 
-// Schema validation does not mark white space between elements as ignorable,
-// so it is dropped here: otherwise every pretty-printed save would add lines.
-// The walk follows the tree's own links, so no depth can exhaust the stack.
-void StripElementContentWhitespace(DOMNode* root) {
-  for (DOMNode* node = root; node != nullptr;) {
-    StripBlankTextChildren(node);
-    if (DOMNode* child = FirstElementChild(node)) {
+// Visits `root` and every element below it in document order until `visit`
+// answers true. The walk follows the tree's own links, so no depth can
+// exhaust the stack.
+template <class Node, class Visit>
+void WalkElements(Node* root, Visit&& visit) {
+  for (Node* node = root; node != nullptr;) {
+    if (visit(node)) return;
+    if (Node* child = FirstElementChild(node)) {
       node = child;
       continue;
     }
     while (node != root && NextElementSibling(node) == nullptr) node = node->getParentNode();
     node = node == root ? nullptr : NextElementSibling(node);
   }
+}
+
+// Schema validation does not mark white space between elements as ignorable,
+// so it is dropped here: otherwise every pretty-printed save would add lines.
+void StripElementContentWhitespace(DOMNode* root) {
+  WalkElements(root, [](DOMNode* node) {
+    StripBlankTextChildren(node);
+    return false;
+  });
+}
+
+// True when some element below `root` holds text beside element children.
+bool HasMixedContent(const DOMNode* root) {
+  bool mixed = false;
+  WalkElements(root, [&mixed](const DOMNode* node) {
+    if (FirstElementChild(node) == nullptr) return false;
+    for (const DOMNode* c = node->getFirstChild(); c != nullptr && !mixed; c = c->getNextSibling())
+      mixed = c->getNodeType() == DOMNode::TEXT_NODE || c->getNodeType() == DOMNode::CDATA_SECTION_NODE;
+    return mixed;
+  });
+  return mixed;
 }
 
 // Stops the parse at the first element nested deeper than the limit. Xerces
@@ -299,6 +321,10 @@ bool SerializeXml(const DOMNode* node, std::string& out, std::string* error,
     std::unique_ptr<DOMLSSerializer, XmlReleaser> writer(
         static_cast<DOMImplementationLS*>(impl)->createLSSerializer());
     DOMConfiguration* cfg = writer->getDomConfig();
+    // Indenting puts white space before every element, which changes the text
+    // of mixed content (a block of another tool kept for the next export): a
+    // document that has any is written as it stands.
+    if (prettyPrint && HasMixedContent(node)) prettyPrint = false;
     if (prettyPrint && cfg->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
       cfg->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
     XmlText nl(newLine);

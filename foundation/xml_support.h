@@ -80,8 +80,9 @@ XmlDocument ParseXmlFile(const std::string& realPath, const XmlParseOptions& opt
 XmlDocument ParseXmlBuffer(std::string_view bytes, const std::string& bufferId,
                            const XmlParseOptions& options, IXmlProblemSink& sink);
 
-/// Serialises a node as UTF-8, pretty printed, with `newLine` line ends and an
-/// XML declaration for documents. False (with a reason) on a DOM or
+/// Serialises a node as UTF-8, pretty printed (unless some element holds text
+/// beside elements: indenting would change that text), with `newLine` line
+/// ends and an XML declaration for documents. False (with a reason) on a DOM or
 /// serialisation error.
 bool SerializeXml(const xercesc::DOMNode* node, std::string& out, std::string* error = nullptr,
                   std::string_view newLine = "\r\n", bool prettyPrint = true);

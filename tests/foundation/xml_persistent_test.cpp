@@ -496,6 +496,26 @@ TEST_F(XmlFixture, ForeignBlockIsPutBackUnchanged) {
   EXPECT_EQ(again.Get("OTHER_TOOL"), kept) << "the block survives a second round";
 }
 
+TEST_F(XmlFixture, ForeignBlockWithMixedContentKeepsItsText) {
+  // Found by fuzzing: indenting the saved file put line breaks and blanks into
+  // the text beside the inner elements, a little more on every round.
+  const std::string block =
+      "<OTHER_TOOL><PART NO=\"1\">before <B>bold</B> after<![CDATA[ <raw> ]]></PART>"
+      "<PART NO=\"2\"/></OTHER_TOOL>";
+  auto imported = Make();
+  ASSERT_EQ(imported->Load(tmp.Write("mixed.top", Document(block))), status::kLoaded);
+  ASSERT_EQ(preserved.Get("OTHER_TOOL"), block);
+  const std::string path = tmp.dir() + "mixed-saved.top";
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Make()->SaveFile(path), status::kSaved);
+    CPreservedElements again;
+    CTestDocument reread(&doc, log.get(), 1, &again);
+    ASSERT_EQ(reread.Load(path), status::kLoaded);
+    EXPECT_EQ(again.Get("OTHER_TOOL"), preserved.Get("OTHER_TOOL"));
+  }
+}
+
 TEST_F(XmlFixture, RestoreWithNothingKept) {
   const struct {
     const char* name;
