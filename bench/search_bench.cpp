@@ -5,11 +5,13 @@
 // stand in groups as a rack would hold them: a UPS feeding two PDUs, twelve
 // servers on both PDUs, a switch with seven of them on its ports; each
 // group's switch takes the first server of the group before, so the graph
-// is one.
+// is one. SEARCH_N in the environment sets the smaller size instead (to see
+// the growth at other sizes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +32,13 @@
 
 namespace {
 
-constexpr int kComponents = 500;
+const int kComponents = std::getenv("SEARCH_N") ? std::atoi(std::getenv("SEARCH_N")) : 500;
 constexpr int kServersPerGroup = 12;
 constexpr int kServersOnSwitch = 7;
 constexpr int kGroupSize = 4 + kServersPerGroup;
+// Each part runs this often per measurement, so that one walk's few hundred
+// microseconds are not lost in the timer's noise.
+constexpr int kRepeats = 10;
 
 CDatabase& Catalog() {
   static CLogFile log((benchsupport::RunFolder() / "bench.log").string(), false);
@@ -120,8 +125,8 @@ struct STimes {
   double budget = -1.0;
 };
 
-// The seconds of one walk over every connection from the first switch, and
-// of the budget of every PDU; negative when the graph could not be built or
+// The seconds of the walks over every connection from the first switch, and
+// of the budgets of every PDU; negative when the graph could not be built or
 // the walk missed a component.
 STimes Measure(int count) {
   SGraph graph;
@@ -129,15 +134,20 @@ STimes Measure(int count) {
   STimes times;
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<IComponent*> reached;
-  CConfigurationHelper::WalkConnectionsFrom(graph.start, "CONNECTOR", "COMPONENT", "COMPONENT", reached);
+  for (int r = 0; r < kRepeats; ++r) {
+    reached.clear();
+    CConfigurationHelper::WalkConnectionsFrom(graph.start, "CONNECTOR", "COMPONENT", "COMPONENT", reached);
+  }
   const auto t1 = std::chrono::steady_clock::now();
   if (reached.size() != graph.components.size()) return {};
   float sum = 0.0f;
   int supplied = 0;
-  for (IComponent* pdu : graph.pdus) {
-    sum += graph.configuration->GetPowerLoad(pdu) + graph.configuration->GetAvailablePower(pdu) +
-           graph.configuration->GetCurrentLoad(pdu, 200) + graph.configuration->GetAvailableCurrent(pdu, 200);
-    supplied += graph.configuration->CanSupplyCurrent(200, pdu, graph.server) ? 1 : 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    for (IComponent* pdu : graph.pdus) {
+      sum += graph.configuration->GetPowerLoad(pdu) + graph.configuration->GetAvailablePower(pdu) +
+             graph.configuration->GetCurrentLoad(pdu, 200) + graph.configuration->GetAvailableCurrent(pdu, 200);
+      supplied += graph.configuration->CanSupplyCurrent(200, pdu, graph.server) ? 1 : 0;
+    }
   }
   const auto t2 = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(sum);

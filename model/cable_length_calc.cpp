@@ -118,6 +118,47 @@ struct SEnds {
   const CDeviceConnector* k2;
 };
 
+// The route record of the ends: their extensions, the rack and channel
+// distances between them, and the kind of route.
+SCableRoute PrepareRoute(const CConfiguration& configuration, const CConnectionInfo& record, const SEnds& ends) {
+  SCableRoute route;
+  route.record = &record;
+  route.configuration = &configuration;
+  route.extensions = Extensions(*ends.c1, *ends.c2);
+
+  const CVisualObject* rack1 = ends.c1->FindAncestor("RACK");
+  const CVisualObject* rack2 = ends.c2->FindAncestor("RACK");
+  // Two ends outside any rack count as one rack.
+  route.sameRack = rack1 == rack2 ? 1 : 0;
+  const CRackPreferences defaults;
+  IDocServices* document = configuration.GetDocument();
+  const CRackPreferences* stored = document != nullptr ? document->GetRackPreferences() : nullptr;
+  const CRackPreferences& preferences = stored != nullptr ? *stored : defaults;
+  const float betweenRacks = preferences.GetDistanceRacks(CRackPreferences::kMillimetres);
+  // A rack not in the suite's row adds no term.
+  float a = 0.0f;
+  float b = 0.0f;
+  const std::vector<IComponent*> racks = configuration.GetSuiteArea().GetObjectList();
+  for (std::size_t i = 0; i < racks.size(); ++i) {
+    if (racks[i] == rack1) a = static_cast<float>(i) * betweenRacks;
+    if (racks[i] == rack2) b = static_cast<float>(i) * betweenRacks;
+  }
+  route.rackDistance = std::fabs(a - b);
+  route.channelDistance =
+      route.sameRack != 0 ? 0.0f : 2.0f * preferences.GetDistanceFloor(CRackPreferences::kMillimetres);
+
+  const CTPlugElement* cable = record.GetCableRow();
+  const int cableKind = cable != nullptr ? static_cast<int>(ValueOrZero([&] { return cable->GetCblrtyp(); })) : 0;
+  if (cableKind == kDirectCable && IsSameSpace(*ends.c1, *ends.c2)) {
+    route.routeKind = kDirectRoute;
+  } else {
+    const bool front = ends.k1->GetPositionCodes().depth == kFrontDepthCode &&
+                       ends.k2->GetPositionCodes().depth == kFrontDepthCode;
+    route.routeKind = front ? kFrontRoute : kOtherRoute;
+  }
+  return route;
+}
+
 }  // namespace
 
 bool CCableLengthCalc::LengthFits(double requiredMillimetres, double totalMetres) {
@@ -149,44 +190,7 @@ double CCableLengthCalc::GetRequiredLength(const CConnectionInfo& record) const 
   const SEnds ends{record.GetEndComponent(1), record.GetEndComponent(2), record.GetEndConnector(1),
                    record.GetEndConnector(2)};
   if (ends.c1 == nullptr || ends.c2 == nullptr || ends.k1 == nullptr || ends.k2 == nullptr) return 0.0;
-
-  // Preparation: extensions, racks and the kind of route.
-  SCableRoute route;
-  route.record = &record;
-  route.configuration = &configuration_;
-  route.extensions = Extensions(*ends.c1, *ends.c2);
-
-  const CVisualObject* rack1 = ends.c1->FindAncestor("RACK");
-  const CVisualObject* rack2 = ends.c2->FindAncestor("RACK");
-  // Two ends outside any rack count as one rack.
-  route.sameRack = rack1 == rack2 ? 1 : 0;
-  const CRackPreferences defaults;
-  IDocServices* document = configuration_.GetDocument();
-  const CRackPreferences* stored = document != nullptr ? document->GetRackPreferences() : nullptr;
-  const CRackPreferences& preferences = stored != nullptr ? *stored : defaults;
-  const float betweenRacks = preferences.GetDistanceRacks(CRackPreferences::kMillimetres);
-  const float toChannel = preferences.GetDistanceFloor(CRackPreferences::kMillimetres);
-  float a = 0.0f;
-  float b = 0.0f;
-  const std::vector<IComponent*> racks = configuration_.GetSuiteArea().GetObjectList();
-  for (std::size_t i = 0; i < racks.size(); ++i) {
-    if (racks[i] == rack1) a = static_cast<float>(i) * betweenRacks;
-    if (racks[i] == rack2) b = static_cast<float>(i) * betweenRacks;
-  }
-  route.rackDistance = std::fabs(a - b);
-  route.channelDistance = route.sameRack != 0 ? 0.0f : 2.0f * toChannel;
-
-  const CTPlugElement* cable = record.GetCableRow();
-  const int cableKind = cable != nullptr ? static_cast<int>(ValueOrZero([&] { return cable->GetCblrtyp(); })) : 0;
-  if (cableKind == kDirectCable && IsSameSpace(*ends.c1, *ends.c2)) {
-    route.routeKind = kDirectRoute;
-  } else {
-    route.routeKind = ends.k1->GetPositionCodes().depth == kFrontDepthCode &&
-                              ends.k2->GetPositionCodes().depth == kFrontDepthCode
-                          ? kFrontRoute
-                          : kOtherRoute;
-  }
-
+  SCableRoute route = PrepareRoute(configuration_, record, ends);
   const SCablePoint p1 = CConfigurationHelper::GetConnectorPosition(*ends.c1, *ends.k1);
   const SCablePoint p2 = CConfigurationHelper::GetConnectorPosition(*ends.c2, *ends.k2);
   if (route.routeKind == kDirectRoute) {
@@ -196,8 +200,8 @@ double CCableLengthCalc::GetRequiredLength(const CConnectionInfo& record) const 
     if (ends.c1 != ends.c2) length += route.extensions;
     return length;
   }
-
-  // The shortest of the routes that leave the two ends on either side.
+  // The shortest of the routes that leave the two ends on either side (of
+  // equal ones the later, which is the same length).
   double shortest = 0.0;
   bool first = true;
   for (const auto& [side1, side2] : kSidePairs) {
@@ -210,8 +214,7 @@ double CCableLengthCalc::GetRequiredLength(const CConnectionInfo& record) const 
     SLengthParts parts = PolylineLength(path1);
     parts += PolylineLength(path2);
     parts += Between(LastPoint(path1), LastPoint(path2));
-    const double length =
-        parts.total + route.extensions + route.rackDistance + route.channelDistance;
+    const double length = parts.total + route.extensions + route.rackDistance + route.channelDistance;
     if (first || length <= shortest) shortest = length;
     first = false;
   }

@@ -96,10 +96,10 @@ struct SWalkFrame {
 // The next connection of the frame's scan with the connector that holds it;
 // false when the scan is at its end. Connections are read by index on every
 // step, so one taken out of a connector is never reached.
-bool NextConnection(SWalkFrame& frame, std::string_view connectorType, bool boards, CDeviceConnector*& connector,
+bool NextConnection(SWalkFrame& frame, std::string_view connectorType, CDeviceConnector*& connector,
                     CConnection*& connection) {
   if (!frame.loaded) {
-    frame.connectors = ConnectedOfType(*frame.component, connectorType, boards);
+    frame.connectors = ConnectedOfType(*frame.component, connectorType, true);
     frame.loaded = true;
   }
   while (frame.connector < frame.connectors.size()) {
@@ -113,6 +113,22 @@ bool NextConnection(SWalkFrame& frame, std::string_view connectorType, bool boar
     frame.connection = 0;
   }
   return false;
+}
+
+// Walks depth first from the frames on the stack: `step` sees each
+// connection scanned, with the connector and the component that scans it,
+// and answers the component to move into, or null to scan on.
+template <class Step>
+void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
+  while (!stack.empty()) {
+    CDeviceConnector* connector = nullptr;
+    CConnection* connection = nullptr;
+    if (!NextConnection(stack.back(), connectorType, connector, connection)) {
+      stack.pop_back();
+      continue;
+    }
+    if (IComponent* next = step(*connection, connector, stack.back().component)) stack.emplace_back(next);
+  }
 }
 
 // The depth-first walk over visited components shared by WalkConnections,
@@ -130,21 +146,17 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
     enter(s);
     stack.emplace_back(s);
   }
-  while (!stack.empty()) {
-    CDeviceConnector* connector = nullptr;
-    CConnection* connection = nullptr;
-    if (!NextConnection(stack.back(), connectorType, true, connector, connection)) {
-      stack.pop_back();
-      continue;
-    }
-    IComponent* partner = Host(PartnerAt(*connection, connector, stack.back().component));
-    const bool moves = partner != nullptr && partner->IsA(passKind, false) && visited.insert(partner).second;
-    examine(*connection, partner, moves);
-    if (moves) {
-      enter(partner);
-      stack.emplace_back(partner);
-    }
-  }
+  WalkDepthFirst(stack, connectorType,
+                 [&](const CConnection& connection, const CDeviceConnector* connector,
+                     const IComponent* from) -> IComponent* {
+                   IComponent* partner = Host(PartnerAt(connection, connector, from));
+                   const bool moves =
+                       partner != nullptr && partner->IsA(passKind, false) && visited.insert(partner).second;
+                   examine(connection, partner, moves);
+                   if (!moves) return nullptr;
+                   enter(partner);
+                   return partner;
+                 });
 }
 
 }  // namespace
@@ -272,25 +284,21 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
   std::unordered_set<const CDeviceConnector*> used;
   std::vector<SWalkFrame> stack;
   stack.emplace_back(start);
-  while (!stack.empty()) {
-    CDeviceConnector* connector = nullptr;
-    CConnection* connection = nullptr;
-    if (!NextConnection(stack.back(), connectorType, true, connector, connection)) {
-      stack.pop_back();
-      continue;
-    }
-    IComponent* partner = PartnerAt(*connection, connector, stack.back().component);
-    if (byHost) partner = Host(partner);
-    if (partner == nullptr || used.count(connector) != 0) continue;
-    const bool target = partner->IsA(targetKind, false);
-    if (partner->IsA(passKind, false)) {
-      used.insert(connector);
-      if (target) out.push_back(partner);
-      stack.emplace_back(partner);
-    } else if (target) {
-      out.push_back(partner);
-    }
-  }
+  WalkDepthFirst(stack, connectorType,
+                 [&](const CConnection& connection, const CDeviceConnector* connector,
+                     const IComponent* from) -> IComponent* {
+                   IComponent* partner = PartnerAt(connection, connector, from);
+                   if (byHost) partner = Host(partner);
+                   if (partner == nullptr || used.count(connector) != 0) return nullptr;
+                   const bool target = partner->IsA(targetKind, false);
+                   if (!partner->IsA(passKind, false)) {
+                     if (target) out.push_back(partner);
+                     return nullptr;
+                   }
+                   used.insert(connector);
+                   if (target) out.push_back(partner);
+                   return partner;
+                 });
 }
 
 int CConfigurationHelper::WalkConnections2(const std::vector<IComponent*>& start, std::string_view connectorType,

@@ -28,8 +28,7 @@ using CComponentSet = std::unordered_set<const IComponent*>;
 // one, in the order of the breadth-first walk.
 std::vector<IComponent*> FedEntries(IComponent* device) {
   std::vector<IComponent*> fed;
-  CConfigurationHelper::CollectConnectedBreadthFirst(device, kPowerOut, kComponent,
-                                                     kComponent, fed, false);
+  CConfigurationHelper::CollectConnectedBreadthFirst(device, kPowerOut, kComponent, kComponent, fed, false);
   return fed;
 }
 
@@ -44,37 +43,27 @@ std::vector<IComponent*> FedComponents(IComponent* device) {
 
 // The component's connected "POWER_IN" connectors with a connection whose
 // other end is one of the sources.
-std::vector<CDeviceConnector*> InputsFrom(const IComponent& component, const CComponentSet& sources) {
+std::vector<CDeviceConnector*> InputsFrom(const IComponent& component, const std::vector<IComponent*>& sources) {
   std::vector<CDeviceConnector*> inputs;
-  component.GetConnectedConnectorsOfType(inputs, kPowerIn, false);
-  inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
-                              [&](const CDeviceConnector* input) {
-                                const std::vector<CConnection*>& connections = input->GetConnections();
-                                return std::none_of(connections.begin(), connections.end(),
-                                                    [&](const CConnection* connection) {
-                                                      const int end = connection->GetEndOf(input);
-                                                      return end != 0 &&
-                                                             sources.count(connection->GetComponent(3 - end)) != 0;
-                                                    });
-                              }),
-               inputs.end());
+  CConfigurationHelper::GetConnectorsLinkedToAny(&component, kPowerIn, sources, inputs);
   return inputs;
 }
 
-// The device and the power devices among the components.
-CComponentSet PowerDevicesOf(const IComponent* device, const std::vector<IComponent*>& components) {
-  CComponentSet devices{device};
-  for (const IComponent* c : components) {
-    if (c->IsA(kPowerDevice, false)) devices.insert(c);
+// The device and the power devices among the components, each once.
+std::vector<IComponent*> PowerDevicesOf(IComponent* device, const std::vector<IComponent*>& components) {
+  std::vector<IComponent*> devices{device};
+  for (IComponent* c : components) {
+    if (c->IsA(kPowerDevice, false) && std::find(devices.begin(), devices.end(), c) == devices.end())
+      devices.push_back(c);
   }
   return devices;
 }
 
-// Power (voltageType 0) or current at the voltage type through the device.
+// The power, or the current at the voltage type, through the device.
 float LoadThrough(IComponent* device, bool power, int voltageType) {
   if (device == nullptr) return 0.0f;
   const std::vector<IComponent*> fed = FedComponents(device);
-  const CComponentSet sources = PowerDevicesOf(device, fed);
+  const std::vector<IComponent*> sources = PowerDevicesOf(device, fed);
   float load = 0.0f;
   for (const IComponent* c : fed) {
     const std::vector<CDeviceConnector*> inputs = InputsFrom(*c, sources);
@@ -174,7 +163,7 @@ bool CConfiguration::CanSupplyCurrent(int voltageType, IComponent* device, IComp
   const float own = GetCurrentLoad(consumer, voltageType);
   std::vector<IComponent*> chain = FedComponents(device);
   chain.push_back(device);
-  const CComponentSet sources = PowerDevicesOf(device, chain);
+  const std::vector<IComponent*> sources = PowerDevicesOf(device, chain);
   std::vector<CDeviceConnector*> inputs = InputsFrom(*consumer, sources);
   const float already = consumer->GetCurrentLoadOn(inputs, voltageType);
   const float added =

@@ -92,6 +92,12 @@ TEST_F(HelperSearches, DepthFirstWalksEndOnARingAndCollectWhatTheyCannotPass) {
   EXPECT_EQ(free, (std::vector<CDeviceConnector*>{Port(sw1_, "SW_P3"), Port(sw1_, "SW_P4"), Port(sw2_, "SW_P3"),
                                                   Port(sw2_, "SW_P4"), Port(sw3_, "SW_P4")}));
 
+  // Breadth first, each switch processed once: one entry per connection
+  // from a switch not yet processed.
+  out.clear();
+  Helper::CollectConnectedBreadthFirst(sw1_, "NETWORK", "SWITCH", "COMPONENT", out, true);
+  EXPECT_EQ(out, (CList{sw2_, sw3_, sw3_, server_}));
+
   // A connection taken out is not walked: the ring is now a line.
   configuration_->DeleteConnection(Port(sw2_, "SW_P1")->GetConnections().front());
   out.clear();
