@@ -164,16 +164,18 @@ int CConfiguration::AddComponent(const CTBase* row) {
   }
   if (component == nullptr) return 0;
 
+  // The programs may delete the component they place.
+  const CObjectRef made(component);
   const int result = currentArea_->PlaceObject(component);
   if (result == status::kDone) {
     MarkModified();
-    component->Select();
+    if (IComponent* placed = made.GetComponent()) placed->Select();
     return result;
   }
-  const CObjectRef refused(component);
+  if (made.GetComponent() == nullptr) return result;
   Quietly([this, component] { DeleteComponent(component, false); });
   // Never placed, so nothing else owns it: it must not stay behind.
-  if (IComponent* left = refused.GetComponent()) DestroyComponent(left, true);
+  if (IComponent* left = made.GetComponent()) DestroyComponent(left, true);
   return result;
 }
 
@@ -196,8 +198,11 @@ int CConfiguration::DeleteSelection() {
 
 int CConfiguration::DeleteComponent(IComponent* component, bool removeOptionParts) {
   if (component == nullptr || ruleManager_ == nullptr) return 0;
+  // The removal programs may delete the component themselves.
+  const CObjectRef going(component);
   const int result = IsAutoArrange() && !autoConnecting_ ? ruleManager_->RemoveComponentAutoArrange(*component)
                                                          : ruleManager_->RemoveComponent(*component);
+  if (going.GetComponent() == nullptr) return status::kDone;
   if (result != 0 && result != status::kDone) return result;
   if (removeOptionParts) optionParts_.RemoveOptionPartsOf(*component);
   ForgetDiscarded(component);
@@ -251,11 +256,12 @@ int CConfiguration::MoveComponent(IComponent* dropped, CVisualObject* target, in
   if (!autoArrange && dragged != nullptr && moveDrag_ != 0 && dragged->HasConnections() &&
       !Ask("QST_MSG_MOVING_WILL_DISCONNECT", dragged->GetDescription(), 3))
     return status::kMoveDeclined;
+  const CObjectRef moved(dropped);  // the programs may delete it
   const int result = autoArrange ? ruleManager_->DropComponentAutoArrange(*dropped, *target)
                                  : ruleManager_->DropComponent(*dropped, *target, x, y);
   if (result == status::kDone) {
     MarkModified();
-    dropped->Select();
+    if (IComponent* placed = moved.GetComponent()) placed->Select();
   }
   return result;
 }

@@ -89,10 +89,11 @@ int CSuiteArea::PlaceObject(IComponent* object) {
       target = remembered;
     }
   }
+  const CObjectRef placed(object);  // the programs may delete it
   const int result = configuration->GetServices().IsAutoArrange()
                          ? rules->MoveComponentAutoArrange(*object, *target, true)
                          : rules->RunAutoOff(*object, *target);
-  if (result == status::kDone) object->Select();
+  if (IComponent* kept = placed.GetComponent(); kept != nullptr && result == status::kDone) kept->Select();
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,9 @@ class CStubRuleManager : public IRuleManager {
   std::vector<IComponent*> lastList;
   /// The drag target the rules see.
   CObjectRef dragTarget;
+  /// What the programs do besides the stand-in's own work once a placement,
+  /// a move or a removal has run (a "Delete" of the component itself, say).
+  std::function<void(IComponent&)> alsoDo;
 
  private:
   int Answer(const char* entry) {
@@ -113,6 +117,7 @@ class CStubRuleManager : public IRuleManager {
     lastTarget = &target;
     if (answer) return *answer;
     const int result = target.AddChild(&c);
+    if (alsoDo) alsoDo(c);
     return result == 0 || result == 7 ? 7 : result;
   }
   int Move(const char* entry, IComponent& c, CVisualObject& target) {
@@ -125,6 +130,7 @@ class CStubRuleManager : public IRuleManager {
     CVisualObject* parent = c.GetParent();
     c.Detach();
     configuration_.SelectNear(parent);
+    if (alsoDo) alsoDo(c);
     return 7;
   }
 

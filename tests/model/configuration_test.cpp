@@ -226,6 +226,59 @@ TEST_F(CDeleting, SelectionAsksFirst) {
   }
 }
 
+TEST_F(CDeleting, ComponentsTheProgramsDeleteThemselvesAreNotFreedAgain) {
+  // A program may delete the very component it runs for (its "Delete"
+  // action) and still end with 7: nothing is freed twice, and nothing that is
+  // gone is selected.
+  enum Entry { kAdd, kDelete, kMove };
+  struct Case {
+    const char* label;
+    Entry entry;
+    bool discard;  // queued for idle time rather than deleted at once
+    bool inSuite;  // adds a second rack to the suite (through the suite's rules)
+  };
+  const Case cases[] = {
+      {"adding to the floor, deleted", kAdd, false, false},
+      {"adding to the suite, deleted", kAdd, false, true},
+      {"deleting, deleted", kDelete, false, false},
+      {"deleting, discarded", kDelete, true, false},
+      {"moving, deleted", kMove, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    IComponent* rack = c.inSuite ? AppendRack("R42") : nullptr;
+    if (rack != nullptr) rack->Select();
+    CObjectRef gone;
+    const auto programDeletes = [&](IComponent& component) {
+      gone = CObjectRef(&component);
+      if (c.discard) {
+        configuration_->DiscardComponent(&component);
+      } else {
+        configuration_->DestroyComponent(&component, true);
+      }
+    };
+    int result = 0;
+    if (c.entry == kAdd) {
+      Rules().alsoDo = programDeletes;
+      result = configuration_->AddComponent(db_->GetTBase(c.inSuite ? "R42" : "S1U"));
+    } else {
+      IComponent* server = New("S1U");
+      ASSERT_EQ(Floor().AddChild(server), status::kDone);
+      Rules().alsoDo = programDeletes;
+      result = c.entry == kDelete ? configuration_->DeleteComponent(server, false)
+                                  : configuration_->MoveComponent(server, &Floor(), 0, 0);
+    }
+    Rules().alsoDo = nullptr;
+    EXPECT_EQ(result, status::kDone);
+    EXPECT_FALSE(gone.IsEmpty());
+    EXPECT_EQ(gone.GetComponent(), nullptr);
+    EXPECT_EQ(configuration_->GetCurrentObject(), rack);
+    EXPECT_EQ(configuration_->GetDiscardedCount(), 0u);
+    if (rack != nullptr) configuration_->DestroyComponent(rack, true);
+    EXPECT_EQ(ComponentRegistry::Size(), 0u);
+  }
+}
+
 TEST_F(CDeleting, NothingSelectedNothingAsked) {
   EXPECT_EQ(configuration_->DeleteSelection(), 0);
   EXPECT_TRUE(doc_.Prompt().shown().empty());
