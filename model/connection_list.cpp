@@ -70,7 +70,7 @@ void CConnectionList::Refuse(const char* reason) const {
   if (log_ != nullptr) log_->Log(CLogFile::kWarning, "CConfiguration::AddConnection refused: %s", reason);
 }
 
-bool CConnectionList::CanMake(const CConnectionInfo& record) const {
+bool CConnectionList::CanMake(const CConnectionInfo& record, bool merge) const {
   for (int end = 1; end <= 2; ++end) {
     if (record.GetEndComponent(end) == nullptr || record.GetEndConnector(end) == nullptr) {
       Refuse("an end has no component or no connector");
@@ -102,6 +102,10 @@ bool CConnectionList::CanMake(const CConnectionInfo& record) const {
       return false;
     }
   }
+  // A stored connection made again of its placed cables (a file, without
+  // joining) plugs into nothing new: connections read before it may hold the
+  // connectors of a cable it shares.
+  if (!merge && record.GetMiddle().empty()) return true;
   // Where the new cables plug in: the device connector itself, or the free
   // connector at the end of the cables already hanging from it.
   const CDeviceConnector* plug1 = end1.empty() ? record.GetEndConnector(1) : end1.back()->GetConnector(2);
@@ -125,7 +129,7 @@ bool CConnectionList::IsDuplicate(const CConnectionInfo& record, const IPlugElem
 }
 
 int CConnectionList::AddConnection(CConnectionInfo& record, bool merge) {
-  if (!CanMake(record)) return status::kNoConnectionCandidate;
+  if (!CanMake(record, merge)) return status::kNoConnectionCandidate;
   auto owned = std::make_unique<CConnection>(*this);
   CConnection* connection = owned.get();
   try {

@@ -46,7 +46,9 @@ class CConnectionList {
   /// others on its chaining cable. 0; status::kNoConnectionCandidate (logged, nothing made)
   /// for a record that cannot be made: an end without component or connector,
   /// no cable, a cable row without the connectors the record names, a plug-in
-  /// connector that is taken, or one connector at both ends.
+  /// connector that is taken, or one connector at both ends. A record without
+  /// cables to make and without `merge` (a stored connection, as the file
+  /// readers make it) may plug into connectors of the cables it shares.
   int AddConnection(CConnectionInfo& record, bool merge);
   /// Asks `finder` for candidate records between the two components and
   /// makes the best: non-zero "cbltyp" first, then by ascending total cable
@@ -100,7 +102,7 @@ class CConnectionList {
   void GetConnectionsUsingCable(const IPlugElement* cable, std::vector<CConnection*>& out) const;
 
  private:
-  bool CanMake(const CConnectionInfo& record) const;
+  bool CanMake(const CConnectionInfo& record, bool merge) const;
   void Refuse(const char* reason) const;
   bool IsDuplicate(const CConnectionInfo& record, const IPlugElement* cable) const;
 

@@ -242,6 +242,45 @@ TEST_F(YCordTest, AJoinThatAConnectionAlreadyMakesIsNotMadeAgain) {
   EXPECT_EQ(y->FindConnector("Y_A")->GetConnections(), (std::vector<CConnection*>{first, second}));
 }
 
+TEST_F(YCordTest, StoredConnectionsOverOneYComeBackAsTheyWere) {
+  // The Y's sockets join the two servers and its plug feeds both from the
+  // PDU: three connections share the Y's connectors. A file keeps each as
+  // its placed cables and makes them again without joining (as the readers
+  // do); each must come back, although the connectors it plugs into are
+  // taken by the ones read before it.
+  Add(Direct(*a_, "S1_IN", *b_, "S2_IN1", "Y", "Y_B1", "Y_B2"));
+  ASSERT_EQ(list_->GetCount(), 1u);
+  const std::shared_ptr<IPlugElement> y = CableOf(*list_->GetConnections().front());
+  Add(Through(y, *pdu_, "PDU_O1", *b_, "S2_IN1", "Y_A", "Y_B2", 2));
+  ASSERT_EQ(list_->GetCount(), 3u);
+  std::vector<std::unique_ptr<CConnectionInfo>> stored;
+  std::vector<std::pair<const CDeviceConnector*, const CDeviceConnector*>> ends;
+  for (const auto& c : list_->GetConnections()) {
+    stored.push_back(std::make_unique<CConnectionInfo>());
+    stored.back()->SetFromConnection(*c);
+    ends.emplace_back(c->GetConnector(1), c->GetConnector(2));
+  }
+  list_->DeleteAll();
+  ASSERT_FALSE(y->FindConnector("Y_A")->IsConnected());
+
+  for (const auto& record : stored) EXPECT_EQ(list_->AddConnection(*record, false), 0) << LogText();
+  ASSERT_EQ(list_->GetCount(), 3u);
+  std::size_t i = 0;
+  for (const auto& c : list_->GetConnections()) {
+    EXPECT_EQ(c->GetConnector(1), ends[i].first) << i;
+    EXPECT_EQ(c->GetConnector(2), ends[i].second) << i;
+    EXPECT_TRUE(c->UsesCable(y.get())) << i;
+    ++i;
+  }
+  EXPECT_EQ(y->FindConnector("Y_A")->GetConnections().size(), 2u);  // the feed and the join
+  // A new cable still never goes into a taken connector, stored or not.
+  for (const bool merge : {true, false}) {
+    auto cord = Cord(*pdu_, "PDU_O1", *a_, "S1_IN");
+    EXPECT_EQ(list_->AddConnection(*cord, merge), status::kNoConnectionCandidate);
+  }
+  EXPECT_EQ(list_->GetCount(), 3u);
+}
+
 TEST_F(YCordTest, EveryFurtherConnectedSocketGetsOneJoinOfItsOwn) {
   auto c = Make("S4");
   auto y3 = std::shared_ptr<IPlugElement>(CableRow("Y3")->CreatePlugElement());
