@@ -1,5 +1,6 @@
 #include "model/suite_area.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "catalog/tbase.h"
@@ -144,7 +145,17 @@ int CSuiteArea::StandRack(IComponent& rack, int right, int n) {
   return left;
 }
 
-std::string CSuiteArea::GetRackLabel(int n) { return std::string(1, static_cast<char>('A' + n - 1)); }
+std::string CSuiteArea::GetRackLabel(int n) {
+  // The character of code 64 + n, written in UTF-8: past the 63rd rack the
+  // code leaves ASCII, and a lone byte would make every text holding the
+  // label (locations, explorer items, files) invalid.
+  const auto code = static_cast<unsigned>(std::max(64 + n, 1));
+  if (code < 0x80) return std::string(1, static_cast<char>(code));
+  if (code < 0x800)
+    return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+  return {static_cast<char>(0xE0 | ((code >> 12) & 0x0F)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
 
 IComponent* CSuiteArea::GetSelectedRack() {
   IComponent* current = GetCurrentObject();

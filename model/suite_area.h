@@ -62,7 +62,8 @@ class CSuiteArea : public CConfigArea {
   /// Stands the racks side by side from the layout origin to the left, the
   /// first rightmost, and names each by its position.
   void ArrangeRacks();
-  /// The letter of the n-th rack: 'A' for 1, 'B' for 2, ...
+  /// The label of the n-th rack: the character of code 64 + n ('A' for 1, 'B'
+  /// for 2, ...), in UTF-8.
   static std::string GetRackLabel(int n);
   /// The rack the current object stands in (the object itself when it is one),
   /// which is also remembered; null when there is none (the remembered rack

@@ -78,6 +78,19 @@ TEST_F(CSuiteRow, AppendAfterARemovalStandsTheWholeRowAgain) {
   EXPECT_EQ(c->GetRect().right, b->GetRect().left);
 }
 
+TEST(SuiteRackLabels, TheCharacterOfCode64PlusNInUtf8) {
+  // Past 'Z' the codes leave ASCII: a label must stay one whole character, or
+  // every location text that holds it is no text at all.
+  struct Case {
+    int n;
+    const char* label;
+  };
+  const Case cases[] = {
+      {1, "A"}, {3, "C"}, {26, "Z"}, {27, "["}, {62, "~"}, {100, "\xC2\xA4"}, {128, "\xC3\x80"}, {1984, "\xE0\xA0\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CSuiteArea::GetRackLabel(c.n), c.label) << c.n;
+}
+
 TEST_F(CSuiteRow, TakesRacksAndSuiteOptionsOnly) {
   std::unique_ptr<IComponent> server = Make("S1U");
   EXPECT_EQ(Suite().AddChild(server.get()), status::kNotTaken);
