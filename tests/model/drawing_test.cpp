@@ -142,7 +142,9 @@ TEST_F(SmallDrawing, OnlyDrawableRowsDrawAndAMissingPictureLeavesAFrame) {
     component->Draw(dc, 0, 0, 10);
     EXPECT_EQ(dc.stretches().size(), c.stretches);
     EXPECT_EQ(dc.frames().size(), c.frames);
-    if (c.frames > 0) EXPECT_EQ(dc.frames()[0].rect, (DrawRect{0, 0, 65, 6}));
+    if (c.frames > 0) {
+      EXPECT_EQ(dc.frames()[0].rect, (DrawRect{0, 0, 65, 6}));
+    }
   }
 }
 
