@@ -368,6 +368,36 @@ def connector_tables():
            for g, l, t, w, h, d, f, r in connectors],
           "Connectors of devices and of cable ends; position codes 2..5 place them at 1/4, 1/2, 3/4, all of a size.")
 
+# --- order data ----------------------------------------------------------------
+
+# What a parts list and the exchange files read of an orderable row: the order
+# number (an exchange file's part number without blanks, "-" and ".", upper
+# case, as the catalog looks it up; "NOORDER" for parts sold only inside
+# another), the category, whether it mounts in a rack, and the extended
+# attributes: power supplies included, processors, slots, node order and power
+# level, whose values -1, -1, -1, "-1" and "na" say nothing.
+ORDER_FIELDS = lambda: [
+    field("wwpn", "Order number"),
+    field("cmptyp", "Component type"),
+    field("mnt", "Mountable in a rack"),
+    field("pwrsup", "Power supplies included", "int"),
+    field("proc", "Processors", "int"),
+    field("sltqty", "Slots", "int"),
+    field("ndor", "Node order"),
+    field("pwrlvl", "Power level")]
+ORDER_KEY = lambda: key("sWWPNKey", "wwpn", primary=False, unique=False)
+NO_ORDER = "NOORDER"
+NOT_SAYING = {"pwrsup": -1, "proc": -1, "sltqty": -1, "ndor": "-1", "pwrlvl": "na"}
+
+def order_number(pn):
+    return re.sub(r"[ .-]", "", pn).upper()
+
+def order_data(wwpn, cmptyp, mnt, **say):
+    values = {"wwpn": wwpn, "cmptyp": cmptyp, "mnt": mnt}
+    values.update(NOT_SAYING)
+    values.update(say)
+    return values
+
 PLUG_DDL = lambda: [
     field("gid", "Global identifier", optional=False, extra=' trim="full"'),
     field("nm", "Name"),
@@ -381,10 +411,12 @@ PLUG_DDL = lambda: [
     field("mainadpt", "Main adapter"),
     field("autcon", "Auto Connect may choose it"),
     field("active", "Active"),
+] + ORDER_FIELDS() + [
     list_field("cfrom", "First-end connectors", "cntk", "Connector key"),
     list_field("cto", "Second-end connectors", "cntk", "Connector key"),
     key(),
     key("bypn", "cblpn", primary=False, unique=False),
+    ORDER_KEY(),
     fkey("cfrom.cntk", "Connectors", "connectorfrom"),
     fkey("cto.cntk", "Connectors", "connectorto"),
 ]
@@ -449,12 +481,13 @@ ADAPTERS_INCLUDED = [
 def type_gid(t):
     return "CT_" + ("CONS" if t == "CONSOLE" else t)
 
-def plug_row(gid, nm, desc, typ, length, pn, frm, to, active, main, labels):
+def plug_row(gid, nm, desc, typ, length, pn, frm, to, active, main, labels, orderable=True):
     f = [conn("CN_%s_A%d" % (gid, i), labels[0](i), type_gid(t), fam=[]) for i, t in enumerate(frm)]
     t_ = [conn("CN_%s_B%d" % (gid, i), labels[1](i), type_gid(t), fam=[]) for i, t in enumerate(to)]
-    return row({"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": length / 1000.0,
-                "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": main},
-               {"cfrom": ("cntk", f), "cto": ("cntk", t_)})
+    values = {"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": length / 1000.0,
+              "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": main}
+    values.update(order_data(order_number(pn) if orderable else NO_ORDER, "cable", "false"))
+    return row(values, {"cfrom": ("cntk", f), "cto": ("cntk", t_)})
 
 CABLE_ENDS = (lambda i: "End A", lambda i: "End B")
 ADAPTER_ENDS = (lambda i: "Input", lambda i: "Output %d" % (i + 1))
@@ -467,10 +500,12 @@ def plug_tables():
           [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS) for g, n, d, t, p, f, to, m in ADAPTERS],
           "Adapters: a main adapter splits one connection into the connections of its outputs.")
     table("common/CablesAssociated.xml", "CablesAssociated", "CTPlugElement", PLUG_DDL(),
-          [plug_row(g, n, d, t, l, p, f, to, a, "false", CABLE_ENDS) for g, n, d, t, l, p, f, to, a in CABLES_INCLUDED],
+          [plug_row(g, n, d, t, l, p, f, to, a, "false", CABLE_ENDS, orderable=False)
+           for g, n, d, t, l, p, f, to, a in CABLES_INCLUDED],
           "Cables that come with components.")
     table("common/AdaptersAssociated.xml", "AdaptersAssociated", "CTPlugElement", PLUG_DDL(),
-          [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS) for g, n, d, t, p, f, to, m in ADAPTERS_INCLUDED],
+          [plug_row(g, n, d, t, 300, p, f, to, "true", m, ADAPTER_ENDS, orderable=False)
+           for g, n, d, t, p, f, to, m in ADAPTERS_INCLUDED],
           "Adapters that come with components.")
     assoc_ddl = lambda rel, target: [
         field("gid", "Global identifier", optional=False, extra=' trim="full"'),
@@ -536,6 +571,7 @@ def component_ddl(container=False, rack=False):
            field("lovolcur", "Current at 115 V (A)", "float"),
            field("n", "Power supplies", "int"),
            field("pwrrdtyp", "Power redundancy type", "int"),
+           ] + ORDER_FIELDS() + [
            list_field("fam", "Families", "famk", "Family key"),
            list_field("cnts", "Connectors", "cntk", "Connector key"),
            list_field("espcs", "Mounting spaces", "espck", "Mounting space key"),
@@ -555,7 +591,7 @@ def component_ddl(container=False, rack=False):
                 field("dstflr", "Distance from cabinet to cable channel", "float"),
                 field("maxbays", "Allowed side-wall bays", "int"),
                 field("bays", "Side-wall bays", "int")]
-    ddl += [key(), key("bypn", "pn", primary=False, unique=False),
+    ddl += [key(), key("bypn", "pn", primary=False, unique=False), ORDER_KEY(),
             fkey("fam.famk", "ComponentFamily", "Family"),
             fkey("cnts.cntk", "Connectors", "Connector"),
             fkey("espcs.espck", "EmptySpaces", "EmptySpaces"),
@@ -565,6 +601,9 @@ def component_ddl(container=False, rack=False):
     return ddl
 
 ICONS = {"rack": 1, "server": 2, "storage": 3, "switch": 4, "power": 5, "console": 6, "card": 7}
+# The category of an orderable row by its icon, unless the row says otherwise.
+CATEGORIES = {"rack": "rack", "server": "server", "storage": "storage", "switch": "switch", "power": "power",
+              "console": "console", "card": "adapter"}
 
 def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
     # A row with a picture is drawn in the workspace unless it says otherwise.
@@ -574,6 +613,11 @@ def component(gid, pn, desc, icon, h, w, d, wght, hu, fam, bmp, pwr=0.0, **kw):
               "h": h, "w": w, "d": d, "wght": wght, "hu": hu, "bmpnm": bmp, "pwr": pwr,
               "isdrwbl": kw.pop("isdrwbl", "true" if bmp else None),
               "cgw": round(w / 2, 2), "cgh": round(h / 2, 2), "cgd": round(d * 0.45, 2)}
+    # Orderable under its part number unless it says otherwise; racks and
+    # cards do not mount in a rack.
+    values.update(order_data(kw.pop("wwpn", order_number(pn)), kw.pop("cmptyp", CATEGORIES[icon]),
+                             kw.pop("mnt", "false" if icon in ("rack", "card") else "true"),
+                             **{k: kw.pop(k) for k in list(kw) if k in NOT_SAYING}))
     lists = {"fam": ("famk", fam)}
     subs = {"cnts": "cntk", "espcs": "espck", "cmpts": "cmptk", "cblas": "cblak", "adpas": "adpak"}
     for k, sub in subs.items():
@@ -602,7 +646,8 @@ def component_tables():
     # dragged or offered on their own) and leave their name out of the
     # locations of what they hold.
     def compartment(gid, name, fam, space, h, w, d, wghtcap, icon="rack", **kw):
-        values = dict(nm=name, espcs=[space], statusint=4, hdprnloc=1, hidexplr=1, wghtcap=wghtcap)
+        values = dict(nm=name, espcs=[space], statusint=4, hdprnloc=1, hidexplr=1, wghtcap=wghtcap,
+                      wwpn=NO_ORDER, cmptyp="compartment", mnt="false")
         values.update(kw)
         return component(gid, gid, name, icon, h, w, d, 0.0, 0, ["COMPARTMENT"] + fam, "", **values)
     compartments = [
@@ -650,21 +695,25 @@ def component_tables():
     servers = [
         component("S1U", "TR-S100", "Rack server 1U", "server", 43.2, 482.6, 750.0, 15.5, 1, ["UNIT_COMPONENT", "SERVER"], "Server1U.bmp",
                   350.0, volttyp="hv", hivolcur=1.6, lovolcur=3.2, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0, wghtcap=2.0,
-                  cnts=server_connectors("S1U", 2), cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+                  cnts=server_connectors("S1U", 2), cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"],
+                  pwrsup=2, proc=2),
         component("S2U", "TR-S200", "Rack server 2U", "server", 87.1, 482.6, 770.0, 24.0, 2, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server2U.bmp",
                   650.0, volttyp="hv", hivolcur=2.9, lovolcur=5.8, n=2, pwrrdtyp=1, locpfx="S", fwrext=30.0,
                   cnts=server_connectors("S2U", 2) + [conn("CN_S2U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
                   espcs=["ES_SRV2U_SLOTS"], cmpts=["S2U_SLOT%d" % i for i in range(1, 5)], wghtcap=3.0, hdprnloc=1,
-                  cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"]),
+                  cblas=["CA_PWR_C13_2"], adpas=["AA_KVM_1"],
+                  pwrsup=2, proc=2, sltqty=4),
         component("S4U", "TR-S400", "Rack server 4U", "server", 175.0, 482.6, 800.0, 42.0, 4, ["UNIT_COMPONENT", "SERVER", "MOTHER_BOARD", "BOARD_CONTAINER"], "Server4U.bmp",
                   1100.0, volttyp="hv", hivolcur=4.8, lovolcur=9.6, n=2, pwrrdtyp=3, locpfx="S", fwrext=30.0,
                   cnts=server_connectors("S4U", 2, "C20", paired=True) + [conn("CN_S4U_RIO", "RIO", "CT_RIO", 2, 3, 5)],
                   espcs=["ES_SRV4U_SLOTS"], cmpts=["S4U_SLOT%d" % i for i in range(1, 9)], wghtcap=8.0, hdprnloc=1,
-                  cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"]),
+                  cblas=["CA_PWR_C19_2"], adpas=["AA_KVM_1"],
+                  pwrsup=2, proc=4, sltqty=8),
         # Withdrawn from sale; it stays in the catalog for existing configurations.
         component("S1UOLD", "TR-S090", "Rack server 1U (withdrawn)", "server", 43.2, 482.6, 700.0, 14.0, 1, ["UNIT_COMPONENT", "SERVER"], "Server1U.bmp",
                   300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1, locpfx="S", active="false", wghtcap=2.0,
-                  cnts=server_connectors("S1UOLD", 1), cblas=["CA_PWR_C13_1"]),
+                  cnts=server_connectors("S1UOLD", 1), cblas=["CA_PWR_C13_1"],
+                  pwrsup=1, proc=1),
     ]
     table("common/Servers.xml", "Servers", "CTContainer", component_ddl(True), servers,
           "Rack servers: containers whose slots take adapter cards.")
@@ -675,7 +724,8 @@ def component_tables():
                   cnts=[conn("CN_ST2U_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_ST2U_PSU2", "PSU 2", "CT_C14", 4, 3, 5),
                         conn("CN_ST2U_FC1", "Host port 1", "CT_LC", 3, 2, 5), conn("CN_ST2U_FC2", "Host port 2", "CT_LC", 3, 4, 5),
                         conn("CN_ST2U_SCSI", "Expansion", "CT_VHDCI", 3, 3, 5), conn("CN_ST2U_ETH", "Management", "CT_RJ45", 4, 3, 5)],
-                  cblas=["CA_PWR_C13_2", "CA_FC_2"]),
+                  cblas=["CA_PWR_C13_2", "CA_FC_2"],
+                  pwrsup=2),
     ]
     table("common/Storage.xml", "Storage", "CTComponent", component_ddl(), storage, "Storage enclosures.")
     network = [
@@ -684,13 +734,15 @@ def component_tables():
                   locpfx="N",
                   cnts=[conn("CN_SW48_PSU1", "PSU", "CT_C14", 2, 3, 5)] +
                        [conn("CN_SW48_P%02d" % i, "Port %d" % i, "CT_RJ45", 3, 3, 1) for i in range(1, 9)],
-                  cblas=["CA_PWR_C13_1"]),
+                  cblas=["CA_PWR_C13_1"],
+                  pwrsup=1),
         component("FC24", "TR-F24", "Fibre-channel switch 1U, 24 x 32 Gb/s", "switch", 43.2, 430.0, 460.0, 6.8, 1,
                   ["UNIT_COMPONENT", "SWITCH"], "FCSwitch.bmp", 180.0, volttyp="hv", hivolcur=0.8, lovolcur=1.6, n=2,
                   pwrrdtyp=1, locpfx="F",
                   cnts=[conn("CN_FC24_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_FC24_PSU2", "PSU 2", "CT_C14", 4, 3, 5)] +
                        [conn("CN_FC24_P%02d" % i, "Port %d" % i, "CT_LC", 3, 3, 1) for i in range(1, 9)],
-                  cblas=["CA_PWR_C13_2"]),
+                  cblas=["CA_PWR_C13_2"],
+                  pwrsup=2),
     ]
     table("common/Network.xml", "Network", "CTComponent", component_ddl(), network, "Ethernet and fibre-channel switches.")
     power = [
@@ -700,28 +752,32 @@ def component_tables():
                   cnts=[conn("CN_PDU1U_IN", "Input", "CT_IEC309", 1, 3, 5)] +
                        [conn("CN_PDU1U_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 13)] +
                        [conn("CN_PDU1U_C19_%d" % i, "Outlet %d" % (12 + i), "CT_C19", 3, 3, 5) for i in range(1, 5)],
-                  cblas=["CA_PDU_IN"]),
+                  cblas=["CA_PDU_IN"],
+                  pwrlvl="32A"),
         # For 120 V sites: the input cord with its locking plug is part of the unit.
         component("PDU1UL", "TR-P10L", "Rack PDU 1U, 120 V 24 A, 10 x C13 and 2 x C19", "power", 43.2, 482.6, 160.0, 3.9, 1,
                   ["UNIT_COMPONENT", "POWER_DEVICE", "LV_RACKPDU", AUTOCONNECT_OFFER], "PDU.bmp", 0.0, pwrcap=2880.0, curcap=24.0, volttyp="lv",
                   locpfx="P",
                   cnts=[conn("CN_PDU1UL_IN", "Input", "CT_L530", 1, 3, 5)] +
                        [conn("CN_PDU1UL_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 11)] +
-                       [conn("CN_PDU1UL_C19_%d" % i, "Outlet %d" % (10 + i), "CT_C19", 3, 3, 5) for i in range(1, 3)]),
+                       [conn("CN_PDU1UL_C19_%d" % i, "Outlet %d" % (10 + i), "CT_C19", 3, 3, 5) for i in range(1, 3)],
+                  pwrlvl="24A"),
         # A zero-U enterprise PDU for the side pockets, on a 16 A feed.
         component("PDUV", "TR-P24V", "Vertical rack PDU, 230 V 16 A, 20 x C13 and 4 x C19", "power", 1730.0, 56.0, 52.0, 6.0, 0,
                   ["POWER_DEVICE", "HV_RACKPDU", AUTOCONNECT_OFFER, "C13_PDU", "AMPS_30"], "PDUVertical.bmp", 0.0, pwrcap=3680.0, curcap=16.0, volttyp="hv", locpfx="P",
                   cnts=[conn("CN_PDUV_IN", "Input", "CT_IEC309", 3, 1, 3)] +
                        [conn("CN_PDUV_C13_%02d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 3) for i in range(1, 21)] +
                        [conn("CN_PDUV_C19_%d" % i, "Outlet %d" % (20 + i), "CT_C19", 3, 4, 3) for i in range(1, 5)],
-                  cblas=["CA_PDU_IN"]),
+                  cblas=["CA_PDU_IN"],
+                  pwrlvl="16A"),
         component("UPS3K", "TR-U30", "Uninterruptible power supply 2U, 3000 VA / 2700 W", "power", 87.1, 438.0, 620.0, 38.0, 2,
                   ["UNIT_COMPONENT", "POWER_DEVICE", "HV_UPS", AUTOCONNECT_OFFER], "UPS.bmp", 120.0, pwrcap=2700.0, curcap=13.0, volttyp="hv",
                   hivolcur=13.0, lovolcur=0.0, n=1, locpfx="U",
                   cnts=[conn("CN_UPS3K_IN", "Input", "CT_C20", 2, 3, 5)] +
                        [conn("CN_UPS3K_C13_%d" % i, "Outlet %d" % i, "CT_C13", 3, 3, 5) for i in range(1, 7)] +
                        [conn("CN_UPS3K_C19_1", "Outlet 7", "CT_C19", 4, 3, 5)],
-                  cblas=["CA_PWR_C19_2"]),
+                  cblas=["CA_PWR_C19_2"],
+                  pwrsup=1, pwrlvl="3000VA"),
     ]
     table("common/Power.xml", "Power", "CTComponent", component_ddl(), power,
           "Power distribution units and an uninterruptible power supply.")
@@ -766,19 +822,23 @@ def component_tables():
                   14.0, 2, ["UNIT_COMPONENT", "NODE_CHASSIS"], "NodeChassis.bmp", 20.0, volttyp="hv", hivolcur=0.1,
                   lovolcur=0.2, n=2, pwrrdtyp=1, espcs=["ES_CH2U"], wghtcap=60.0, hdprnloc=1, tooltp="Node chassis",
                   cnts=[conn("CN_CH2U_PSU1", "PSU 1", "CT_C14", 2, 3, 5), conn("CN_CH2U_PSU2", "PSU 2", "CT_C14", 4, 3, 5)],
-                  cblas=["CA_PWR_C13_2"]),
+                  cblas=["CA_PWR_C13_2"],
+                  pwrsup=2, sltqty=4),
         component("SHELF1U", "TR-H125", "Rack shelf 1U, cantilever, 25 kg", "rack", U, 482.6, 600.0, 4.5, 1,
-                  ["UNIT_COMPONENT", "SHELF"], "Shelf.bmp", espcs=["ES_SHELF"], wghtcap=25.0, hdprnloc=1),
+                  ["UNIT_COMPONENT", "SHELF"], "Shelf.bmp", espcs=["ES_SHELF"], wghtcap=25.0, hdprnloc=1,
+                  cmptyp="shelf", mnt="true"),
     ]
     table("common/Enclosures.xml", "Enclosures", "CTContainer", component_ddl(True), enclosures,
           "Node chassis and shelves: rack-mounted containers of other components.")
     nodes = [
         component("NODE1U", "TR-N100", "Server node 1U, half width, 2 processors", "server", 43.2, 215.9, 340.0, 7.5, 1,
                   ["SERVER_NODE", "SERVER"], "ServerNode1U.bmp", 300.0, volttyp="hv", hivolcur=1.4, lovolcur=2.8, n=1,
-                  cnts=[conn("CN_NODE1U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE1U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)]),
+                  cnts=[conn("CN_NODE1U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE1U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)],
+                  proc=2, mnt="false"),
         component("NODE2U", "TR-N200", "Server node 2U, half width, long, 4 x 3.5-inch drives", "server", 87.1, 215.9, 690.0,
                   13.5, 2, ["SERVER_NODE", "SERVER"], "ServerNode2U.bmp", 450.0, volttyp="hv", hivolcur=2.0, lovolcur=4.0, n=1,
-                  cnts=[conn("CN_NODE2U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE2U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)]),
+                  cnts=[conn("CN_NODE2U_ETH1", "Ethernet 1", "CT_RJ45", 3, 3, 1), conn("CN_NODE2U_ETH2", "Ethernet 2", "CT_RJ45", 3, 3, 1)],
+                  proc=2, mnt="false"),
     ]
     table("common/Nodes.xml", "Nodes", "CTComponent", component_ddl(), nodes, "Half-width server nodes for the node chassis.")
     accessories = [
@@ -786,11 +846,13 @@ def component_tables():
         component("TAPE1", "TR-T900", "Desktop LTO-9 tape drive, SAS", "storage", 170.0, 220.0, 330.0, 6.2, 0,
                   ["STANDALONE"], "TapeDrive.bmp", 40.0, volttyp="hv", hivolcur=0.3, lovolcur=0.6, n=1, auxcmp="SHELF1U",
                   cnts=[conn("CN_TAPE1_PWR", "Power", "CT_C14", 4, 3, 5), conn("CN_TAPE1_SCSI", "Host", "CT_VHDCI", 3, 3, 5)],
-                  cblas=["CA_PWR_C13_1"]),
+                  cblas=["CA_PWR_C13_1"],
+                  cmptyp="storage_drive"),
         # Built into the roof compartment of the enterprise rack.
         component("ROOFFAN", "TR-V400", "Roof fan unit, 4 fans with thermostat", "power", 88.0, 482.0, 400.0, 6.0, 2,
                   ["ROOF_UNIT"], "RoofFan.bmp", 120.0, volttyp="hv", hivolcur=0.6, lovolcur=1.2, n=1,
-                  cnts=[conn("CN_ROOFFAN_PWR", "Power", "CT_C14", 3, 3, 5)]),
+                  cnts=[conn("CN_ROOFFAN_PWR", "Power", "CT_C14", 3, 3, 5)],
+                  wwpn=NO_ORDER, cmptyp="other", mnt="false"),
     ]
     table("common/Accessories.xml", "Accessories", "CTComponent", component_ddl(), accessories,
           "Devices that stand on shelves, and the roof fan unit of a cabinet.")

@@ -10,6 +10,7 @@
 // Golden files in fixtures/dump/ hold the layouts, with the time masked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -365,6 +366,7 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
 
   std::vector<std::string> tables;
   std::set<std::string> gids;
+  std::map<std::string, std::string> orderNumbers;  // gid -> "wwpn" of each orderable row
   std::map<std::string, size_t> rowCounts;
   std::map<std::string, std::vector<CCells>> expectedRows;
   {
@@ -381,7 +383,11 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
     }
     CRowList all;
     db.GetGlobalIndex().GetAllRows(all);
-    for (const CTXmlBase* row : all) gids.insert(row->GetValue("gid"));
+    for (const CTXmlBase* row : all) {
+      gids.insert(row->GetValue("gid"));
+      const std::string wwpn = row->GetValue("wwpn");
+      if (!wwpn.empty() && wwpn != "NOORDER" && row->GetDdl() != nullptr) orderNumbers[row->GetValue("gid")] = wwpn;
+    }
   }  // the workers are joined here
 
   // Every "Table" of the table list is a table with its two files.
@@ -421,9 +427,24 @@ TEST(ShippedCatalogDumps, OneDumpAndOneCsvPerTableAndBothCatalogFiles) {
   EXPECT_EQ(gidLines, gids.size());
   for (const std::string& gid : gids)
     EXPECT_NE(gidDump.find("\n|" + CTDump::Pad(gid, 8, CTDump::kPadRight) + "|"), std::string::npos) << gid;
-  // The sample orders nothing by order number: an empty MTF dump.
-  EXPECT_TRUE(std::filesystem::exists(folder + "GIDmtf.dump"));
-  EXPECT_EQ(testsupport::ReadFile(folder + "GIDmtf.dump"), "");
+  // One MTF line per orderable row, its order number first and its GID last;
+  // the parts sold inside others ("NOORDER") are left out.
+  const std::string mtfText = testsupport::ReadFile(folder + "GIDmtf.dump");
+  std::vector<std::string> mtf = testsupport::SplitLines(mtfText);
+  ASSERT_EQ(mtf.back(), "");  // every line ends with its line feed
+  mtf.pop_back();
+  EXPECT_GT(orderNumbers.size(), 30u);
+  EXPECT_EQ(mtf.size(), orderNumbers.size()) << mtfText;
+  for (const auto& [gid, wwpn] : orderNumbers) {
+    const auto line = std::find_if(mtf.begin(), mtf.end(), [&, gid = gid](const std::string& l) {
+      return l.size() > gid.size() && l.compare(l.size() - gid.size() - 1, std::string::npos, "," + gid) == 0;
+    });
+    ASSERT_NE(line, mtf.end()) << gid;
+    EXPECT_EQ(line->substr(0, wwpn.size() + 1), wwpn + ",") << *line;
+  }
+  EXPECT_NE(std::find(mtf.begin(), mtf.end(),
+                      "TRS200,\"Rack server 2U, 2 processors, 4 PCIe slots\",2,2,server,na,true,-1,Servers,S2U"),
+            mtf.end());
   const std::string text = testsupport::ReadFile(tmp.dir() + "t.log");
   for (const char* bad : {"Warning: ", "Error: ", "Fatal Error: "})
     EXPECT_EQ(text.find(bad), std::string::npos) << text;

@@ -57,6 +57,22 @@ TEST_F(SampleCatalog, EveryRowMakesAUsableComponent) {
   EXPECT_EQ(ComponentRegistry::Size(), 0u);
 }
 
+TEST_F(SampleCatalog, EveryRowCarriesItsOrderData) {
+  for (const CTComponent* row : ComponentRows()) {
+    SCOPED_TRACE(row->GetGid());
+    const std::string wwpn = row->GetValue("wwpn");
+    EXPECT_FALSE(wwpn.empty());
+    if (row->IsOfType("COMPARTMENT")) {
+      EXPECT_EQ(wwpn, "NOORDER") << "sold with its holder";
+    }
+    EXPECT_FALSE(row->GetValue("cmptyp").empty());
+    EXPECT_TRUE(row->GetValue("mnt") == "true" || row->GetValue("mnt") == "false");
+    // Each attribute says something or says so: a missing one would make a
+    // part of an empty value.
+    for (const char* field : {"pwrsup", "proc", "sltqty", "ndor", "pwrlvl"}) EXPECT_TRUE(row->HasField(field)) << field;
+  }
+}
+
 TEST_F(SampleCatalog, RacksPutTheirCompartmentsIntoTheirColumns) {
   struct Case {
     const char* rack;
