@@ -5,6 +5,7 @@
 #include "foundation/draw_context.h"
 #include "foundation/status_codes.h"
 #include "model/configuration.h"
+#include "model/simple_data_manager.h"
 #include "model/space_node.h"
 
 namespace {
@@ -161,6 +162,11 @@ void CConfigArea::AppendObject(IComponent* object) {
 bool CConfigArea::RemoveAppended(IComponent* object) { return Release(appended_, object); }
 
 int CConfigArea::PlaceObject(IComponent*) { return 0; }
+
+void CConfigArea::RegisterOptionParts(CSimpleDataManager& manager) {
+  for (IComponent* object : GetObjectList()) manager.RegisterComponent(*object);
+  for (IComponent* object : GetAppendedList()) manager.RegisterComponent(*object);
+}
 
 void CConfigArea::Adopt(IComponent* object, bool first) {
   if (first) {

@@ -14,6 +14,7 @@
 #include "model/visual_object.h"
 
 class CConfiguration;
+class CSimpleDataManager;
 
 class CConfigArea : public CVisualObject {
  public:
@@ -78,6 +79,9 @@ class CConfigArea : public CVisualObject {
   /// not placed).
   virtual int PlaceObject(IComponent* object);
   std::vector<IComponent*> GetAppendedList() const;
+  /// Gives every object of the area, then every appended object, its option
+  /// part anew (the suite registers racks apart).
+  virtual void RegisterOptionParts(CSimpleDataManager& manager);
 
   /// The selected object of this area; null for none or once it is destroyed.
   IComponent* GetCurrentObject() const { return current_.GetComponent(); }

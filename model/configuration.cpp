@@ -204,19 +204,19 @@ int CConfiguration::DeleteComponent(IComponent* component, bool removeOptionPart
                                                          : ruleManager_->RemoveComponent(*component);
   if (going.GetComponent() == nullptr) return status::kDone;
   if (result != 0 && result != status::kDone) return result;
-  if (removeOptionParts) optionParts_.RemoveOptionPartsOf(*component);
+  if (removeOptionParts) optionParts_.RemoveOptionParts(*component);
   ForgetDiscarded(component);
   delete component;
   // Callers tell "deleted" from "still there" by 7 alone.
   return status::kDone;
 }
 
-int CConfiguration::DestroyComponent(IComponent* component, bool keepSelection) {
+int CConfiguration::DestroyComponent(IComponent* component, bool keepSelection, bool removeOptionParts) {
   if (component == nullptr) return status::kDone;
   CVisualObject* parent = component->GetParent();
   component->Detach();
   if (!keepSelection && parent != nullptr) SelectNear(parent);
-  optionParts_.RemoveOptionPartsOf(*component);
+  if (removeOptionParts) optionParts_.RemoveOptionParts(*component);
   ForgetDiscarded(component);
   delete component;
   return status::kDone;
@@ -224,11 +224,13 @@ int CConfiguration::DestroyComponent(IComponent* component, bool keepSelection) 
 
 void CConfiguration::DiscardComponent(IComponent* component) {
   if (component == nullptr) return;
-  const bool queued = std::any_of(discarded_.begin(), discarded_.end(),
-                                  [component](const auto& d) { return d.get() == component; });
-  if (queued) return;
+  if (IsDiscarded(component)) return;
   component->Detach();
   discarded_.emplace_back(component);
+}
+
+bool CConfiguration::IsDiscarded(const IComponent* component) const {
+  return std::any_of(discarded_.begin(), discarded_.end(), [component](const auto& d) { return d.get() == component; });
 }
 
 void CConfiguration::ForgetDiscarded(const IComponent* component) {
@@ -308,6 +310,12 @@ void CConfiguration::SelectNear(CVisualObject* object) {
 int CConfiguration::AppendRack(IComponent* rack) {
   if (rack != nullptr) suite_.AppendRack(rack);
   return 0;
+}
+
+void CConfiguration::CollectOptionParts() {
+  suite_.RegisterOptionParts(optionParts_);
+  floor_.RegisterOptionParts(optionParts_);
+  for (const auto& connection : connections_.GetConnections()) optionParts_.RegisterConnection(*connection);
 }
 
 int CConfiguration::Build() {

@@ -147,8 +147,10 @@ class CConfiguration {
   /// result means it still exists.
   int DeleteComponent(IComponent* component, bool removeOptionParts);
   /// Deletes a component at once, without rules; unless `keepSelection` a
-  /// component near its parent is selected. 7.
-  int DestroyComponent(IComponent* component, bool keepSelection);
+  /// component near its parent is selected. Its option parts go too unless
+  /// `removeOptionParts` is clear (a component made for an imported part that
+  /// nothing took: the part stays). 7.
+  int DestroyComponent(IComponent* component, bool keepSelection, bool removeOptionParts = true);
   /// Detaches the component and queues it, once, for deletion at idle time;
   /// the queue owns it from then on.
   void DiscardComponent(IComponent* component);
@@ -156,6 +158,8 @@ class CConfiguration {
   void DeleteDiscardedComponents();
   /// The number of components waiting for deletion.
   std::size_t GetDiscardedCount() const { return discarded_.size(); }
+  /// True when the component waits for deletion (the queue owns it).
+  bool IsDiscarded(const IComponent* component) const;
   /// A drop inside the views, at `target` and the point: the rules' result (7
   /// placed: the document is modified and the component selected), or
   /// 0x10000008 when the user kept the connections of a connected component
@@ -170,6 +174,9 @@ class CConfiguration {
   void SelectNear(CVisualObject* object);
   /// Appends a rack to the suite (imported racks); 0.
   int AppendRack(IComponent* rack);
+  /// Before an export: gives every component of the suite, then of the
+  /// floor, and every cable of the connections its option part anew.
+  void CollectOptionParts();
 
   // --- Connections -----------------------------------------------------------
 

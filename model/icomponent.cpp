@@ -12,6 +12,7 @@
 #include "model/component_registry.h"
 #include "model/configuration_helper.h"
 #include "model/model_services.h"
+#include "model/simple_data.h"
 #include "model/space_list.h"
 #include "model/units.h"
 
@@ -98,6 +99,7 @@ IComponent::~IComponent() {
   for (IComponent* option : optionChildren_) {
     if (option->GetParent() == this) option->SetParent(nullptr);
   }
+  SetImportedComponents({});
   if (GetParent() != nullptr && !associated_) {
     GetParent()->RemoveChild(this);
     SetParent(nullptr);
@@ -195,6 +197,9 @@ std::string IComponent::GetTooltipText(const model::CPoint* point) const {
 
 CVisualObject* IComponent::FindDataItemHolder(const CSimpleData* item) {
   if (std::find(imported_.begin(), imported_.end(), item) != imported_.end()) return this;
+  for (CSimpleData* part : imported_) {
+    if (part->FindHolderOf(item) != nullptr) return this;
+  }
   for (const auto& associated : associatedComponents_) {
     if (CVisualObject* holder = associated->FindDataItemHolder(item)) return holder;
   }
@@ -257,6 +262,26 @@ std::unique_ptr<IComponent> IComponent::CreateFromRow() const {
 std::string IComponent::GetCatalogGid() const { return row_->GetGid(); }
 std::string IComponent::GetAuxComponent() const { return row_->GetAuxComponent(); }
 int IComponent::GetIconIndex() const { return row_->GetIconIndex(); }
+
+void IComponent::AddImportedComponent(CSimpleData* part) {
+  if (part == nullptr || std::find(imported_.begin(), imported_.end(), part) != imported_.end()) return;
+  if (part->importer_ != nullptr) part->importer_->RemoveImportedComponent(part);
+  part->importer_ = this;
+  imported_.push_back(part);
+}
+
+void IComponent::RemoveImportedComponent(const CSimpleData* part) {
+  const auto it = std::find(imported_.begin(), imported_.end(), part);
+  if (it == imported_.end()) return;
+  (*it)->importer_ = nullptr;
+  imported_.erase(it);
+}
+
+void IComponent::SetImportedComponents(const std::vector<CSimpleData*>& parts) {
+  for (CSimpleData* part : imported_) part->importer_ = nullptr;
+  imported_.clear();
+  for (CSimpleData* part : parts) AddImportedComponent(part);
+}
 
 void IComponent::SetRuntimeId(int id) { ComponentRegistry::Assign(this, runtimeId_, id); }
 

@@ -123,9 +123,16 @@ class IComponent : public CVisualObject {
   /// The option part that stands for the component; -1 for none.
   int GetDataId() const { return dataId_; }
   void SetDataId(int id) { dataId_ = id; }
-  /// The option parts imported with the component (not owned).
+  /// The option parts imported with the component (not owned; a part that
+  /// is deleted leaves the list).
   const std::vector<CSimpleData*>& GetImportedComponents() const { return imported_; }
-  void AddImportedComponent(CSimpleData* part) { imported_.push_back(part); }
+  /// Appends the part, taking it from another component's list; nothing for
+  /// null or a part already listed.
+  void AddImportedComponent(CSimpleData* part);
+  /// Takes the part out of the list; nothing when it is not there.
+  void RemoveImportedComponent(const CSimpleData* part);
+  /// The list becomes `parts`, in order.
+  void SetImportedComponents(const std::vector<CSimpleData*>& parts);
 
   /// Made as an associated component of another one.
   bool IsAssociated() const { return associated_; }

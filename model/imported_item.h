@@ -4,7 +4,7 @@
 
 class CVisualObject;
 
-/// True when the object's host has an option item whose INCLUDED_BY is not
-/// "VJ". Until option parts exist no component holds option items, so every
-/// object answers false.
+/// True when the object's host component (a card's mother board) stands for
+/// an option part whose INCLUDED_BY is not exactly "VJ"; false when it stands
+/// for none or one the program made itself.
 bool IsImportedItem(const CVisualObject& object);

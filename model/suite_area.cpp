@@ -13,6 +13,7 @@
 #include "model/model_services.h"
 #include "model/rack_preferences.h"
 #include "model/rule_engines.h"
+#include "model/simple_data_manager.h"
 #include "model/units.h"
 
 namespace {
@@ -100,6 +101,17 @@ int CSuiteArea::PlaceObject(IComponent* object) {
 
 void CSuiteArea::DiscardObject(IComponent* component) {
   if (CConfiguration* configuration = GetConfiguration()) configuration->DiscardComponent(component);
+}
+
+void CSuiteArea::RegisterOptionParts(CSimpleDataManager& manager) {
+  for (IComponent* object : GetObjectList()) {
+    if (object->IsA("RACK", false)) {
+      manager.RegisterRack(*object);
+    } else {
+      manager.RegisterComponent(*object);
+    }
+  }
+  for (IComponent* object : GetAppendedList()) manager.RegisterComponent(*object);
 }
 
 void CSuiteArea::SetLayoutRect(int left, int top, int right, int bottom) {

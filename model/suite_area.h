@@ -48,6 +48,9 @@ class CSuiteArea : public CConfigArea {
   int PlaceObject(IComponent* object) override;
   /// Queues the component for deletion at idle time.
   void DiscardObject(IComponent* component);
+  /// As the area does, but each rack gets a part without children, and the
+  /// components in it that get parts get their own (the rack stays as it is).
+  void RegisterOptionParts(CSimpleDataManager& manager) override;
 
   /// Stores the rectangle and puts the layout origin 40 units inside its
   /// bottom right.

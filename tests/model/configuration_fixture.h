@@ -47,7 +47,9 @@ using CCallLog = std::vector<std::string>;
 
 /// The rule manager's stand-in: placements go to the target's AddChild (7 when
 /// it takes the object), removals detach and select near the parent, the rest
-/// answers 7. With `answer` set every entry answers that and does nothing.
+/// answers 7. With `answer` set every entry answers that and does nothing. With
+/// `placeImports` an import goes into the container, or into the first
+/// compartment below it that takes it.
 class CStubRuleManager : public IRuleManager {
  public:
   CStubRuleManager(CConfiguration& configuration, CCallLog& log) : configuration_(configuration), log_(log) {
@@ -83,7 +85,17 @@ class CStubRuleManager : public IRuleManager {
     lastList = list;
     return Answer("RunAutoOnPlacement");
   }
-  int RunImport(IComponent&, IComponent&) override { return Answer("RunImport"); }
+  int RunImport(IComponent& c, IComponent& container) override {
+    if (!placeImports || answer) return Answer("RunImport");
+    log_.push_back("RunImport");
+    std::vector<IComponent*> holders{&container};
+    container.CollectDescendants(holders, -1, -1);
+    for (IComponent* holder : holders) {
+      const int result = holder->AddChild(&c);
+      if (result == 0 || result == 7) return 7;
+    }
+    return 0x10000001;
+  }
   int RunImportDeletion(IComponent&) override { return Answer("RunImportDeletion"); }
   void SetNotedAutoAdded(IComponent* component) override { noted_ = CObjectRef(component); }
   IComponent* GetNotedAutoAdded() const override { return noted_.GetComponent(); }
@@ -93,6 +105,7 @@ class CStubRuleManager : public IRuleManager {
 
   std::optional<int> answer;
   bool allow = true;
+  bool placeImports = false;
   /// The target of the last placement.
   CVisualObject* lastTarget = nullptr;
   /// The components of the last placement run over a list.

@@ -1,6 +1,7 @@
 // One check at the end of every test of a binary that links this file: the
-// process-wide registries of placed components and of placed cables are empty
-// again. An object left registered was leaked, or registered twice.
+// process-wide registries of placed components, of placed cables and of option
+// parts are empty again. An object left registered was leaked, or registered
+// twice.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "model/component_registry.h"
 #include "model/plug_element_registry.h"
+#include "model/simple_data_registry.h"
 
 namespace {
 
@@ -15,11 +17,13 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     components_ = ComponentRegistry::Ids();
     cables_ = PlugElementRegistry::Ids();
+    parts_ = SimpleDataRegistry::Ids();
   }
   // Runs after the fixture is destroyed, so its members have gone too.
   void OnTestEnd(const ::testing::TestInfo&) override {
     Check("placed components", components_, ComponentRegistry::Ids());
     Check("placed cables", cables_, PlugElementRegistry::Ids());
+    Check("option parts", parts_, SimpleDataRegistry::Ids());
   }
   static void Check(const char* what, const std::vector<int>& before, const std::vector<int>& after) {
     // A test that began with entries left by an earlier one is only held to
@@ -31,6 +35,7 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
   }
   std::vector<int> components_;
   std::vector<int> cables_;
+  std::vector<int> parts_;
 };
 
 [[maybe_unused]] const bool installed = [] {
