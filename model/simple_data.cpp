@@ -274,10 +274,10 @@ bool CSimpleData::Contains(const CSimpleData* item) const {
 }
 
 std::string CSimpleData::GetLocation() {
-  if (CConfiguration* configuration = manager_.GetConfiguration()) {
-    CVisualObject* holder = configuration->GetSuiteArea().FindDataItemHolder(this);
-    if (holder == nullptr) holder = configuration->GetFloorArea().FindDataItemHolder(this);
-    if (holder != nullptr) location_ = holder->GetLocation();
+  const CConfiguration* configuration = manager_.GetConfiguration();
+  const CConfigurationHelper* helper = configuration != nullptr ? configuration->GetHelper() : nullptr;
+  if (helper != nullptr) {
+    if (const CVisualObject* holder = helper->FindItemHolder(this)) location_ = holder->GetLocation();
   }
   return location_;
 }

@@ -26,7 +26,7 @@
 #include "model/component_registry.h"
 #include "model/connection.h"
 #include "model/connection_info.h"
-#include "model/imported_item.h"
+#include "model/configuration_helper.h"
 #include "model/plug_element.h"
 #include "model/simple_component_record.h"
 #include "model/simple_data.h"
@@ -620,15 +620,15 @@ TEST_F(OptionParts, OnlyAPartIncludedByAnotherToolMakesItsComponentImported) {
   IComponent* server = OnFloor("S2U");
   IComponent* card = Mount(*server, "NIC2");
   ASSERT_NE(card, nullptr);
-  EXPECT_FALSE(IsImportedItem(*server)) << "no part";
+  EXPECT_FALSE(CConfigurationHelper::IsImportedItem(server)) << "no part";
   Parts().RegisterComponent(*server);
-  EXPECT_FALSE(IsImportedItem(*server)) << "the program's own part";
+  EXPECT_FALSE(CConfigurationHelper::IsImportedItem(server)) << "the program's own part";
   CSimpleComponentRecord r = Record("TRS200", "S2U", "server");
   r.dataId = 77;
   Parts().AddItem(r, false);
   server->SetDataId(77);
-  EXPECT_TRUE(IsImportedItem(*server));
-  EXPECT_TRUE(IsImportedItem(*card)) << "a card answers for its mother board";
+  EXPECT_TRUE(CConfigurationHelper::IsImportedItem(server));
+  EXPECT_TRUE(CConfigurationHelper::IsImportedItem(card)) << "a card answers for its mother board";
 }
 
 TEST_F(OptionParts, APartImportedIntoTheComponentItStandsForIsLeftOut) {
