@@ -8,6 +8,11 @@ void CTAttribute::SetOptional(std::string_view v) { optional_ = platform::Equals
 
 void CTAttribute::SetSize(std::string_view v) { size_ = platform::ParseInt(v); }
 
+void CTAttribute::SetType(std::string_view v) {
+  type_ = v;
+  typeCode_ = catalog::FieldTypeCodeOf(v);
+}
+
 std::string CTAttribute::GetProperty(int kind) const {
   switch (kind) {
     case catalog::kPropName:

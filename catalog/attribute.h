@@ -17,7 +17,8 @@ class CTAttribute {
   void SetName(std::string_view v) { name_ = v; }
   void SetShortName(std::string_view v) { shortName_ = v; }
   void SetDescription(std::string_view v) { description_ = v; }
-  void SetType(std::string_view v) { type_ = v; }
+  /// Stores the text and the code it names (catalog::FieldTypeCodeOf).
+  void SetType(std::string_view v);
   /// Also marks the attribute as having a default.
   void SetDefault(std::string_view v) {
     default_ = v;
@@ -33,6 +34,8 @@ class CTAttribute {
   const std::string& GetShortName() const { return shortName_; }
   const std::string& GetDescription() const { return description_; }
   const std::string& GetType() const { return type_; }
+  /// The code of the type text, worked out once (catalog::FieldType).
+  int GetTypeCode() const { return typeCode_; }
   const std::string& GetDefault() const { return default_; }
   const std::string& GetTrim() const { return trim_; }
   bool HasDefault() const { return hasDefault_; }
@@ -47,6 +50,7 @@ class CTAttribute {
 
  private:
   int size_ = 0;
+  int typeCode_ = 0;
   std::string name_;
   std::string shortName_;
   std::string description_;

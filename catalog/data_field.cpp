@@ -62,7 +62,7 @@ const CDField::CValueList* CDField::GetSubFields(std::string_view name) const {
 
 int CDField::GetFieldType(std::string_view attributeName) const {
   if (definition_ == nullptr) return catalog::kVarchar;
-  return catalog::FieldTypeCodeOf(definition_->GetFieldProperty(attributeName, catalog::kPropType));
+  return definition_->GetTypeCodeAt(attributeName);
 }
 
 long CDField::GetLongValue(std::string_view attributeName) const {

@@ -17,7 +17,7 @@ CTField::CTField(const CTField& other, CWithoutSubfields)
       optional_(other.optional_),
       size_(other.size_),
       trimMode_(other.trimMode_),
-      isList_(other.isList_),
+      typeCode_(other.typeCode_),
       name_(other.name_),
       shortName_(other.shortName_),
       description_(other.description_),
@@ -140,7 +140,7 @@ CTAttribute* CTField::GetAttrib(std::string_view shortName) const {
 
 void CTField::SetType(std::string_view v) {
   type_ = v;
-  isList_ = platform::EqualsIgnoreCase(v, "list");
+  typeCode_ = catalog::FieldTypeCodeOf(v);
 }
 
 std::string CTField::GetProperty(int kind) const {
@@ -174,6 +174,18 @@ std::string CTField::GetFieldProperty(std::string_view path, int kind) const {
   }
   const CTField* f = GetField(path.substr(0, dot));
   return f != nullptr ? f->GetFieldProperty(path.substr(dot + 1), kind) : std::string();
+}
+
+int CTField::GetTypeCodeAt(std::string_view path) const {
+  const size_t dot = path.find('.');
+  if (dot == std::string_view::npos) {
+    const std::string name = ToLower(path);
+    if (const CTAttribute* a = attributes_.Find(name)) return a->GetTypeCode();
+    if (const CTField* f = GetField(name)) return f->GetTypeCode();
+    return catalog::kVarchar;
+  }
+  const CTField* f = GetField(path.substr(0, dot));
+  return f != nullptr ? f->GetTypeCodeAt(path.substr(dot + 1)) : catalog::kVarchar;
 }
 
 std::string CTField::GetShortName(const std::string& longName) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/attribute.h"
+#include "catalog/field_types.h"
 #include "catalog/named_map.h"
 
 class CLogFile;
@@ -53,7 +54,12 @@ class CTField {
   bool HasAttribute(std::string_view name) const { return attributes_.Contains(name); }
 
   /// The type is "list" (ignoring case).
-  bool IsList() const { return isList_; }
+  bool IsList() const { return typeCode_ == catalog::kList; }
+  /// The code of the type text, worked out once (catalog::FieldType).
+  int GetTypeCode() const { return typeCode_; }
+  /// The type code of an attribute or subfield along a dotted path, looked up
+  /// as GetFieldProperty does; 0 when nothing is found.
+  int GetTypeCodeAt(std::string_view path) const;
   bool HasChildren() const { return !attributes_.empty() || !subfields_.empty(); }
   bool HasSyn() const { return !syn_.empty(); }
   int GetTrimMode() const { return trimMode_; }
@@ -98,7 +104,7 @@ class CTField {
   bool optional_ = false;
   int size_ = 0;
   int trimMode_ = 0;
-  bool isList_ = false;  // asked at the end of every field element of a table
+  int typeCode_ = 0;  // asked at the end of every field element and by every typed read
   std::string name_;
   std::string shortName_;
   std::string description_;

@@ -30,7 +30,7 @@ bool CTKey::CreateLock() {
 }
 
 bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
-  if (unique_) return single_.emplace(std::move(value), row).second;
+  if (unique_) return single_.Insert(std::move(value), row);
   several_[std::move(value)].push_back(row);
   ++severalCount_;
   return true;
@@ -58,10 +58,7 @@ bool CTKey::RemoveRow(const CTXmlBase* row, std::string_view fieldName) {
   if (lock_ != nullptr) hold = std::unique_lock<std::mutex>(*lock_);
   const std::string value = row->GetValue(fieldName);
   if (unique_) {
-    auto it = single_.find(value);
-    if (it == single_.end() || it->second != row) return false;
-    single_.erase(it);
-    return true;
+    return single_.Remove(value, row);
   }
   auto it = several_.find(value);
   if (it == several_.end()) return false;
@@ -78,8 +75,7 @@ int CTKey::GetCount() const { return unique_ ? static_cast<int>(single_.size()) 
 
 CTXmlBase* CTKey::Find(std::string_view value) const {
   if (unique_) {
-    auto it = single_.find(value);
-    return it == single_.end() ? nullptr : it->second;
+    return single_.Find(value);
   }
   auto it = several_.find(value);
   return it == several_.end() ? nullptr : it->second.front();
@@ -87,9 +83,9 @@ CTXmlBase* CTKey::Find(std::string_view value) const {
 
 int CTKey::AppendAll(std::string_view value, CRowList& out) const {
   if (unique_) {
-    auto it = single_.find(value);
-    if (it == single_.end()) return 0;
-    out.push_back(it->second);
+    CTXmlBase* row = single_.Find(value);
+    if (row == nullptr) return 0;
+    out.push_back(row);
     return 1;
   }
   // The run starts at the entry of exactly `value` and goes on through the
@@ -118,12 +114,9 @@ int CTKey::FindAllOf(const std::vector<std::string>& values, CRowList& out) cons
 int CTKey::GetAllRows(CRowList& out) const {
   out.clear();
   if (unique_) {
-    std::vector<const std::pair<const std::string, CTXmlBase*>*> entries;
-    entries.reserve(single_.size());
-    for (const auto& entry : single_) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : entries) out.push_back(entry->second);
+    auto entries = single_.Entries();
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (const auto& entry : entries) out.push_back(entry.second);
   } else {
     for (const auto& [value, rows] : several_) out.insert(out.end(), rows.begin(), rows.end());
   }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/named_map.h"
+#include "catalog/row_index.h"
 
 class CTXmlBase;
 using CRowList = std::vector<CTXmlBase*>;
@@ -80,7 +80,7 @@ class CTKey {
   std::unique_ptr<std::mutex> lock_;
   // A unique key is looked up far more often than it is walked in value order
   // (only the dumps do), so it is hashed and sorted when walked.
-  catalog::TextMap<CTXmlBase*> single_;
+  catalog::CRowIndex single_;
   // A non-unique key keeps its values in byte order (FindAll runs through
   // neighbours equal ignoring case), each with its rows in insertion order.
   std::map<std::string, CRowList, std::less<>> several_;

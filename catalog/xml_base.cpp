@@ -211,10 +211,19 @@ int CTXmlBase::GetFieldTypeCode(std::string_view name) const {
   const size_t dot = name.find('.');
   const CTField* field = definition_->GetField(ToLower(name.substr(0, dot)));
   if (field == nullptr) return catalog::kVarchar;
-  if (dot == std::string_view::npos) {
-    return catalog::FieldTypeCodeOf(field->GetProperty(catalog::kPropType));
+  return dot == std::string_view::npos ? field->GetTypeCode() : field->GetTypeCodeAt(name.substr(dot + 1));
+}
+
+std::optional<std::string_view> CTXmlBase::FindTypedText(std::string_view name) const {
+  // The presence test and the value search in one walk: the first row of the
+  // chain with a structured value or a slot text of the name answers; a row
+  // without a definition ends the presence test, so it ends this walk too.
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (const CDField* field = row->FindOwnDataField(name)) return std::string_view(field->GetValue());
+    if (row->definition_ == nullptr) return std::nullopt;
+    if (auto text = row->FindOwnText(name)) return text;
   }
-  return catalog::FieldTypeCodeOf(field->GetFieldProperty(name.substr(dot + 1), catalog::kPropType));
+  return std::nullopt;
 }
 
 void CTXmlBase::ThrowWrongType(std::string_view name, std::string_view logFormat,
@@ -226,36 +235,36 @@ void CTXmlBase::ThrowWrongType(std::string_view name, std::string_view logFormat
 }
 
 int CTXmlBase::GetIntValue(std::string_view name) const {
-  if (!HasField(name)) return 0;
-  const std::string text = GetValue(name, true);
+  const auto text = FindTypedText(name);
+  if (!text) return 0;
   const int code = GetFieldTypeCode(name);
   if (code != catalog::kInt && code != catalog::kLong) {
     ThrowWrongType(name, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
                    "Field [%s] is not of type int");
   }
-  return platform::ParseInt(catalog::Trim(text));
+  return platform::ParseInt(catalog::Trim(*text));
 }
 
 long CTXmlBase::GetLongValue(std::string_view name) const {
-  if (!HasField(name)) return 0;
-  const std::string text = GetValue(name, true);
+  const auto text = FindTypedText(name);
+  if (!text) return 0;
   const int code = GetFieldTypeCode(name);
   if (code != catalog::kInt && code != catalog::kLong) {
     ThrowWrongType(name, "CTXmlBase::GetLongValue() %s field is not of LONG type in table %s",
                    "Field [%s] is not of type long");
   }
-  return platform::ParseLong(catalog::Trim(text));
+  return platform::ParseLong(catalog::Trim(*text));
 }
 
 double CTXmlBase::GetDoubleValue(std::string_view name) const {
-  if (!HasField(name)) return 0.0;
-  const std::string text = GetValue(name, true);
+  const auto text = FindTypedText(name);
+  if (!text) return 0.0;
   const int code = GetFieldTypeCode(name);
   if (code != catalog::kFloat && code != catalog::kDouble) {
     ThrowWrongType(name, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
                    "Field [%s] is not of type double");
   }
-  return platform::ParseDouble(catalog::Trim(text));
+  return platform::ParseDouble(catalog::Trim(*text));
 }
 
 float CTXmlBase::GetFloatValue(std::string_view name) const {
@@ -263,11 +272,11 @@ float CTXmlBase::GetFloatValue(std::string_view name) const {
 }
 
 bool CTXmlBase::IsNumeric(std::string_view name) const {
-  if (!HasField(name)) return true;
-  const std::string text = GetValue(name, true);
+  const auto text = FindTypedText(name);
+  if (!text) return true;
   const int code = GetFieldTypeCode(name);
   if (code < catalog::kInt || code > catalog::kDouble) return false;
-  for (char c : catalog::Trim(text)) {
+  for (char c : catalog::Trim(*text)) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return false;
   }
   return true;

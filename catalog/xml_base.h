@@ -130,6 +130,9 @@ class CTXmlBase {
  private:
   std::optional<std::string_view> FindOwnText(std::string_view name) const;
   std::optional<std::string_view> FindText(std::string_view name) const;
+  // The text a typed getter reads: the value of `name` when HasField finds it,
+  // else nothing. The view lives until the row's next store.
+  std::optional<std::string_view> FindTypedText(std::string_view name) const;
   CDField* FindOwnDataField(std::string_view name) const;
   void ThrowWrongType(std::string_view name, std::string_view logFormat,
                       std::string_view exceptionFormat) const;

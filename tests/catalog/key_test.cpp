@@ -1,9 +1,11 @@
 // Keys (CTKey) and the global index: unique keys keep the first row of a value,
 // non-unique keys keep every row in insertion order, FindAll runs through
 // values equal ignoring case from the exact one, FindAllOf concatenates,
-// locked inserts need their lock, and the empty value is a value like any
-// other. Faults caught: a duplicate replacing the first row, lost insertion
-// order, a run that starts at a case variant, inserts without the lock.
+// locked inserts need their lock, the empty value is a value like any other,
+// and every row of a unique key stays found while others are taken out.
+// Faults caught: a duplicate replacing the first row, lost insertion order, a
+// run that starts at a case variant, inserts without the lock, a row lost
+// behind the place of one taken out.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -132,6 +134,31 @@ TEST_F(KeyTest, LockedInsertsFromSeveralThreads) {
   }
   for (auto& w : workers) w.join();
   EXPECT_EQ(index.GetCount(), 400);
+}
+
+TEST_F(KeyTest, UniqueKeyFindsEveryRowWhileOthersAreTakenOut) {
+  CTKey key;
+  OnPartNumber(key, true);
+  std::vector<CTXmlBase*> rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows.push_back(Row("P" + std::to_string(i)));
+    ASSERT_TRUE(key.Insert(rows.back()));
+  }
+  // Every third row out, in a scattered order; the others must stay found.
+  for (int i = 2999; i >= 0; --i) {
+    if (i % 3 == 0) {
+      EXPECT_TRUE(key.RemoveRow(rows[static_cast<size_t>(i)], "pn"));
+    }
+  }
+  EXPECT_FALSE(key.RemoveRow(rows[0], "pn"));  // already out
+  EXPECT_FALSE(key.RemoveRow(Row("P1"), "pn"));  // the value, but another row
+  EXPECT_EQ(key.GetCount(), 2000);
+  for (int i = 0; i < 3000; ++i) {
+    EXPECT_EQ(key.Find("P" + std::to_string(i)), i % 3 == 0 ? nullptr : rows[static_cast<size_t>(i)]) << i;
+  }
+  CRowList all;
+  EXPECT_EQ(key.GetAllRows(all), 2000);
+  EXPECT_EQ(all.front(), rows[1]);  // "P1" first in value order
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "catalog/row_index.h"
+
+#include <functional>
+
+namespace catalog {
+
+namespace {
+
+// Grown when more than three places in four are taken, so that probe runs
+// stay short.
+constexpr size_t kFirstSize = 16;
+
+bool TooFull(size_t used, size_t places) { return used * 4 > places * 3; }
+
+}  // namespace
+
+size_t CRowIndex::Hash(std::string_view value) { return std::hash<std::string_view>{}(value); }
+
+size_t CRowIndex::PlaceOf(std::string_view value, size_t hash) const {
+  const size_t mask = entries_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const CEntry& e = entries_[i];
+    if (e.row == nullptr || (e.hash == hash && e.value == value)) return i;
+  }
+}
+
+void CRowIndex::Grow() {
+  std::vector<CEntry> old = std::move(entries_);
+  entries_ = std::vector<CEntry>(old.empty() ? kFirstSize : old.size() * 2);
+  const size_t mask = entries_.size() - 1;
+  for (CEntry& e : old) {
+    if (e.row == nullptr) continue;
+    size_t i = e.hash & mask;
+    while (entries_[i].row != nullptr) i = (i + 1) & mask;
+    entries_[i] = std::move(e);
+  }
+}
+
+bool CRowIndex::Insert(std::string value, CTXmlBase* row) {
+  if (row == nullptr) return false;
+  if (entries_.empty() || TooFull(used_ + 1, entries_.size())) Grow();
+  const size_t hash = Hash(value);
+  CEntry& e = entries_[PlaceOf(value, hash)];
+  if (e.row != nullptr) return false;  // a unique key keeps the first row
+  e.hash = hash;
+  e.row = row;
+  e.value = std::move(value);
+  ++used_;
+  return true;
+}
+
+CTXmlBase* CRowIndex::Find(std::string_view value) const {
+  if (entries_.empty()) return nullptr;
+  return entries_[PlaceOf(value, Hash(value))].row;
+}
+
+bool CRowIndex::Remove(std::string_view value, const CTXmlBase* row) {
+  if (entries_.empty()) return false;
+  size_t hole = PlaceOf(value, Hash(value));
+  if (entries_[hole].row == nullptr || entries_[hole].row != row) return false;
+  // Later entries of the probe run move up into the hole when the hole lies
+  // on their way from their first place, so that every entry stays reachable.
+  const size_t mask = entries_.size() - 1;
+  for (size_t j = (hole + 1) & mask; entries_[j].row != nullptr; j = (j + 1) & mask) {
+    const size_t home = entries_[j].hash & mask;
+    const bool holeOnTheWay = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+    if (holeOnTheWay) {
+      entries_[hole] = std::move(entries_[j]);
+      hole = j;
+    }
+  }
+  entries_[hole] = CEntry{};
+  --used_;
+  return true;
+}
+
+std::vector<std::pair<const std::string*, CTXmlBase*>> CRowIndex::Entries() const {
+  std::vector<std::pair<const std::string*, CTXmlBase*>> all;
+  all.reserve(used_);
+  for (const CEntry& e : entries_)
+    if (e.row != nullptr) all.emplace_back(&e.value, e.row);
+  return all;
+}
+
+}  // namespace catalog

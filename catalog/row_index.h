@@ -1,0 +1,45 @@
+// The rows of a unique key by their value: an open-addressing table with
+// linear probing, each entry holding its value's hash and text beside the
+// row. A look-up touches one place of one array instead of a chain of nodes
+// spread over the heap among the rows, which is what a table's load spends
+// its time on when it joins and indexes tens of thousands of rows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CTXmlBase;
+
+namespace catalog {
+
+class CRowIndex {
+ public:
+  /// Stores `row` under `value`; false (nothing stored) when the value is taken.
+  bool Insert(std::string value, CTXmlBase* row);
+  /// The row stored under exactly `value`, or null.
+  CTXmlBase* Find(std::string_view value) const;
+  /// Takes out the entry of `value` when it holds `row`; false otherwise.
+  bool Remove(std::string_view value, const CTXmlBase* row);
+  size_t size() const { return used_; }
+  /// Every (value, row) in no particular order.
+  std::vector<std::pair<const std::string*, CTXmlBase*>> Entries() const;
+
+ private:
+  struct CEntry {
+    size_t hash = 0;
+    CTXmlBase* row = nullptr;  // null: a free place
+    std::string value;
+  };
+  static size_t Hash(std::string_view value);
+  // The place of `value`: its entry, or the free place where it would go.
+  size_t PlaceOf(std::string_view value, size_t hash) const;
+  void Grow();
+
+  std::vector<CEntry> entries_;  // empty, or a power of two places
+  size_t used_ = 0;
+};
+
+}  // namespace catalog
