@@ -1,5 +1,7 @@
 #include "catalog/data.h"
 
+#include <algorithm>
+
 #include "catalog/ddl.h"
 #include "catalog/field.h"
 #include "catalog/text.h"
@@ -107,18 +109,31 @@ CDataFieldEntry& CTData::PushField() {
   if (openFieldCount_ == openFields_.size()) {
     openFields_.emplace_back();
     openKnown_.push_back(nullptr);
+    openSubfields_.push_back(nullptr);
   }
   CDataFieldEntry& entry = openFields_[openFieldCount_];
   entry.Reset();
   openKnown_[openFieldCount_] = nullptr;
+  openSubfields_[openFieldCount_] = nullptr;
   ++openFieldCount_;
   return entry;
 }
 
+CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_view name) {
+  for (const auto& known : knownSubfields_)
+    if (known->parent == &parent && known->name == name) return known.get();
+  const std::string lower = ToLower(name);
+  const CTField* field = parent.GetField(lower);
+  if (field == nullptr) return nullptr;
+  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), field, 0}));
+  return knownSubfields_.back().get();
+}
+
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
-  CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
+  const CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
   const CTField* definition = nullptr;
   CKnownField* known = nullptr;
+  CKnownSubfield* sub = nullptr;
   if (top == nullptr) {
     if (knownCursor_ < knownOrder_.size() && *knownOrder_[knownCursor_]->name == name) {
       known = knownOrder_[knownCursor_];
@@ -140,45 +155,22 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
     knownCursor_ = known->order + 1;
     definition = known->field;
   } else {
-    const std::string lower = ToLower(name);
-    definition = top->GetField()->GetField(lower);
-    if (definition == nullptr) {
+    // Subfields are looked up once per parent field and element name.
+    sub = FindSubfield(*top->GetField(), name);
+    if (sub == nullptr) {
       LogTo(log_, CLogFile::kError, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-            lower, top->GetName(), definition_->GetTableName());
+            ToLower(name), top->GetName(), definition_->GetTableName());
       return false;
     }
+    definition = sub->field;
   }
 
   const bool structured = definition->HasChildren() || (top != nullptr && top->GetDataField() != nullptr);
-  std::unique_ptr<CDField> value;
-  if (structured) {
-    value = std::make_unique<CDField>();
-    value->SetFieldDef(definition);
-  }
   std::string synText;
-  if (definition->HasSyn()) {
-    if (!ReadValue(*definition, definition->GetSyn(), attributes, synText)) {
-      LogTo(log_, CLogFile::kFatal, "CTData::FieldStarted field[%s] does not have value in %s",
-            definition->GetShortName(), definition_->GetTableName());
-      return false;
-    }
-    if (value != nullptr) value->SetValue(synText);
-  }
-  if (value != nullptr) {
-    for (const auto& a : definition->GetAttributes()) {
-      const CTAttribute& attribute = *a.value;
-      std::string text;
-      if (attributes.Find(attribute.GetShortName(), text)) {
-        value->SetAttribute(attribute.GetShortName(), text);
-      } else if (attribute.HasDefault()) {
-        value->SetAttribute(attribute.GetShortName(), attribute.GetDefault());
-      } else {
-        LogTo(log_, CLogFile::kFatal,
-              "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
-              attribute.GetShortName(), definition->GetShortName(), definition_->GetTableName());
-        return false;
-      }
-    }
+  if (definition->HasSyn() && !ReadValue(*definition, definition->GetSyn(), attributes, synText)) {
+    LogTo(log_, CLogFile::kFatal, "CTData::FieldStarted field[%s] does not have value in %s",
+          definition->GetShortName(), definition_->GetTableName());
+    return false;
   }
   CDataFieldEntry& entry = PushField();
   if (known != nullptr) {
@@ -187,9 +179,32 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
     entry.SetName(name);
   }
   entry.SetField(definition);
-  if (!synText.empty()) entry.AppendText(synText);
-  if (value != nullptr) entry.SetDataField(std::move(value));
   openKnown_[openFieldCount_ - 1] = known;
+  openSubfields_[openFieldCount_ - 1] = sub;
+  if (structured) {
+    // Built in place, in the table's arena: no value object of its own until
+    // it is attached.
+    CDField& value = entry.StartDataField(arena_);
+    value.SetFieldDef(definition);
+    if (definition->HasSyn()) value.SetValue(synText);
+    for (const auto& a : definition->GetAttributes()) {
+      const CTAttribute& attribute = *a.value;
+      std::string text;
+      if (attributes.Find(attribute.GetShortName(), text)) {
+        value.SetAttribute(attribute.GetShortName(), text);
+      } else if (attribute.HasDefault()) {
+        value.SetAttribute(attribute.GetShortName(), attribute.GetDefault());
+      } else {
+        LogTo(log_, CLogFile::kFatal,
+              "CTData::FieldStarted attribute[%s] of field [%s] does not have value in %s",
+              attribute.GetShortName(), definition->GetShortName(), definition_->GetTableName());
+        entry.Reset();
+        --openFieldCount_;
+        return false;
+      }
+    }
+  }
+  if (!synText.empty()) entry.AppendText(synText);
   return true;
 }
 
@@ -215,6 +230,7 @@ bool CTData::EndField() {
   if (openFieldCount_ == 0) return true;
   CDataFieldEntry& entry = openFields_[openFieldCount_ - 1];
   CKnownField* known = openKnown_[openFieldCount_ - 1];
+  CKnownSubfield* sub = openSubfields_[openFieldCount_ - 1];
   const CTField& definition = *entry.GetField();
   bool result = true;
   if (definition.IsList()) {
@@ -239,9 +255,12 @@ bool CTData::EndField() {
     entry.GetDataField()->SetValue(text);
     CDataFieldEntry* parent = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
     if (parent != nullptr && parent->GetDataField() != nullptr) {
-      parent->GetDataField()->AddSubField(entry.GetName(), entry.TakeDataField());
+      // Room for as many values as the most that rows of this table gave so far.
+      CDField& into = *parent->GetDataField();
+      entry.MoveDataFieldInto(into, sub != nullptr ? std::max<size_t>(sub->most, 1) : 2);
+      if (sub != nullptr) sub->most = std::max(sub->most, into.GetSubFields(entry.GetName())->size());
     } else {
-      row.SetDataField(entry.GetName(), entry.TakeDataField());
+      row.SetDataField(entry.GetName(), entry.TakeDataField(arena_));
     }
   } else if (known != nullptr) {
     if (known->slot < 0) {
@@ -264,6 +283,7 @@ bool CTData::EndRow() {
   openRows_.pop_back();
   CTXmlBase* row = open.row.get();
   if (row->IsParentRow()) {
+    if (arena_ != nullptr) row->MoveValuesTo(*arena_);
     definition_->AddParentRow(std::move(open.row));
     return true;
   }
@@ -288,6 +308,9 @@ bool CTData::EndRow() {
     row->MergeFrom(partner);
   }
   row->SetDdl(definition_);
+  // Complete: its values move into the table's arena before anything keeps
+  // views of them.
+  if (arena_ != nullptr) row->MoveValuesTo(*arena_);
   AppendRow(std::move(open.row));
   if (!AddRowToIndex(row)) return false;
   row->OnLoaded();
@@ -378,7 +401,7 @@ void CTData::LogTable() const {
   }
 }
 
-void CTData::LogDataField(const std::string& name, const CDField& value) const {
+void CTData::LogDataField(std::string_view name, const CDField& value) const {
   log_->Log(CLogFile::kDebug, "  Begin->[%s]=%s", name, value.GetValue());
   for (const auto& [attribute, text] : value.GetAttributeMap()) {
     if (text.empty()) {
@@ -390,7 +413,7 @@ void CTData::LogDataField(const std::string& name, const CDField& value) const {
   if (const auto* subfields = value.GetSubFieldMap()) {
     for (const auto& list : *subfields) {
       log_->Log(CLogFile::kDebug, "  List of fields %s", list.name);
-      for (const auto& sub : list.values) LogDataField(list.name, *sub);
+      for (const CDField& sub : list.values) LogDataField(list.name, sub);
     }
   }
   log_->Log(CLogFile::kDebug, "  End->[%s]", name);

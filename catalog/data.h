@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/arena.h"
 #include "catalog/data_field_entry.h"
 #include "catalog/key.h"
 #include "catalog/named_map.h"
@@ -34,6 +35,9 @@ class CTData {
   void SetOwner(CDatabase* owner) { owner_ = owner; }
   /// The factory that makes the rows; the base factory when never set.
   void SetRowFactory(const IRowFactory* factory);
+  /// Where the structured values of the rows are made (the table's arena, which
+  /// outlives the rows); without one each value brings its own.
+  void SetArena(catalog::CArena* arena) { arena_ = arena; }
   /// Rows enter `index` under their value of `field`; ignored without either.
   void SetGlobalIndex(std::string_view field, CTKey* index);
   /// Rows whose `linkField` value has no row in `key` are dropped; a matched
@@ -75,6 +79,16 @@ class CTData {
     int slot = -1;
   };
 
+  // A subfield by its parent field's definition and its element name as
+  // written, with the most values of it that one parent held so far.
+  struct CKnownSubfield {
+    const CTField* parent = nullptr;
+    std::string name;
+    const CTField* field = nullptr;
+    size_t most = 0;
+  };
+
+  CKnownSubfield* FindSubfield(const CTField& parent, std::string_view name);
   void PrepareRows();
   void StartRow(std::string_view rowType);
   CDataFieldEntry& PushField();
@@ -89,7 +103,7 @@ class CTData {
   void AppendRow(std::unique_ptr<CTXmlBase> row);
   void Discard(OpenRow row);
   void LogTable() const;
-  void LogDataField(const std::string& name, const CDField& value) const;
+  void LogDataField(std::string_view name, const CDField& value) const;
 
   int rowCounter_ = 0;
   CLogFile* log_;
@@ -102,6 +116,8 @@ class CTData {
   // (null for subfields).
   std::vector<CDataFieldEntry> openFields_;
   std::vector<CKnownField*> openKnown_;
+  std::vector<CKnownSubfield*> openSubfields_;
+  std::vector<std::unique_ptr<CKnownSubfield>> knownSubfields_;
   size_t openFieldCount_ = 0;
   catalog::TextMap<CKnownField> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
@@ -121,6 +137,7 @@ class CTData {
   CTKey* globalIndex_ = nullptr;
   bool hasGlobalIndex_ = false;
   CDatabase* owner_ = nullptr;
+  catalog::CArena* arena_ = nullptr;
   const IRowFactory* factory_;
   catalog::RowTemplate template_;
 };

@@ -1,5 +1,9 @@
 #include "catalog/data_field.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 #include "catalog/field.h"
 #include "catalog/field_types.h"
 #include "catalog/text.h"
@@ -10,53 +14,191 @@
 
 using catalog::ToLower;
 
-CDField::CDField() = default;
-CDField::~CDField() = default;
+namespace {
 
-bool CDField::SetAttribute(std::string_view name, std::string_view text) {
-  const std::string key = ToLower(name);
-  for (auto& [n, v] : attributes_) {
-    if (n == key) {
-      v = text;
-      return true;
-    }
-  }
-  attributes_.emplace_back(key, std::string(text));
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when `name` equals `lower` (a lower-cased name) ignoring case.
+bool MatchesLower(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (LowerAscii(name[i]) != lower[i]) return false;
   return true;
 }
 
-bool CDField::AddSubField(std::string_view name, std::unique_ptr<CDField> value) {
-  if (value == nullptr) return false;
-  const std::string key = ToLower(name);
-  if (subfields_ == nullptr) subfields_ = std::make_unique<CSubFieldMap>();
-  for (CSubFieldList& list : *subfields_) {
-    if (list.name == key) {
-      list.values.push_back(std::move(value));
+// A lower-cased copy of `name` kept in the arena.
+std::string_view LowerCopy(catalog::CArena& arena, std::string_view name) {
+  if (name.empty()) return {};
+  char* copy = arena.NewArray<char>(name.size());
+  for (size_t i = 0; i < name.size(); ++i) copy[i] = LowerAscii(name[i]);
+  return std::string_view(copy, name.size());
+}
+
+}  // namespace
+
+void CDField::CDeleter::operator()(CDField* value) const {
+  if (value == nullptr) return;
+  if (value->inArena_) {
+    value->~CDField();
+  } else {
+    delete value;
+  }
+}
+
+CDField::CDField() : ownsArena_(true), arena_(new catalog::CArena) {}
+
+CDField::CDField(catalog::CArena& arena) : arena_(&arena) {}
+
+CDField::CDField(CDField&& other) noexcept
+    : definition_(other.definition_),
+      valueData_(other.valueData_),
+      valueSize_(other.valueSize_),
+      ownsArena_(other.ownsArena_),
+      hasExtra_(other.hasExtra_),
+      arena_(nullptr) {
+  if (hasExtra_) {
+    extra_ = other.extra_;
+  } else {
+    arena_ = other.arena_;
+  }
+  // The other keeps the arena, but no longer owns it or anything in it.
+  catalog::CArena& arena = other.Arena();
+  other.hasExtra_ = false;
+  other.ownsArena_ = false;
+  other.arena_ = &arena;
+  other.definition_ = nullptr;
+  other.valueData_ = "";
+  other.valueSize_ = 0;
+}
+
+void CDField::DestroyNested() {
+  if (!hasExtra_) return;
+  for (const CSubFieldList& list : extra_->subfields)
+    for (const CDField& value : list.values) value.~CDField();
+  catalog::CArena* arena = extra_->arena;
+  hasExtra_ = false;
+  arena_ = arena;  // the attribute and value room stays in the arena
+}
+
+CDField::~CDField() {
+  catalog::CArena* arena = &Arena();
+  DestroyNested();
+  if (ownsArena_) delete arena;
+}
+
+void CDField::Clear() {
+  DestroyNested();
+  definition_ = nullptr;
+  valueData_ = "";
+  valueSize_ = 0;
+}
+
+CDField::CPtr CDField::MakeIn(catalog::CArena& arena) {
+  void* room = arena.Allocate(sizeof(CDField), alignof(CDField));
+  CPtr value(new (room) CDField(arena));
+  value->inArena_ = true;
+  return value;
+}
+
+CDField::CPtr CDField::MoveIn(catalog::CArena& arena, CDField&& from) {
+  void* room = arena.Allocate(sizeof(CDField), alignof(CDField));
+  CPtr value(new (room) CDField(std::move(from)));
+  value->inArena_ = true;
+  return value;
+}
+
+CDField::CExtra& CDField::Extra() {
+  if (!hasExtra_) {
+    catalog::CArena* arena = arena_;
+    extra_ = arena->New<CExtra>(CExtra{arena, {}, {}});
+    hasExtra_ = true;
+  }
+  return *extra_;
+}
+
+template <class T>
+T& CDField::Append(catalog::CArena& arena, catalog::CItems<T>& items, size_t first) {
+  if (items.size_ == items.capacity_) {
+    const size_t capacity = items.capacity_ == 0 ? std::max<size_t>(first, 1) : 2 * items.capacity_;
+    T* data = static_cast<T*>(arena.Allocate(sizeof(T) * capacity, alignof(T)));
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      if (items.size_ != 0) std::memcpy(static_cast<void*>(data), items.data_, sizeof(T) * items.size_);
+    } else {
+      // Values move to their new room; the old room stays with the arena.
+      for (uint32_t i = 0; i < items.size_; ++i) {
+        new (&data[i]) T(std::move(items.data_[i]));
+        items.data_[i].~T();
+      }
+    }
+    items.data_ = data;
+    items.capacity_ = static_cast<uint32_t>(capacity);
+  }
+  return items.data_[items.size_++];
+}
+
+void CDField::SetValue(std::string_view text) {
+  const std::string_view copy = Arena().Copy(text);
+  valueData_ = copy.empty() ? "" : copy.data();
+  valueSize_ = static_cast<uint32_t>(copy.size());
+}
+
+const CDField::CAttribute* CDField::FindAttribute(std::string_view name) const {
+  if (!hasExtra_) return nullptr;
+  for (const CAttribute& a : extra_->attributes)
+    if (MatchesLower(name, a.name)) return &a;
+  return nullptr;
+}
+
+bool CDField::SetAttribute(std::string_view name, std::string_view text) {
+  catalog::CArena& arena = Arena();
+  const std::string_view copy = arena.Copy(text);
+  CExtra& extra = Extra();
+  for (size_t i = 0; i < extra.attributes.size(); ++i) {
+    CAttribute& a = extra.attributes.data_[i];
+    if (MatchesLower(name, a.name)) {
+      a.text = copy;
       return true;
     }
   }
-  subfields_->push_back(CSubFieldList{key, {}});
-  subfields_->back().values.push_back(std::move(value));
+  const size_t declared = definition_ != nullptr ? definition_->GetAttributes().size() : 2;
+  Append(arena, extra.attributes, declared) = CAttribute{LowerCopy(arena, name), copy};
   return true;
+}
+
+bool CDField::AddSubField(std::string_view name, CPtr value) {
+  if (value == nullptr) return false;
+  AddSubField(name, std::move(*value));
+  return true;
+}
+
+void CDField::AddSubField(std::string_view name, CDField&& value, size_t expected) {
+  catalog::CArena& arena = Arena();
+  CExtra& extra = Extra();
+  CSubFieldList* list = nullptr;
+  for (size_t i = 0; i < extra.subfields.size() && list == nullptr; ++i)
+    if (MatchesLower(name, extra.subfields.data_[i].name)) list = &extra.subfields.data_[i];
+  if (list == nullptr) {
+    const size_t declared = definition_ != nullptr ? definition_->GetSubfields().size() : 1;
+    list = &Append(arena, extra.subfields, declared);
+    *list = CSubFieldList{LowerCopy(arena, name), {}};
+  }
+  CDField* room = &Append(arena, list->values, expected);
+  new (room) CDField(std::move(value));
+  room->inArena_ = true;
 }
 
 std::string CDField::GetAttribute(std::string_view name, bool required) const {
-  const std::string key = ToLower(name);
-  for (const auto& [n, v] : attributes_) {
-    if (n == key) return v;
-  }
+  if (const CAttribute* a = FindAttribute(name)) return std::string(a->text);
   if (required) {
-    throw CTXmlException(foundation::Format("Attribute [%s] not found in Data Field", key));
+    throw CTXmlException(foundation::Format("Attribute [%s] not found in Data Field", ToLower(name)));
   }
   return {};
 }
 
 const CDField::CValueList* CDField::GetSubFields(std::string_view name) const {
-  if (subfields_ == nullptr) return nullptr;
-  const std::string key = ToLower(name);
-  for (const CSubFieldList& list : *subfields_) {
-    if (list.name == key) return &list.values;
-  }
+  if (!hasExtra_) return nullptr;
+  for (const CSubFieldList& list : extra_->subfields)
+    if (MatchesLower(name, list.name)) return &list.values;
   return nullptr;
 }
 
@@ -103,39 +245,36 @@ float CDField::GetFloatValue(std::string_view attributeName) const {
 
 int CDField::GetValues(std::string_view path, std::vector<std::string>& out) const {
   const size_t dot = path.find('.');
-  const std::string first = ToLower(path.substr(0, dot));
-  for (const auto& [n, v] : attributes_) {
-    if (n == first) {
-      out.push_back(v);
-      return 1;
-    }
+  const std::string_view first = path.substr(0, dot);
+  if (const CAttribute* a = FindAttribute(first)) {
+    out.emplace_back(a->text);
+    return 1;
   }
   const CValueList* values = GetSubFields(first);
   if (values == nullptr) return 0;
   int count = 0;
-  for (const auto& value : *values) {
+  for (const CDField& value : *values) {
     if (dot == std::string_view::npos) {
-      out.push_back(value->GetValue());
+      out.emplace_back(value.GetValue());
       ++count;
     } else {
-      count += value->GetValues(path.substr(dot + 1), out);
+      count += value.GetValues(path.substr(dot + 1), out);
     }
   }
   return count;
 }
 
 bool CDField::CopyFrom(const CDField& source, const CTField* definition) {
-  value_ = source.value_;
+  DestroyNested();
+  SetValue(source.GetValue());
   definition_ = definition;
-  attributes_ = source.attributes_;
-  subfields_.reset();
-  if (source.subfields_ != nullptr) {
-    for (const CSubFieldList& list : *source.subfields_) {
-      const CTField* subDefinition =
-          definition != nullptr ? definition->GetSubfields().Find(list.name) : nullptr;
-      for (const auto& value : list.values) {
-        auto copy = std::make_unique<CDField>();
-        copy->CopyFrom(*value, subDefinition);
+  for (const CAttribute& a : source.GetAttributeMap()) SetAttribute(a.name, a.text);
+  if (const CSubFieldMap* subfields = source.GetSubFieldMap()) {
+    for (const CSubFieldList& list : *subfields) {
+      const CTField* subDefinition = definition != nullptr ? definition->GetSubfields().Find(list.name) : nullptr;
+      for (const CDField& value : list.values) {
+        CDField copy(Arena());
+        copy.CopyFrom(value, subDefinition);
         AddSubField(list.name, std::move(copy));
       }
     }

@@ -1,44 +1,119 @@
 // A structured value inside a catalog row: the value of a field that has
 // attributes or subfields. It holds its own text, one text per attribute and,
 // per subfield name, the nested values in the order they were read.
+//
+// Its texts and nested values live in an arena: a value that the loader makes
+// for a table lives in the table's arena with everything below it, so that a
+// list entry costs its few bytes and no heap block of its own; a value made
+// alone (a copy, a test) brings an arena of its own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "catalog/arena.h"
+
 class CTField;
+class CDField;
+
+namespace catalog {
+
+/// A read-only run of items held by a structured value.
+template <class T>
+class CItems {
+ public:
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  /// The item at `i`; std::out_of_range beyond the end.
+  const T& at(size_t i) const {
+    if (i >= size_) throw std::out_of_range("CItems::at");
+    return data_[i];
+  }
+  const T& front() const { return data_[0]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+ private:
+  friend class ::CDField;
+  T* data_ = nullptr;
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+}  // namespace catalog
 
 class CDField {
  public:
-  /// Attribute texts under their lower-cased names, in the order stored.
-  using CAttributeMap = std::vector<std::pair<std::string, std::string>>;
-  using CValueList = std::vector<std::unique_ptr<CDField>>;
+  /// Destroys a value; one in an arena gives its room back with the arena.
+  struct CDeleter {
+    CDeleter() = default;
+    CDeleter(const std::default_delete<CDField>&) {}  // NOLINT: values made with make_unique
+    void operator()(CDField* value) const;
+  };
+  using CPtr = std::unique_ptr<CDField, CDeleter>;
+
+  /// An attribute: its lower-cased name and its text.
+  struct CAttribute {
+    std::string_view name;
+    std::string_view text;
+  };
+  using CAttributeMap = catalog::CItems<CAttribute>;
+  /// The nested values of one subfield name, side by side in the order they
+  /// were added.
+  using CValueList = catalog::CItems<CDField>;
   /// One subfield name (lower-cased) and its values.
   struct CSubFieldList {
-    std::string name;
+    std::string_view name;
     CValueList values;
   };
-  using CSubFieldMap = std::vector<CSubFieldList>;
+  using CSubFieldMap = catalog::CItems<CSubFieldList>;
 
+  /// A value with an arena of its own.
   CDField();
+  /// A value whose texts and nested values go to `arena`, which must outlive
+  /// it (the loader's values under construction).
+  explicit CDField(catalog::CArena& arena);
+  /// Takes over the other value's texts, attributes and nested values; the
+  /// other is left empty.
+  CDField(CDField&& other) noexcept;
   CDField(const CDField&) = delete;
   CDField& operator=(const CDField&) = delete;
+  CDField& operator=(CDField&&) = delete;
   virtual ~CDField();
 
-  /// Binds the field's definition (not owned; null for none).
+  /// A value made in `arena`, its texts and nested values too; it must go
+  /// before the arena does.
+  static CPtr MakeIn(catalog::CArena& arena);
+  /// The same, taking over `value` (which is left empty).
+  static CPtr MoveIn(catalog::CArena& arena, CDField&& value);
+  /// Empties the value for reuse: no text, attributes, nested values or
+  /// definition.
+  void Clear();
+
+  /// Binds the field's definition (not owned; null for none). A definition
+  /// bound before the attributes are stored sizes their room exactly.
   void SetFieldDef(const CTField* definition) { definition_ = definition; }
   const CTField* GetFieldDef() const { return definition_; }
-  void SetValue(std::string_view text) { value_ = text; }
-  const std::string& GetValue() const { return value_; }
+  void SetValue(std::string_view text);
+  /// The own text; it lives as long as the value.
+  std::string_view GetValue() const { return std::string_view(valueData_, valueSize_); }
 
   /// Stores a copy of `text` under the lower-cased name, replacing an earlier
   /// one; true.
   bool SetAttribute(std::string_view name, std::string_view text);
-  /// Appends a nested value under the lower-cased name; false for a null one.
-  bool AddSubField(std::string_view name, std::unique_ptr<CDField> value);
+  /// Appends a nested value under the lower-cased name, taking over its
+  /// content; false for a null one.
+  bool AddSubField(std::string_view name, CPtr value);
+  /// The same for a value under construction, which is left empty;
+  /// `expected` is the room made when it is the name's first value.
+  void AddSubField(std::string_view name, CDField&& value, size_t expected = 2);
 
   /// The attribute's text (name ignoring case); empty when absent, or with
   /// `required` a CTXmlException "Attribute [%s] not found in Data Field".
@@ -46,9 +121,12 @@ class CDField {
   /// The values of a subfield (ignoring case), or null when there are none.
   const CValueList* GetSubFields(std::string_view name) const;
   bool HasSubField(std::string_view name) const { return GetSubFields(name) != nullptr; }
-  const CAttributeMap& GetAttributeMap() const { return attributes_; }
+  /// The attributes in the order first stored.
+  CAttributeMap GetAttributeMap() const { return hasExtra_ ? extra_->attributes : CAttributeMap(); }
   /// Null while no subfield was added.
-  const CSubFieldMap* GetSubFieldMap() const { return subfields_.get(); }
+  const CSubFieldMap* GetSubFieldMap() const {
+    return hasExtra_ && !extra_->subfields.empty() ? &extra_->subfields : nullptr;
+  }
 
   /// The type code (catalog::FieldType) the definition gives an attribute or
   /// subfield; 0 without a definition.
@@ -73,8 +151,32 @@ class CDField {
   bool CopyFrom(const CDField& source, const CTField* definition);
 
  private:
-  std::string value_;
-  std::unique_ptr<CSubFieldMap> subfields_;
-  CAttributeMap attributes_;
+  // What most list entries do without: made on first use, it then holds the
+  // arena too.
+  struct CExtra {
+    catalog::CArena* arena;
+    CAttributeMap attributes;
+    CSubFieldMap subfields;
+  };
+
+  catalog::CArena& Arena() const { return hasExtra_ ? *extra_->arena : *arena_; }
+  CExtra& Extra();
+  void DestroyNested();
+  const CAttribute* FindAttribute(std::string_view name) const;
+  // Appends to items that grow inside the arena; `first` is the room made for
+  // the first item (the definition often tells how many there will be).
+  template <class T>
+  static T& Append(catalog::CArena& arena, catalog::CItems<T>& items, size_t first);
+
+  // Kept small: a list entry is one of these and its text.
   const CTField* definition_ = nullptr;
+  const char* valueData_ = "";
+  uint32_t valueSize_ = 0;
+  bool inArena_ = false;    // its room is an arena's: destroyed, never deleted
+  bool ownsArena_ = false;  // a value made alone owns its arena
+  bool hasExtra_ = false;
+  union {
+    catalog::CArena* arena_;  // without extra
+    CExtra* extra_;
+  };
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,17 @@ class CDataFieldEntry {
   const std::string& GetName() const { return sharedName_ != nullptr ? *sharedName_ : name_; }
   void SetField(const CTField* definition) { definition_ = definition; }
   const CTField* GetField() const { return definition_; }
-  void SetDataField(std::unique_ptr<CDField> value) { value_ = std::move(value); }
-  CDField* GetDataField() const { return value_.get(); }
-  /// Hands the structured value over (the entry no longer owns it).
-  std::unique_ptr<CDField> TakeDataField() { return std::move(value_); }
+  /// Starts a structured value whose texts and nested values go to `arena`
+  /// (null: a value with its own arena).
+  CDField& StartDataField(catalog::CArena* arena);
+  /// The structured value being built, or null.
+  CDField* GetDataField() { return value_ ? &*value_ : nullptr; }
+  const CDField* GetDataField() const { return value_ ? &*value_ : nullptr; }
+  /// Hands the structured value over as a value of its own (in `arena` when
+  /// given); the entry has none afterwards.
+  CDField::CPtr TakeDataField(catalog::CArena* arena);
+  /// Moves the structured value into `parent` under the entry's name.
+  void MoveDataFieldInto(CDField& parent, size_t expected);
   void SetText(std::string_view text) { text_ = text; }
   void AppendText(std::string_view text) { text_ += text; }
   const std::string& GetText() const { return text_; }
@@ -41,7 +49,7 @@ class CDataFieldEntry {
  private:
   std::string name_;
   const std::string* sharedName_ = nullptr;
-  std::unique_ptr<CDField> value_;
+  std::optional<CDField> value_;
   const CTField* definition_ = nullptr;
   std::string text_;
 };

@@ -297,9 +297,9 @@ void CTDump::WriteLists() {
   }
 }
 
-void CTDump::WriteEntry(const CDField& entry, const std::string& indent, const std::string& name) {
+void CTDump::WriteEntry(const CDField& entry, const std::string& indent, std::string_view name) {
   out_ << "\n" << indent << "[" << name << "]{" << entry.GetValue() << "} ";
-  const CDField::CAttributeMap& attributes = entry.GetAttributeMap();
+  const CDField::CAttributeMap attributes = entry.GetAttributeMap();
   if (!attributes.empty()) {
     out_ << " Attribs: ";
     bool first = true;
@@ -312,7 +312,7 @@ void CTDump::WriteEntry(const CDField& entry, const std::string& indent, const s
   if (const CDField::CSubFieldMap* children = entry.GetSubFieldMap()) {
     const std::string deeper = indent + " ";
     for (const CDField::CSubFieldList& list : *children)
-      for (const auto& child : list.values) WriteEntry(*child, deeper, list.name);
+      for (const CDField& child : list.values) WriteEntry(child, deeper, list.name);
   }
 }
 

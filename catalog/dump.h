@@ -75,7 +75,7 @@ class CTDump {
   void WriteFieldRow(const CTField& field, int depth, char separator);
   void WriteRows();
   void WriteLists();
-  void WriteEntry(const CDField& entry, const std::string& indent, const std::string& name);
+  void WriteEntry(const CDField& entry, const std::string& indent, std::string_view name);
   void AddSortedColumn(const CTField& field);
   /// A row's cells for the columns, each preceded by `separator`; text cells
   /// are enclosed in `quote`. True when a cell failed.

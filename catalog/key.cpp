@@ -30,7 +30,7 @@ bool CTKey::CreateLock() {
 }
 
 bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
-  if (unique_) return single_.Insert(std::move(value), row);
+  if (unique_) return single_.Insert(value, row);
   several_[std::move(value)].push_back(row);
   ++severalCount_;
   return true;
@@ -115,7 +115,7 @@ int CTKey::GetAllRows(CRowList& out) const {
   out.clear();
   if (unique_) {
     auto entries = single_.Entries();
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : entries) out.push_back(entry.second);
   } else {
     for (const auto& [value, rows] : several_) out.insert(out.end(), rows.begin(), rows.end());

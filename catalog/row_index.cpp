@@ -6,11 +6,12 @@ namespace catalog {
 
 namespace {
 
-// Grown when more than three places in four are taken, so that probe runs
-// stay short.
+// Grown when more than seven places in eight are taken: found values end
+// their probe runs early, and the index is one of the largest parts of a
+// catalog.
 constexpr size_t kFirstSize = 16;
 
-bool TooFull(size_t used, size_t places) { return used * 4 > places * 3; }
+bool TooFull(size_t used, size_t places) { return used * 8 > places * 7; }
 
 }  // namespace
 
@@ -18,9 +19,10 @@ size_t CRowIndex::Hash(std::string_view value) { return std::hash<std::string_vi
 
 size_t CRowIndex::PlaceOf(std::string_view value, size_t hash) const {
   const size_t mask = entries_.size() - 1;
+  const auto low = static_cast<uint32_t>(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const CEntry& e = entries_[i];
-    if (e.row == nullptr || (e.hash == hash && e.value == value)) return i;
+    if (e.row == nullptr || (e.hash == low && e.Value() == value)) return i;
   }
 }
 
@@ -28,23 +30,25 @@ void CRowIndex::Grow() {
   std::vector<CEntry> old = std::move(entries_);
   entries_ = std::vector<CEntry>(old.empty() ? kFirstSize : old.size() * 2);
   const size_t mask = entries_.size() - 1;
-  for (CEntry& e : old) {
+  for (const CEntry& e : old) {
     if (e.row == nullptr) continue;
-    size_t i = e.hash & mask;
+    size_t i = e.hash & mask;  // places never outnumber 2^32
     while (entries_[i].row != nullptr) i = (i + 1) & mask;
-    entries_[i] = std::move(e);
+    entries_[i] = e;
   }
 }
 
-bool CRowIndex::Insert(std::string value, CTXmlBase* row) {
+bool CRowIndex::Insert(std::string_view value, CTXmlBase* row) {
   if (row == nullptr) return false;
   if (entries_.empty() || TooFull(used_ + 1, entries_.size())) Grow();
   const size_t hash = Hash(value);
   CEntry& e = entries_[PlaceOf(value, hash)];
   if (e.row != nullptr) return false;  // a unique key keeps the first row
-  e.hash = hash;
+  const std::string_view text = texts_.Copy(value);
   e.row = row;
-  e.value = std::move(value);
+  e.text = text.data();
+  e.size = static_cast<uint32_t>(text.size());
+  e.hash = static_cast<uint32_t>(hash);
   ++used_;
   return true;
 }
@@ -65,7 +69,7 @@ bool CRowIndex::Remove(std::string_view value, const CTXmlBase* row) {
     const size_t home = entries_[j].hash & mask;
     const bool holeOnTheWay = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
     if (holeOnTheWay) {
-      entries_[hole] = std::move(entries_[j]);
+      entries_[hole] = entries_[j];
       hole = j;
     }
   }
@@ -74,11 +78,11 @@ bool CRowIndex::Remove(std::string_view value, const CTXmlBase* row) {
   return true;
 }
 
-std::vector<std::pair<const std::string*, CTXmlBase*>> CRowIndex::Entries() const {
-  std::vector<std::pair<const std::string*, CTXmlBase*>> all;
+std::vector<std::pair<std::string_view, CTXmlBase*>> CRowIndex::Entries() const {
+  std::vector<std::pair<std::string_view, CTXmlBase*>> all;
   all.reserve(used_);
   for (const CEntry& e : entries_)
-    if (e.row != nullptr) all.emplace_back(&e.value, e.row);
+    if (e.row != nullptr) all.emplace_back(e.Value(), e.row);
   return all;
 }
 

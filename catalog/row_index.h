@@ -1,15 +1,18 @@
 // The rows of a unique key by their value: an open-addressing table with
-// linear probing, each entry holding its value's hash and text beside the
-// row. A look-up touches one place of one array instead of a chain of nodes
-// spread over the heap among the rows, which is what a table's load spends
-// its time on when it joins and indexes tens of thousands of rows.
+// linear probing, each entry holding its value's hash, the place of its text
+// and the row. A look-up touches one place of one array instead of a chain of
+// nodes spread over the heap among the rows, which is what a table's load
+// spends its time on when it joins and indexes tens of thousands of rows; the
+// texts are kept together in an arena of the index.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "catalog/arena.h"
 
 class CTXmlBase;
 
@@ -18,20 +21,22 @@ namespace catalog {
 class CRowIndex {
  public:
   /// Stores `row` under `value`; false (nothing stored) when the value is taken.
-  bool Insert(std::string value, CTXmlBase* row);
+  bool Insert(std::string_view value, CTXmlBase* row);
   /// The row stored under exactly `value`, or null.
   CTXmlBase* Find(std::string_view value) const;
   /// Takes out the entry of `value` when it holds `row`; false otherwise.
   bool Remove(std::string_view value, const CTXmlBase* row);
   size_t size() const { return used_; }
   /// Every (value, row) in no particular order.
-  std::vector<std::pair<const std::string*, CTXmlBase*>> Entries() const;
+  std::vector<std::pair<std::string_view, CTXmlBase*>> Entries() const;
 
  private:
   struct CEntry {
-    size_t hash = 0;
     CTXmlBase* row = nullptr;  // null: a free place
-    std::string value;
+    const char* text = nullptr;
+    uint32_t size = 0;
+    uint32_t hash = 0;  // the low half of the value's hash
+    std::string_view Value() const { return std::string_view(text, size); }
   };
   static size_t Hash(std::string_view value);
   // The place of `value`: its entry, or the free place where it would go.
@@ -40,6 +45,7 @@ class CRowIndex {
 
   std::vector<CEntry> entries_;  // empty, or a power of two places
   size_t used_ = 0;
+  CArena texts_;  // a value taken out leaves its text behind
 };
 
 }  // namespace catalog

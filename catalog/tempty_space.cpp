@@ -26,13 +26,13 @@ void CTEmptySpace::OnLoaded() {
     if (const auto* hs = espc->GetSubFields("espch")) {
       for (const auto& h : *hs) {
         auto height = std::make_unique<CTSpaceHeight>();
-        height->SetSize(h->GetFloatValue("hsize"));
-        if (const auto* ws = h->GetSubFields("espcw")) {
+        height->SetSize(h.GetFloatValue("hsize"));
+        if (const auto* ws = h.GetSubFields("espcw")) {
           for (const auto& w : *ws) {
             auto width = std::make_unique<CTSpaceWidth>();
-            width->SetSize(w->GetFloatValue("wsize"));
-            if (const auto* ds = w->GetSubFields("espcd")) {
-              for (const auto& d : *ds) width->AddChild(MakeDepth(*d, *families));
+            width->SetSize(w.GetFloatValue("wsize"));
+            if (const auto* ds = w.GetSubFields("espcd")) {
+              for (const CDField& d : *ds) width->AddChild(MakeDepth(d, *families));
             }
             height->AddChild(std::move(width));
           }

@@ -47,12 +47,9 @@ bool CTXmlBase::IsOfType(std::string_view name) const {
 
 void CTXmlBase::SetCapacityHint(int hint) {
   capacityHint_ = hint;
-  if (hint > 0) {
-    slots_.reserve((static_cast<size_t>(hint) - 1) / kSlotsPerBlock * kSlotsPerBlock + kSlotsPerBlock);
-    // Catalog values are codes, numbers and short texts: about a dozen
-    // characters each.
-    texts_.reserve(static_cast<size_t>(hint) * 12);
-  }
+  // Catalog values are codes, numbers and short texts: about a dozen
+  // characters each.
+  if (hint > 0) values_.Reserve(hint, static_cast<size_t>(hint) * 12);
 }
 
 void CTXmlBase::SetParentFlag(std::string_view rowType) {
@@ -67,25 +64,11 @@ bool CTXmlBase::SetValue(std::string_view name, std::string_view text) {
 
 bool CTXmlBase::SetSlotText(int slot, std::string_view text) {
   if (definition_ == nullptr || slot < 0) return false;
-  const size_t needed = (static_cast<size_t>(slot) / kSlotsPerBlock + 1) * kSlotsPerBlock;
-  if (slots_.size() < needed) slots_.resize(needed);
-  // A text taken from this row's own buffer would move when the buffer grows.
-  if (!text.empty() && text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size()) {
-    const std::string copy(text);
-    return SetSlotText(slot, copy);
-  }
-  CSlotRef& ref = slots_[static_cast<size_t>(slot)];
-  if (ref.length != CSlotRef::kEmpty && ref.length >= text.size()) {
-    std::copy(text.begin(), text.end(), texts_.begin() + ref.offset);
-  } else {
-    ref.offset = static_cast<uint32_t>(texts_.size());
-    texts_.append(text.data(), text.size());
-  }
-  ref.length = static_cast<uint32_t>(text.size());
+  values_.Set(slot, text);
   return true;
 }
 
-bool CTXmlBase::SetDataField(std::string_view name, std::unique_ptr<CDField> value) {
+bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   if (value == nullptr) return false;
   for (auto& [n, v] : dataFields_) {
     if (n == name) {
@@ -97,12 +80,7 @@ bool CTXmlBase::SetDataField(std::string_view name, std::unique_ptr<CDField> val
   return true;
 }
 
-std::optional<std::string_view> CTXmlBase::GetSlotText(int slot) const {
-  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return std::nullopt;
-  const CSlotRef& ref = slots_[static_cast<size_t>(slot)];
-  if (ref.length == CSlotRef::kEmpty) return std::nullopt;
-  return std::string_view(texts_).substr(ref.offset, ref.length);
-}
+std::optional<std::string_view> CTXmlBase::GetSlotText(int slot) const { return values_.Get(slot); }
 
 std::optional<std::string_view> CTXmlBase::FindOwnText(std::string_view name) const {
   if (definition_ == nullptr) return std::nullopt;
@@ -142,7 +120,7 @@ bool CTXmlBase::MergeFrom(const CTXmlBase* partner) {
       // fields were copied into this definition before the rows were read).
       const CTField* definition =
           definition_ != nullptr ? definition_->GetFields().Find(name) : nullptr;
-      auto copy = std::make_unique<CDField>();
+      CDField::CPtr copy(new CDField());
       copy->CopyFrom(*source, definition);
       SetDataField(name, std::move(copy));
     }
@@ -159,7 +137,7 @@ std::string CTXmlBase::GetValue(std::string_view name, bool required) const {
     if (required) throw CTXmlException(foundation::Format("Field [%s] not found in row", head));
     return {};
   }
-  if (const CDField* field = FindOwnDataField(name)) return field->GetValue();
+  if (const CDField* field = FindOwnDataField(name)) return std::string(field->GetValue());
   if (const auto text = FindOwnText(name)) return std::string(*text);
   if (parent_ != nullptr) return parent_->GetValue(name, required);
   if (required) throw CTXmlException(foundation::Format("Field [%s] not found in row", name));
@@ -197,7 +175,7 @@ int CTXmlBase::GetValues(std::string_view path, std::vector<std::string>& out) c
       return 1;
     }
     if (const CDField* field = GetDataField(path)) {
-      out.push_back(field->GetValue());
+      out.emplace_back(field->GetValue());
       return 1;
     }
     return 0;

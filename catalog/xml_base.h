@@ -14,6 +14,7 @@
 
 #include "catalog/data_field.h"
 #include "catalog/key.h"
+#include "catalog/slot_store.h"
 
 class CDatabase;
 class CTDdl;
@@ -22,9 +23,9 @@ class CTXmlDb;
 class CTXmlBase {
  public:
   /// Simple values live in blocks of this many slots; slot n is in block n / 20.
-  static constexpr int kSlotsPerBlock = 20;
+  static constexpr int kSlotsPerBlock = catalog::CSlotStore::kSlotsPerBlock;
   /// Structured values under their names as written in the file.
-  using CDataFieldMap = std::vector<std::pair<std::string, std::unique_ptr<CDField>>>;
+  using CDataFieldMap = std::vector<std::pair<std::string, CDField::CPtr>>;
 
   CTXmlBase();
   CTXmlBase(const CTXmlBase&) = delete;
@@ -68,7 +69,7 @@ class CTXmlBase {
   bool SetValue(std::string_view name, std::string_view text);
   /// Stores a structured value under the exact name, replacing one stored
   /// before; takes ownership. True (false only for a null value).
-  bool SetDataField(std::string_view name, std::unique_ptr<CDField> value);
+  bool SetDataField(std::string_view name, CDField::CPtr value);
   /// Takes over a partner row's values: for each of the partner definition's
   /// fields, a simple value this row already has is replaced by the partner's;
   /// a structured value of the partner is deep-copied. True.
@@ -121,7 +122,10 @@ class CTXmlBase {
   std::optional<std::string_view> GetSlotText(int slot) const;
   /// The number of slot blocks the row has made (a block per 20 slots, up to
   /// the highest slot written).
-  int GetValueBlockCount() const { return static_cast<int>(slots_.size()) / kSlotsPerBlock; }
+  int GetValueBlockCount() const { return values_.GetBlockCount(); }
+  /// Moves the simple values into `arena` (the table's), exactly sized, once
+  /// the row is complete; later stores still work. The row must go first.
+  void MoveValuesTo(catalog::CArena& arena) { values_.MoveTo(arena); }
 
  protected:
   /// The type-name list, for row classes that add their own names.
@@ -139,16 +143,7 @@ class CTXmlBase {
 
   CTDdl* definition_ = nullptr;
   bool isParentRow_ = false;
-  // Slot n refers to its text inside texts_: rows are many and their values
-  // short, so they share one buffer per row instead of a string each. A
-  // replaced text that no longer fits is appended and its old room left.
-  struct CSlotRef {
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-    uint32_t offset = 0;
-    uint32_t length = kEmpty;
-  };
-  std::vector<CSlotRef> slots_;
-  std::string texts_;
+  catalog::CSlotStore values_;
   CTXmlBase* parent_ = nullptr;
   int capacityHint_ = 20;
   CDataFieldMap dataFields_;

@@ -138,6 +138,7 @@ void CTXmlDb::StartData(const IXmlAttributes& attributes) {
     data_ = std::make_unique<CTData>(log_, definition_.get());
     data_->SetOwner(owner_);
     data_->SetRowFactory(rowFactory_);
+    data_->SetArena(&arena_);
     if (hasGlobalIndexField_ && globalIndex_ != nullptr) {
       data_->SetGlobalIndex(globalIndexField_, globalIndex_);
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/arena.h"
 #include "catalog/data.h"
 #include "catalog/ddl.h"
 #include "catalog/sax_file_reader.h"
@@ -112,6 +113,9 @@ class CTXmlDb : private ISaxFileHandler {
   bool InDataSection() const { return section_ == Section::kData && data_ != nullptr; }
 
   CLogFile* log_;
+  // The structured values of every row of this table (parent rows included);
+  // declared first, so it goes last.
+  catalog::CArena arena_;
   std::unique_ptr<CTDdl> definition_;
   std::unique_ptr<CTData> data_;
   bool hasGlobalIndexField_ = false;

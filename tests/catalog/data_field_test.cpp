@@ -51,7 +51,7 @@ class DataFieldTest : public catalogtest::LogFixture {
 TEST_F(DataFieldTest, NamesMatchIgnoringCase) {
   auto v = Value();
   for (const char* n : {"hsize", "HSIZE", "HSize"}) EXPECT_EQ(v->GetAttribute(n), " 12.5 ") << n;
-  EXPECT_EQ(v->GetAttributeMap().front().first, "hsize");
+  EXPECT_EQ(v->GetAttributeMap().front().name, "hsize");
   EXPECT_TRUE(v->HasSubField("espch"));
   EXPECT_TRUE(v->HasSubField("EspCh"));
   ASSERT_NE(v->GetSubFields("Espch"), nullptr);
@@ -94,7 +94,7 @@ TEST_F(DataFieldTest, TypedAttributeGetters) {
   EXPECT_FLOAT_EQ(v->GetFloatValue("HSIZE"), 12.5f);
   EXPECT_EQ(v->GetIntValue("cnt"), 3);
   EXPECT_EQ(v->GetLongValue("cnt"), 3);
-  const CDField& child = *v->GetSubFields("espch")->at(1);
+  const CDField& child = v->GetSubFields("espch")->at(1);
   EXPECT_DOUBLE_EQ(child.GetDoubleValue("dsize"), 2.0);
 
   struct Case {
@@ -139,7 +139,7 @@ TEST_F(DataFieldTest, DeepCopySharesNothing) {
   EXPECT_EQ(copy.GetAttribute("hsize"), " 12.5 ");
   ASSERT_NE(copy.GetSubFields("espch"), nullptr);
   ASSERT_EQ(copy.GetSubFields("espch")->size(), 3u);
-  const CDField& child = *copy.GetSubFields("espch")->at(2);
+  const CDField& child = copy.GetSubFields("espch")->at(2);
   EXPECT_EQ(child.GetValue(), "child3");
   EXPECT_EQ(copy.GetFieldDef(), &otherDefinition);
   EXPECT_EQ(child.GetFieldDef(), otherDefinition.GetField("espch"));

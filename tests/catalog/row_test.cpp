@@ -2,13 +2,14 @@
 // their blocks, the value search through structured values and parent rows,
 // the typed getters' conversions and type checks (with their log entries and
 // exception texts), presence and numeric tests, partner merges, related rows
-// and type names. Faults caught: wrong slot reuse, prefix conversions that
+// and type names, values moved into a table's arena. Faults caught: wrong slot reuse, prefix conversions that
 // depend on the locale or throw, paths that leak into the presence test,
 // partner copies that keep pointers into the partner's definition.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "catalog/arena.h"
 #include "catalog/field_types.h"
 #include "catalog/xml_base.h"
 #include "catalog/xml_exception.h"
@@ -174,6 +175,38 @@ TEST_F(RowTest, SlotsAreSharedByTheTableAndGrowInBlocksOfTwenty) {
   EXPECT_EQ(unbound.GetValue("pn"), "");
 }
 
+TEST_F(RowTest, ValuesMovedIntoTheTableArenaStayAndTakeNewStores) {
+  catalog::CArena arena;
+  auto row = NewRow();
+  row->SetValue("pn", "P-100");
+  row->SetValue("qty", "7");
+  row->SetValue("far", "far");
+  row->SetValue("qty", "12");  // the old text stays behind, not moved
+  const int blocks = row->GetValueBlockCount();
+  row->MoveValuesTo(arena);
+  EXPECT_EQ(row->GetValue("pn"), "P-100");
+  EXPECT_EQ(row->GetLongValue("qty"), 12);
+  EXPECT_EQ(row->GetValueBlockCount(), blocks);
+  const struct {
+    const char* name;
+    std::string text;
+  } stores[] = {
+      {"pn", "P-1"},                         // shorter: written over in place
+      {"qty", "123456789"},                  // longer: back on the heap
+      {"f30", "new slot"},                   // beyond the moved slots
+      {"pn", std::string(100, 'p')},         // and growing again
+  };
+  for (const auto& store : stores) {
+    SCOPED_TRACE(store.name);
+    row->SetValue(store.name, store.text);
+    EXPECT_EQ(row->GetValue(store.name), store.text);
+  }
+  EXPECT_EQ(row->GetValue("far"), "far");
+  row->MoveValuesTo(arena);
+  EXPECT_EQ(row->GetValue("pn"), std::string(100, 'p'));
+  EXPECT_EQ(row->GetValue("f30"), "new slot");
+}
+
 TEST_F(RowTest, ValueSearchThroughStructuredValuesAndParents) {
   auto parent = NewRow();
   parent->SetValue("pn", "PARENT-PN");
@@ -306,7 +339,7 @@ TEST_F(RowTest, MergeTakesOverSimpleValuesTheRowHasAndCopiesStructuredOnes) {
   partnerDdl.reset();
   // Bound to this table's definition, not the deleted one.
   EXPECT_EQ(copied->GetFieldDef(), ddl_->GetField("espc"));
-  EXPECT_EQ(copied->GetSubFields("espch")->front()->GetFieldDef(),
+  EXPECT_EQ(copied->GetSubFields("espch")->front().GetFieldDef(),
             ddl_->GetField("espc")->GetField("espch"));
   EXPECT_DOUBLE_EQ(copied->GetDoubleValue("hsize"), 7.0);
   EXPECT_EQ(row->GetValue("espc.hsize"), "7");

@@ -293,7 +293,7 @@ TEST_F(TableLoadTest, NationalLanguagePartnerDropsUnmatchedRowsAndMergesItsField
   std::vector<std::string> texts;
   EXPECT_EQ(pk.Find("S1")->GetValues("lbl.txt", texts), 2);
   EXPECT_EQ(texts, (std::vector<std::string>{"Server", "Rechner"}));
-  EXPECT_EQ(labels->GetSubFields("txt")->front()->GetFieldDef(),
+  EXPECT_EQ(labels->GetSubFields("txt")->front().GetFieldDef(),
             main.GetDdl()->GetField("lbl")->GetField("txt"));
 
   // The partner's fields the table lacked were appended in their order; a field

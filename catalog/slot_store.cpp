@@ -1,0 +1,127 @@
+#include "catalog/slot_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace catalog {
+
+CSlotStore::~CSlotStore() { Release(); }
+
+void CSlotStore::Release() {
+  if (!inArena_) {
+    delete[] refs_;
+    delete[] texts_;
+  }
+  refs_ = nullptr;
+  texts_ = nullptr;
+}
+
+void CSlotStore::GrowRefs(uint32_t count) {
+  if (inArena_) BackToHeap();
+  if (count > refCapacity_) {
+    const uint32_t capacity = std::max(count, 2 * refCapacity_);
+    CRef* refs = new CRef[capacity];
+    std::copy(refs_, refs_ + refCount_, refs);
+    delete[] refs_;
+    refs_ = refs;
+    refCapacity_ = capacity;
+  }
+  std::fill(refs_ + refCount_, refs_ + count, CRef{});
+  refCount_ = count;
+}
+
+void CSlotStore::GrowTexts(uint32_t size) {
+  if (inArena_) BackToHeap();
+  if (size <= textCapacity_) return;
+  const uint32_t capacity = std::max(size, 2 * textCapacity_);
+  char* texts = new char[capacity];
+  if (textSize_ != 0) std::memcpy(texts, texts_, textSize_);
+  delete[] texts_;
+  texts_ = texts;
+  textCapacity_ = capacity;
+}
+
+void CSlotStore::BackToHeap() {
+  CRef* refs = new CRef[std::max<uint32_t>(refCount_, 1)];
+  std::copy(refs_, refs_ + refCount_, refs);
+  char* texts = new char[std::max<uint32_t>(textSize_, 1)];
+  if (textSize_ != 0) std::memcpy(texts, texts_, textSize_);
+  refs_ = refs;
+  texts_ = texts;
+  refCapacity_ = std::max<uint32_t>(refCount_, 1);
+  textCapacity_ = std::max<uint32_t>(textSize_, 1);
+  inArena_ = false;
+}
+
+void CSlotStore::Reserve(int slots, size_t textBytes) {
+  if (inArena_ || slots <= 0) return;
+  const auto wanted = static_cast<uint32_t>(slots);
+  if (wanted > refCapacity_) {
+    CRef* refs = new CRef[wanted];
+    std::copy(refs_, refs_ + refCount_, refs);
+    delete[] refs_;
+    refs_ = refs;
+    refCapacity_ = wanted;
+  }
+  GrowTexts(static_cast<uint32_t>(textBytes));
+}
+
+void CSlotStore::Set(int slot, std::string_view text) {
+  // A text taken from this store would move when the buffer grows.
+  if (!text.empty() && texts_ != nullptr && text.data() >= texts_ && text.data() < texts_ + textSize_) {
+    const std::string copy(text);
+    Set(slot, copy);
+    return;
+  }
+  const auto index = static_cast<uint32_t>(slot);
+  blocks_ = std::max(blocks_, index / kSlotsPerBlock + 1);
+  if (index >= refCount_) GrowRefs(index + 1);
+  CRef& ref = refs_[index];
+  if (ref.length != CRef::kEmpty && ref.length >= text.size()) {
+    // The old room is large enough: written over in place, in the arena too.
+    if (!text.empty()) std::memcpy(texts_ + ref.offset, text.data(), text.size());
+  } else {
+    GrowTexts(textSize_ + static_cast<uint32_t>(text.size()));
+    CRef& grown = refs_[index];
+    grown.offset = textSize_;
+    if (!text.empty()) std::memcpy(texts_ + textSize_, text.data(), text.size());
+    textSize_ += static_cast<uint32_t>(text.size());
+  }
+  refs_[index].length = static_cast<uint32_t>(text.size());
+}
+
+std::optional<std::string_view> CSlotStore::Get(int slot) const {
+  if (slot < 0 || static_cast<uint32_t>(slot) >= refCount_) return std::nullopt;
+  const CRef& ref = refs_[slot];
+  if (ref.length == CRef::kEmpty) return std::nullopt;
+  return std::string_view(texts_ + ref.offset, ref.length);
+}
+
+void CSlotStore::MoveTo(CArena& arena) {
+  // Slots past the last one in use are not kept; texts replaced since are
+  // left behind.
+  uint32_t used = refCount_;
+  while (used > 0 && refs_[used - 1].length == CRef::kEmpty) --used;
+  uint32_t size = 0;
+  for (uint32_t i = 0; i < used; ++i)
+    if (refs_[i].length != CRef::kEmpty) size += refs_[i].length;
+  CRef* refs = used != 0 ? arena.NewArray<CRef>(used) : nullptr;
+  char* texts = size != 0 ? arena.NewArray<char>(size) : nullptr;
+  uint32_t offset = 0;
+  for (uint32_t i = 0; i < used; ++i) {
+    refs[i] = refs_[i];
+    if (refs_[i].length == CRef::kEmpty) continue;
+    if (refs_[i].length != 0) std::memcpy(texts + offset, texts_ + refs_[i].offset, refs_[i].length);
+    refs[i].offset = offset;
+    offset += refs_[i].length;
+  }
+  Release();
+  refs_ = refs;
+  texts_ = texts;
+  refCount_ = refCapacity_ = used;
+  textSize_ = textCapacity_ = size;
+  inArena_ = true;
+}
+
+}  // namespace catalog

@@ -1,0 +1,61 @@
+// The simple values of one row: for each value slot of its table, the place
+// of the slot's text in one buffer of the row. While the row is read the
+// buffers grow on the heap; once it is complete they move, exactly sized,
+// into its table's arena, so that a row holds no heap block for its values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "catalog/arena.h"
+
+namespace catalog {
+
+class CSlotStore {
+ public:
+  /// Slots are counted in blocks of this many; slot n is in block n / 20.
+  static constexpr int kSlotsPerBlock = 20;
+
+  CSlotStore() = default;
+  ~CSlotStore();
+  CSlotStore(const CSlotStore&) = delete;
+  CSlotStore& operator=(const CSlotStore&) = delete;
+
+  /// Makes room on the heap for `slots` slots and `textBytes` of text.
+  void Reserve(int slots, size_t textBytes);
+  /// Stores a copy of `text` in `slot` (not negative), replacing what was there.
+  void Set(int slot, std::string_view text);
+  /// The text of a slot; nothing when the slot is empty or beyond the row.
+  /// The view lives until the next store.
+  std::optional<std::string_view> Get(int slot) const;
+  /// The blocks the stores so far reach into.
+  int GetBlockCount() const { return blocks_; }
+  /// Moves the texts still in use into `arena`, exactly sized; later stores
+  /// work as before (they bring the values back to the heap when they must
+  /// grow). The store must go before the arena.
+  void MoveTo(CArena& arena);
+
+ private:
+  struct CRef {
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    uint32_t offset = 0;
+    uint32_t length = kEmpty;
+  };
+  void Release();
+  void GrowRefs(uint32_t count);
+  void GrowTexts(uint32_t size);
+  void BackToHeap();
+
+  CRef* refs_ = nullptr;
+  char* texts_ = nullptr;
+  uint32_t refCount_ = 0;
+  uint32_t refCapacity_ = 0;
+  uint32_t textSize_ = 0;
+  uint32_t textCapacity_ = 0;
+  uint32_t blocks_ = 0;
+  bool inArena_ = false;  // the buffers are the arena's, not freed here
+};
+
+}  // namespace catalog
