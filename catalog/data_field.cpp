@@ -116,26 +116,6 @@ CDField::CExtra& CDField::Extra() {
   return *extra_;
 }
 
-template <class T>
-T& CDField::Append(catalog::CArena& arena, catalog::CItems<T>& items, size_t first) {
-  if (items.size_ == items.capacity_) {
-    const size_t capacity = items.capacity_ == 0 ? std::max<size_t>(first, 1) : 2 * items.capacity_;
-    T* data = static_cast<T*>(arena.Allocate(sizeof(T) * capacity, alignof(T)));
-    if constexpr (std::is_trivially_copyable_v<T>) {
-      if (items.size_ != 0) std::memcpy(static_cast<void*>(data), items.data_, sizeof(T) * items.size_);
-    } else {
-      // Values move to their new room; the old room stays with the arena.
-      for (uint32_t i = 0; i < items.size_; ++i) {
-        new (&data[i]) T(std::move(items.data_[i]));
-        items.data_[i].~T();
-      }
-    }
-    items.data_ = data;
-    items.capacity_ = static_cast<uint32_t>(capacity);
-  }
-  return items.data_[items.size_++];
-}
-
 void CDField::SetValue(std::string_view text) {
   const std::string_view copy = Arena().Copy(text);
   valueData_ = copy.empty() ? "" : copy.data();
@@ -154,14 +134,14 @@ bool CDField::SetAttribute(std::string_view name, std::string_view text) {
   const std::string_view copy = arena.Copy(text);
   CExtra& extra = Extra();
   for (size_t i = 0; i < extra.attributes.size(); ++i) {
-    CAttribute& a = extra.attributes.data_[i];
+    CAttribute& a = extra.attributes.Mutable(i);
     if (MatchesLower(name, a.name)) {
       a.text = copy;
       return true;
     }
   }
   const size_t declared = definition_ != nullptr ? definition_->GetAttributes().size() : 2;
-  Append(arena, extra.attributes, declared) = CAttribute{LowerCopy(arena, name), copy};
+  extra.attributes.Push(arena, CAttribute{LowerCopy(arena, name), copy}, declared);
   return true;
 }
 
@@ -176,14 +156,13 @@ void CDField::AddSubField(std::string_view name, CDField&& value, size_t expecte
   CExtra& extra = Extra();
   CSubFieldList* list = nullptr;
   for (size_t i = 0; i < extra.subfields.size() && list == nullptr; ++i)
-    if (MatchesLower(name, extra.subfields.data_[i].name)) list = &extra.subfields.data_[i];
+    if (MatchesLower(name, extra.subfields[i].name)) list = &extra.subfields.Mutable(i);
   if (list == nullptr) {
     const size_t declared = definition_ != nullptr ? definition_->GetSubfields().size() : 1;
-    list = &Append(arena, extra.subfields, declared);
-    *list = CSubFieldList{LowerCopy(arena, name), {}};
+    extra.subfields.Push(arena, CSubFieldList{LowerCopy(arena, name), {}}, declared);
+    list = &extra.subfields.Mutable(extra.subfields.size() - 1);
   }
-  CDField* room = &Append(arena, list->values, expected);
-  new (room) CDField(std::move(value));
+  auto* room = new (list->values.AppendRoom(arena, expected)) CDField(std::move(value));
   room->inArena_ = true;
 }
 

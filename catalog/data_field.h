@@ -17,37 +17,11 @@
 #include <vector>
 
 #include "catalog/arena.h"
+#include "catalog/items.h"
 
 class CTField;
 class CDField;
 
-namespace catalog {
-
-/// A read-only run of items held by a structured value.
-template <class T>
-class CItems {
- public:
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const T& operator[](size_t i) const { return data_[i]; }
-  /// The item at `i`; std::out_of_range beyond the end.
-  const T& at(size_t i) const {
-    if (i >= size_) throw std::out_of_range("CItems::at");
-    return data_[i];
-  }
-  const T& front() const { return data_[0]; }
-  const T& back() const { return data_[size_ - 1]; }
-
- private:
-  friend class ::CDField;
-  T* data_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
-};
-
-}  // namespace catalog
 
 class CDField {
  public:
@@ -163,10 +137,6 @@ class CDField {
   CExtra& Extra();
   void DestroyNested();
   const CAttribute* FindAttribute(std::string_view name) const;
-  // Appends to items that grow inside the arena; `first` is the room made for
-  // the first item (the definition often tells how many there will be).
-  template <class T>
-  static T& Append(catalog::CArena& arena, catalog::CItems<T>& items, size_t first);
 
   // Kept small: a list entry is one of these and its text.
   const CTField* definition_ = nullptr;

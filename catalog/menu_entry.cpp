@@ -5,9 +5,11 @@
 #include "catalog/tcomponent.h"
 
 CComponentEntry::CComponentEntry(const CTComponent* component)
-    : CBaseEntry(component != nullptr ? component->GetDescription() : std::string(),
-                 component != nullptr ? component->GetIconIndex() : 0),
-      component_(component) {}
+    : CBaseEntry(component != nullptr ? component->GetIconIndex() : 0), component_(component) {}
+
+std::string CComponentEntry::GetDescription() const {
+  return component_ != nullptr ? component_->GetDescription() : std::string();
+}
 
 bool CMenuEntry::AddChild(std::unique_ptr<CBaseEntry> entry) {
   if (entry == nullptr) return false;

@@ -13,33 +13,31 @@ class CBaseEntry {
   virtual ~CBaseEntry() = default;
   int GetIconIndex() const { return iconIndex_; }
   /// A folder's "displayText", a component's "desc": the text the tree shows.
-  virtual std::string GetDescription() const { return description_; }
+  virtual std::string GetDescription() const = 0;
   /// A folder's "description"; empty for a component entry.
-  const std::string& GetDisplayText() const { return displayText_; }
-  void SetDisplayText(std::string text) { displayText_ = std::move(text); }
+  virtual std::string GetDisplayText() const { return {}; }
   int GetWithdrawnIconIndex() const { return withdrawnIconIndex_; }
   void SetWithdrawnIconIndex(int icon) { withdrawnIconIndex_ = icon; }
   bool IsWithdrawn() const { return withdrawn_; }
   void SetWithdrawn(bool withdrawn) { withdrawn_ = withdrawn; }
 
  protected:
-  CBaseEntry(std::string description, int icon)
-      : iconIndex_(icon), description_(std::move(description)), withdrawnIconIndex_(icon) {}
-  void SetDescriptionText(std::string text) { description_ = std::move(text); }
+  explicit CBaseEntry(int icon) : iconIndex_(icon), withdrawnIconIndex_(icon) {}
 
  private:
   int iconIndex_;
-  std::string description_;
-  std::string displayText_;
   int withdrawnIconIndex_;
   bool withdrawn_ = false;
 };
 
-/// A leaf: one catalog component row.
+/// A leaf: one catalog component row. Its texts are the row's, read when
+/// asked: a catalog has a leaf for nearly every component.
 class CComponentEntry : public CBaseEntry {
  public:
   explicit CComponentEntry(const CTComponent* component);
   const CTComponent* GetComponent() const { return component_; }
+  /// The row's "desc"; empty without a row.
+  std::string GetDescription() const override;
 
  private:
   const CTComponent* component_;
@@ -48,10 +46,13 @@ class CComponentEntry : public CBaseEntry {
 /// A folder. It owns its children.
 class CMenuEntry : public CBaseEntry {
  public:
-  CMenuEntry(std::string text, int icon) : CBaseEntry(std::move(text), icon) {}
+  CMenuEntry(std::string text, int icon) : CBaseEntry(icon), description_(std::move(text)) {}
 
+  std::string GetDescription() const override { return description_; }
+  std::string GetDisplayText() const override { return displayText_; }
+  void SetDescription(std::string text) { description_ = std::move(text); }
+  void SetDisplayText(std::string text) { displayText_ = std::move(text); }
   const std::vector<std::unique_ptr<CBaseEntry>>& GetChildren() const { return children_; }
-  void SetDescription(std::string text) { SetDescriptionText(std::move(text)); }
   /// Takes the entry: a withdrawn entry, or any entry of a folder without
   /// children, goes to the end; otherwise right after the last child that is
   /// not withdrawn. False for null.
@@ -72,6 +73,8 @@ class CMenuEntry : public CBaseEntry {
   void SetWithdrawnDescription(std::string text) { withdrawnDescription_ = std::move(text); }
 
  private:
+  std::string description_;
+  std::string displayText_;
   std::vector<std::unique_ptr<CBaseEntry>> children_;
   bool withdrawnParent_ = false;
   bool withdrawnHide_ = false;
