@@ -11,7 +11,7 @@ namespace {
 // Blocks double from a small first one, so that an arena of a table of ten
 // rows wastes little and one of ten thousand rows takes a few dozen blocks.
 constexpr size_t kFirstBlock = 512;
-constexpr size_t kLargestBlock = 64 * 1024;
+constexpr size_t kLargestBlock = 8 * 1024;
 
 }  // namespace
 

@@ -321,6 +321,14 @@ const std::string& CTDdl::GetValueSlotName(int slot) const {
   return slotNames_[static_cast<size_t>(slot)];
 }
 
+catalog::CArena& CTDdl::GetArena() {
+  if (arena_ == nullptr) {
+    ownArena_ = std::make_unique<catalog::CArena>();
+    arena_ = ownArena_.get();
+  }
+  return *arena_;
+}
+
 void CTDdl::AddParentRow(std::unique_ptr<CTXmlBase> row) {
   if (row != nullptr) parentRows_.push_back(std::move(row));
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/arena.h"
 #include "catalog/field.h"
 #include "catalog/fkey.h"
 #include "catalog/key.h"
@@ -92,6 +93,11 @@ class CTDdl {
 
   /// Keeps a row marked "parent"; it is deleted with the definition.
   void AddParentRow(std::unique_ptr<CTXmlBase> row);
+
+  /// Where the rows of the table keep their values: the table's arena, or,
+  /// for a definition without a table, one of its own.
+  void SetArena(catalog::CArena* arena) { arena_ = arena; }
+  catalog::CArena& GetArena();
   const std::vector<std::unique_ptr<CTXmlBase>>& GetParentRows() const { return parentRows_; }
   CLogFile* GetLog() const { return log_; }
 
@@ -113,6 +119,8 @@ class CTDdl {
   catalog::TextMap<std::string> longToShort_;
   catalog::TextMap<int> slots_;
   std::vector<std::string> slotNames_;
+  std::unique_ptr<catalog::CArena> ownArena_;  // declared before the rows: goes after them
+  catalog::CArena* arena_ = nullptr;
   std::vector<std::unique_ptr<CTXmlBase>> parentRows_;
   std::string tableName_;
 };

@@ -31,7 +31,13 @@ bool CTKey::CreateLock() {
 
 bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
   if (unique_) return single_.Insert(value, row);
-  several_[std::move(value)].push_back(row);
+  auto it = several_.find(value);
+  if (it == several_.end()) {
+    several_.emplace(severalTexts_.Copy(value), CRowRun{row, nullptr});
+  } else {
+    if (it->second.more == nullptr) it->second.more = std::make_unique<CRowList>();
+    it->second.more->push_back(row);
+  }
   ++severalCount_;
   return true;
 }
@@ -62,12 +68,21 @@ bool CTKey::RemoveRow(const CTXmlBase* row, std::string_view fieldName) {
   }
   auto it = several_.find(value);
   if (it == several_.end()) return false;
-  auto& rows = it->second;
-  auto at = std::find(rows.begin(), rows.end(), row);
-  if (at == rows.end()) return false;
-  rows.erase(at);
+  CRowRun& run = it->second;
+  if (run.first == row) {
+    if (run.more == nullptr || run.more->empty()) {
+      several_.erase(it);
+    } else {
+      run.first = run.more->front();
+      run.more->erase(run.more->begin());
+    }
+  } else {
+    if (run.more == nullptr) return false;
+    auto at = std::find(run.more->begin(), run.more->end(), row);
+    if (at == run.more->end()) return false;
+    run.more->erase(at);
+  }
   --severalCount_;
-  if (rows.empty()) several_.erase(it);
   return true;
 }
 
@@ -78,7 +93,7 @@ CTXmlBase* CTKey::Find(std::string_view value) const {
     return single_.Find(value);
   }
   auto it = several_.find(value);
-  return it == several_.end() ? nullptr : it->second.front();
+  return it == several_.end() ? nullptr : it->second.first;
 }
 
 int CTKey::AppendAll(std::string_view value, CRowList& out) const {
@@ -93,9 +108,7 @@ int CTKey::AppendAll(std::string_view value, CRowList& out) const {
   auto it = several_.find(value);
   if (it == several_.end()) return 0;
   const size_t before = out.size();
-  for (; it != several_.end() && platform::EqualsIgnoreCase(it->first, value); ++it) {
-    out.insert(out.end(), it->second.begin(), it->second.end());
-  }
+  for (; it != several_.end() && platform::EqualsIgnoreCase(it->first, value); ++it) it->second.AppendTo(out);
   return static_cast<int>(out.size() - before);
 }
 
@@ -118,7 +131,7 @@ int CTKey::GetAllRows(CRowList& out) const {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : entries) out.push_back(entry.second);
   } else {
-    for (const auto& [value, rows] : several_) out.insert(out.end(), rows.begin(), rows.end());
+    for (const auto& entry : several_) entry.second.AppendTo(out);
   }
   return static_cast<int>(out.size());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/arena.h"
 #include "catalog/row_index.h"
 
 class CTXmlBase;
@@ -82,7 +83,17 @@ class CTKey {
   // (only the dumps do), so it is hashed and sorted when walked.
   catalog::CRowIndex single_;
   // A non-unique key keeps its values in byte order (FindAll runs through
-  // neighbours equal ignoring case), each with its rows in insertion order.
-  std::map<std::string, CRowList, std::less<>> several_;
+  // neighbours equal ignoring case), each with its rows in insertion order;
+  // most values have one row, kept without a list of its own.
+  struct CRowRun {
+    CTXmlBase* first = nullptr;
+    std::unique_ptr<CRowList> more;  // the second and later rows
+    void AppendTo(CRowList& out) const {
+      out.push_back(first);
+      if (more != nullptr) out.insert(out.end(), more->begin(), more->end());
+    }
+  };
+  catalog::CArena severalTexts_;  // the values, packed
+  std::map<std::string_view, CRowRun, std::less<>> several_;
   int severalCount_ = 0;
 };

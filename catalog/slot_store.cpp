@@ -8,6 +8,12 @@ namespace catalog {
 
 CSlotStore::~CSlotStore() { Release(); }
 
+CSlotStore::CRef CSlotStore::RefAt(uint32_t i) const {
+  if (!narrow_) return refs_[i];
+  const CNarrowRef n = reinterpret_cast<const CNarrowRef*>(refs_)[i];
+  return CRef{n.offset, n.length == CNarrowRef::kEmpty ? CRef::kEmpty : n.length};
+}
+
 void CSlotStore::Release() {
   if (!inArena_) {
     delete[] refs_;
@@ -44,7 +50,8 @@ void CSlotStore::GrowTexts(uint32_t size) {
 
 void CSlotStore::BackToHeap() {
   CRef* refs = new CRef[std::max<uint32_t>(refCount_, 1)];
-  std::copy(refs_, refs_ + refCount_, refs);
+  for (uint32_t i = 0; i < refCount_; ++i) refs[i] = RefAt(i);
+  narrow_ = false;
   char* texts = new char[std::max<uint32_t>(textSize_, 1)];
   if (textSize_ != 0) std::memcpy(texts, texts_, textSize_);
   refs_ = refs;
@@ -76,6 +83,7 @@ void CSlotStore::Set(int slot, std::string_view text) {
   }
   const auto index = static_cast<uint32_t>(slot);
   blocks_ = std::max(blocks_, index / kSlotsPerBlock + 1);
+  if (narrow_) BackToHeap();  // stores work on the wide places
   if (index >= refCount_) GrowRefs(index + 1);
   CRef& ref = refs_[index];
   if (ref.length != CRef::kEmpty && ref.length >= text.size()) {
@@ -93,12 +101,13 @@ void CSlotStore::Set(int slot, std::string_view text) {
 
 std::optional<std::string_view> CSlotStore::Get(int slot) const {
   if (slot < 0 || static_cast<uint32_t>(slot) >= refCount_) return std::nullopt;
-  const CRef& ref = refs_[slot];
+  const CRef ref = RefAt(static_cast<uint32_t>(slot));
   if (ref.length == CRef::kEmpty) return std::nullopt;
   return std::string_view(texts_ + ref.offset, ref.length);
 }
 
 void CSlotStore::MoveTo(CArena& arena) {
+  if (narrow_) BackToHeap();
   // Slots past the last one in use are not kept; texts replaced since are
   // left behind.
   uint32_t used = refCount_;
@@ -106,22 +115,33 @@ void CSlotStore::MoveTo(CArena& arena) {
   uint32_t size = 0;
   for (uint32_t i = 0; i < used; ++i)
     if (refs_[i].length != CRef::kEmpty) size += refs_[i].length;
-  CRef* refs = used != 0 ? arena.NewArray<CRef>(used) : nullptr;
+  const bool narrow = size < CNarrowRef::kEmpty;
+  void* refs = nullptr;
+  if (used != 0) refs = narrow ? static_cast<void*>(arena.NewArray<CNarrowRef>(used)) : arena.NewArray<CRef>(used);
   char* texts = size != 0 ? arena.NewArray<char>(size) : nullptr;
   uint32_t offset = 0;
   for (uint32_t i = 0; i < used; ++i) {
-    refs[i] = refs_[i];
-    if (refs_[i].length == CRef::kEmpty) continue;
-    if (refs_[i].length != 0) std::memcpy(texts + offset, texts_ + refs_[i].offset, refs_[i].length);
-    refs[i].offset = offset;
-    offset += refs_[i].length;
+    CRef ref = refs_[i];
+    if (ref.length != CRef::kEmpty) {
+      if (ref.length != 0) std::memcpy(texts + offset, texts_ + ref.offset, ref.length);
+      ref.offset = offset;
+      offset += ref.length;
+    }
+    if (narrow) {
+      static_cast<CNarrowRef*>(refs)[i] =
+          CNarrowRef{static_cast<uint16_t>(ref.offset),
+                     ref.length == CRef::kEmpty ? CNarrowRef::kEmpty : static_cast<uint16_t>(ref.length)};
+    } else {
+      static_cast<CRef*>(refs)[i] = ref;
+    }
   }
   Release();
-  refs_ = refs;
+  refs_ = static_cast<CRef*>(refs);
   texts_ = texts;
   refCount_ = refCapacity_ = used;
   textSize_ = textCapacity_ = size;
   inArena_ = true;
+  narrow_ = narrow;
 }
 
 }  // namespace catalog

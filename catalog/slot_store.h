@@ -43,12 +43,20 @@ class CSlotStore {
     uint32_t offset = 0;
     uint32_t length = kEmpty;
   };
+  // In the arena a row's texts nearly always take less than 64 KB, so the
+  // places are kept in half the room there.
+  struct CNarrowRef {
+    static constexpr uint16_t kEmpty = 0xFFFFu;
+    uint16_t offset;
+    uint16_t length;
+  };
+  CRef RefAt(uint32_t i) const;
   void Release();
   void GrowRefs(uint32_t count);
   void GrowTexts(uint32_t size);
   void BackToHeap();
 
-  CRef* refs_ = nullptr;
+  CRef* refs_ = nullptr;  // or CNarrowRef* when narrow_
   char* texts_ = nullptr;
   uint32_t refCount_ = 0;
   uint32_t refCapacity_ = 0;
@@ -56,6 +64,7 @@ class CSlotStore {
   uint32_t textCapacity_ = 0;
   uint32_t blocks_ = 0;
   bool inArena_ = false;  // the buffers are the arena's, not freed here
+  bool narrow_ = false;   // refs_ holds CNarrowRef (only in the arena)
 };
 
 }  // namespace catalog

@@ -42,7 +42,7 @@ int CTComponent::GetDrawingHeight() const {
 }
 
 const CTEmptySpace* CTComponent::GetEmptySpace() const {
-  const CRowList* rows = GetChildList("EmptySpaces");
+  const CRelatedRows* rows = GetChildList("EmptySpaces");
   if (rows == nullptr || rows->empty()) return nullptr;
   return dynamic_cast<const CTEmptySpace*>(rows->front());
 }
@@ -50,7 +50,7 @@ const CTEmptySpace* CTComponent::GetEmptySpace() const {
 const std::vector<const CTComponent*>& CTComponent::GetAssociatedComponents() const {
   if (!associatedFilled_) {
     associated_.clear();
-    if (const CRowList* rows = GetChildList("ComponentAssociated")) {
+    if (const CRelatedRows* rows = GetChildList("ComponentAssociated")) {
       for (const CTXmlBase* row : *rows)
         if (const auto* c = dynamic_cast<const CTComponent*>(row)) associated_.push_back(c);
     }
@@ -104,7 +104,7 @@ void CTComponent::SetDatabase(CDatabase* database, CTXmlDb* table) {
   device_.SetLowVoltageCurrent(GetFloatValue("lovolcur"));
   auto& connectors = device_.Connectors();
   connectors.clear();
-  if (const CRowList* rows = GetChildList("Connector")) {
+  if (const CRelatedRows* rows = GetChildList("Connector")) {
     for (const CTXmlBase* row : *rows)
       if (const auto* c = dynamic_cast<const CTConnector*>(row)) connectors.push_back(c);
   }
@@ -120,11 +120,11 @@ void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
   static constexpr std::pair<std::string_view, std::string_view> kPasses[] = {
       {"CablesAssociated", "CablesQuantity"}, {"AdaptersAssociated", "AdaptersQuantity"}};
   for (const auto& [associations, items] : kPasses) {
-    const CRowList* rows = GetChildList(associations);
+    const CRelatedRows* rows = GetChildList(associations);
     if (rows == nullptr) continue;
     for (const CTXmlBase* association : *rows) {
       const int quantity = association->GetIntValue("qty");
-      const CRowList* plugs = association->GetChildList(items);
+      const CRelatedRows* plugs = association->GetChildList(items);
       if (plugs == nullptr) continue;
       for (const CTXmlBase* row : *plugs) {
         const auto* plug = dynamic_cast<const CTPlugElement*>(row);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 std::string CTConnector::TypeValue(std::string_view field) const {
-  const CRowList* types = GetChildList("connectortypes");
+  const CRelatedRows* types = GetChildList("connectortypes");
   if (types == nullptr || types->empty()) return {};
   return types->front()->GetValue(field);
 }

@@ -16,7 +16,7 @@ const std::vector<std::string>& CTContainer::GetOptionNames() const {
 const std::vector<const CTCompartment*>* CTContainer::GetCompartments() const {
   if (!compartmentsFilled_) {
     compartments_.clear();
-    if (const CRowList* rows = GetChildList("Compartment")) {
+    if (const CRelatedRows* rows = GetChildList("Compartment")) {
       for (const CTXmlBase* row : *rows)
         if (const auto* c = dynamic_cast<const CTCompartment*>(row)) compartments_.push_back(c);
     }

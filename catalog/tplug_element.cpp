@@ -7,7 +7,7 @@
 const std::vector<const CTConnector*>& CTPlugElement::Fill(std::string_view relation, bool& filled,
                                                            std::vector<const CTConnector*>& list) const {
   if (!filled) {
-    if (const CRowList* rows = GetChildList(relation)) {
+    if (const CRelatedRows* rows = GetChildList(relation)) {
       for (const CTXmlBase* row : *rows)
         if (const auto* c = dynamic_cast<const CTConnector*>(row)) list.push_back(c);
     }

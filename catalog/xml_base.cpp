@@ -4,6 +4,7 @@
 
 #include "catalog/ddl.h"
 #include "catalog/field_types.h"
+#include "catalog/fkey.h"
 #include "catalog/text.h"
 #include "catalog/xml_exception.h"
 #include "foundation/format.h"
@@ -13,8 +14,25 @@
 
 using catalog::ToLower;
 
+namespace {
+
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when `name` equals `lower` (a lower-cased name) ignoring case.
+bool MatchesLower(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (LowerAscii(name[i]) != lower[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 CTXmlBase::CTXmlBase() = default;
-CTXmlBase::~CTXmlBase() = default;
+
+CTXmlBase::~CTXmlBase() {
+  for (const CNamedValue& field : dataFields_) CDField::CDeleter()(field.value);
+}
 
 void CTXmlBase::AddTypeName(const std::string& name, bool atHead) {
   if (atHead) {
@@ -28,12 +46,9 @@ void CTXmlBase::SetDatabase(CDatabase* database, CTXmlDb* /*table*/) { database_
 
 void CTXmlBase::ResolveLinks(CDatabase* /*database*/, CTXmlDb* /*table*/) {}
 
-const CRowList* CTXmlBase::GetChildList(std::string_view relation) const {
-  if (relatedRows_ == nullptr) return nullptr;
-  const std::string key = ToLower(relation);
-  for (const auto& [name, rows] : *relatedRows_) {
-    if (name == key) return &rows;
-  }
+const CTXmlBase::CRelatedRows* CTXmlBase::GetChildList(std::string_view relation) const {
+  for (const CRelation& r : relations_)
+    if (MatchesLower(relation, r.name)) return &r.rows;
   return nullptr;
 }
 
@@ -69,14 +84,17 @@ bool CTXmlBase::SetSlotText(int slot, std::string_view text) {
 }
 
 bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
-  if (value == nullptr) return false;
-  for (auto& [n, v] : dataFields_) {
-    if (n == name) {
-      v = std::move(value);
+  if (value == nullptr || definition_ == nullptr) return false;
+  for (size_t i = 0; i < dataFields_.size(); ++i) {
+    CNamedValue& field = dataFields_.Mutable(i);
+    if (field.name == name) {
+      CDField::CDeleter()(field.value);
+      field.value = value.release();
       return true;
     }
   }
-  dataFields_.emplace_back(std::string(name), std::move(value));
+  catalog::CArena& arena = definition_->GetArena();
+  dataFields_.Push(arena, CNamedValue{arena.Copy(name), value.release()}, 2);
   return true;
 }
 
@@ -96,8 +114,8 @@ std::optional<std::string_view> CTXmlBase::FindText(std::string_view name) const
 }
 
 CDField* CTXmlBase::FindOwnDataField(std::string_view name) const {
-  for (const auto& [n, v] : dataFields_) {
-    if (n == name) return v.get();
+  for (const CNamedValue& field : dataFields_) {
+    if (field.name == name) return field.value;
   }
   return nullptr;
 }
@@ -120,7 +138,7 @@ bool CTXmlBase::MergeFrom(const CTXmlBase* partner) {
       // fields were copied into this definition before the rows were read).
       const CTField* definition =
           definition_ != nullptr ? definition_->GetFields().Find(name) : nullptr;
-      CDField::CPtr copy(new CDField());
+      CDField::CPtr copy = definition_ != nullptr ? CDField::MakeIn(definition_->GetArena()) : CDField::CPtr(new CDField());
       copy->CopyFrom(*source, definition);
       SetDataField(name, std::move(copy));
     }
@@ -261,19 +279,21 @@ bool CTXmlBase::IsNumeric(std::string_view name) const {
 }
 
 bool CTXmlBase::AddRelatedRows(std::string_view relation, const CRowList& rows) {
-  if (relatedRows_ == nullptr) {
-    relatedRows_ = std::make_unique<std::vector<std::pair<std::string, CRowList>>>();
-  }
-  const std::string key = ToLower(relation);
-  CRowList* list = nullptr;
-  for (auto& [name, existing] : *relatedRows_) {
-    if (name == key) list = &existing;
-  }
+  if (definition_ == nullptr) return false;
+  catalog::CArena& arena = definition_->GetArena();
+  CRelatedRows* list = nullptr;
+  for (size_t i = 0; i < relations_.size() && list == nullptr; ++i)
+    if (MatchesLower(relation, relations_[i].name)) list = &relations_.Mutable(i).rows;
   if (list == nullptr) {
-    relatedRows_->emplace_back(key, CRowList());
-    list = &relatedRows_->back().second;
+    // Room for as many relations as foreign keys that are not to families
+    // (those give type names); a key not resolved yet counts.
+    size_t relations = 0;
+    for (const auto& fk : definition_->GetForeignKeys()) relations += fk->IsFamily() ? 0 : 1;
+    relations_.Push(arena, CRelation{arena.Copy(ToLower(relation)), {}}, relations);
+    list = &relations_.Mutable(relations_.size() - 1).rows;
   }
-  list->insert(list->end(), rows.begin(), rows.end());
+  list->Reserve(arena, rows.size());
+  for (CTXmlBase* row : rows) list->Push(arena, row, rows.size());
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalog/data_field.h"
+#include "catalog/items.h"
 #include "catalog/key.h"
 #include "catalog/slot_store.h"
 
@@ -24,8 +25,14 @@ class CTXmlBase {
  public:
   /// Simple values live in blocks of this many slots; slot n is in block n / 20.
   static constexpr int kSlotsPerBlock = catalog::CSlotStore::kSlotsPerBlock;
-  /// Structured values under their names as written in the file.
-  using CDataFieldMap = std::vector<std::pair<std::string, CDField::CPtr>>;
+  /// A structured value under its name as written in the file (owned).
+  struct CNamedValue {
+    std::string_view name;
+    CDField* value;
+  };
+  using CDataFieldMap = catalog::CItems<CNamedValue>;
+  /// Rows another table relates to this one, in the order they were added.
+  using CRelatedRows = catalog::CItems<CTXmlBase*>;
 
   CTXmlBase();
   CTXmlBase(const CTXmlBase&) = delete;
@@ -43,7 +50,7 @@ class CTXmlBase {
   /// Called once on every row after the partial matches are built; nothing here.
   virtual void ResolveLinks(CDatabase* database, CTXmlDb* table);
   /// The rows related under `relation` (ignoring case), or null.
-  virtual const CRowList* GetChildList(std::string_view relation) const;
+  virtual const CRelatedRows* GetChildList(std::string_view relation) const;
   /// Called by the loader right after the row entered its keys; nothing here.
   /// May throw CTXmlException, which fails the table.
   virtual void OnLoaded();
@@ -68,7 +75,8 @@ class CTXmlBase {
   /// a definition.
   bool SetValue(std::string_view name, std::string_view text);
   /// Stores a structured value under the exact name, replacing one stored
-  /// before; takes ownership. True (false only for a null value).
+  /// before; takes ownership. True (false for a null value, or a row without
+  /// a definition, which gives the room).
   bool SetDataField(std::string_view name, CDField::CPtr value);
   /// Takes over a partner row's values: for each of the partner definition's
   /// fields, a simple value this row already has is replaced by the partner's;
@@ -108,7 +116,8 @@ class CTXmlBase {
   /// holds only digits, ".", "-" and "+"; false for text and list fields.
   bool IsNumeric(std::string_view name) const;
 
-  /// Appends rows under a relation name (lower-cased here); true.
+  /// Appends rows under a relation name (lower-cased here); true (false for a
+  /// row without a definition, which gives the room).
   bool AddRelatedRows(std::string_view relation, const CRowList& rows);
   /// Appends each row's "famk" value to the type names; true.
   bool AddFamilyTypeNames(const CRowList& rows);
@@ -146,8 +155,13 @@ class CTXmlBase {
   catalog::CSlotStore values_;
   CTXmlBase* parent_ = nullptr;
   int capacityHint_ = 20;
+  // Held in the table's arena, as the simple values are.
   CDataFieldMap dataFields_;
   std::vector<std::string> typeNames_;
-  std::unique_ptr<std::vector<std::pair<std::string, CRowList>>> relatedRows_;
+  struct CRelation {
+    std::string_view name;  // lower-cased
+    CRelatedRows rows;
+  };
+  catalog::CItems<CRelation> relations_;
   CDatabase* database_ = nullptr;
 };

@@ -120,6 +120,7 @@ void CTXmlDb::startElement(std::string_view localName, const IXmlAttributes& att
     }
     section_ = Section::kDdl;
     definition_ = std::make_unique<CTDdl>(log_);
+    definition_->SetArena(&arena_);
     definition_->SetTemplate(template_);
     definition_->SetTableName(name_);
     if (!definition_->startElement(localName, attributes)) abort_ = true;

@@ -161,4 +161,26 @@ TEST_F(KeyTest, UniqueKeyFindsEveryRowWhileOthersAreTakenOut) {
   EXPECT_EQ(all.front(), rows[1]);  // "P1" first in value order
 }
 
+TEST_F(KeyTest, NonUniqueKeyTakesOutOneRowOfAValue) {
+  CTKey key;
+  OnPartNumber(key, false);
+  CTXmlBase* a = Row("P");
+  CTXmlBase* b = Row("P");
+  CTXmlBase* c = Row("P");
+  CTXmlBase* other = Row("Q");
+  for (CTXmlBase* row : {a, b, c, other}) ASSERT_TRUE(key.Insert(row));
+  CRowList out;
+  EXPECT_TRUE(key.RemoveRow(b, "pn"));   // one in the middle
+  EXPECT_EQ(key.FindAll("P", out), 2);
+  EXPECT_EQ(out, (CRowList{a, c}));
+  EXPECT_TRUE(key.RemoveRow(a, "pn"));   // the first: the next one takes its place
+  EXPECT_EQ(key.Find("P"), c);
+  EXPECT_FALSE(key.RemoveRow(a, "pn"));
+  EXPECT_TRUE(key.RemoveRow(c, "pn"));   // the last row of the value
+  EXPECT_EQ(key.Find("P"), nullptr);
+  EXPECT_EQ(key.GetCount(), 1);
+  EXPECT_EQ(key.GetAllRows(out), 1);
+  EXPECT_EQ(out.front(), other);
+}
+
 }  // namespace

@@ -205,6 +205,13 @@ TEST_F(RowTest, ValuesMovedIntoTheTableArenaStayAndTakeNewStores) {
   row->MoveValuesTo(arena);
   EXPECT_EQ(row->GetValue("pn"), std::string(100, 'p'));
   EXPECT_EQ(row->GetValue("f30"), "new slot");
+  // Texts of 64 KB and more keep their places in full.
+  auto large = NewRow();
+  large->SetValue("pn", std::string(70000, 'x'));
+  large->SetValue("qty", "3");
+  large->MoveValuesTo(arena);
+  EXPECT_EQ(large->GetValue("pn").size(), 70000u);
+  EXPECT_EQ(large->GetLongValue("qty"), 3);
 }
 
 TEST_F(RowTest, ValueSearchThroughStructuredValuesAndParents) {
@@ -353,9 +360,9 @@ TEST_F(RowTest, RelatedRowsAndTypeNames) {
   a->SetValue("pn", "A");
   ASSERT_TRUE(row->AddRelatedRows("connector", {a.get()}));
   ASSERT_TRUE(row->AddRelatedRows("CONNECTOR", {b.get()}));
-  const CRowList* list = row->GetChildList("Connector");
+  const auto* list = row->GetChildList("Connector");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(*list, (CRowList{a.get(), b.get()}));
+  EXPECT_EQ(CRowList(list->begin(), list->end()), (CRowList{a.get(), b.get()}));
   EXPECT_EQ(row->GetChildList("Compartment"), nullptr);
 
   auto family = std::make_unique<CTDdl>(nullptr);
