@@ -220,6 +220,7 @@ bool CTData::characters(std::string_view text) {
 bool CTData::endElement(std::string_view localName) {
   if (catalog::IsName(localName, "ROW")) return EndRow();
   if (catalog::IsName(localName, "DATA")) {
+    definition_->FinishRows();
     if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
     return true;
   }
@@ -293,12 +294,12 @@ bool CTData::EndRow() {
     return false;
   }
   if (keepJoinKey_ != nullptr) {
-    if (const CTXmlBase* partner = keepJoinKey_->Find(row->GetValue(keepJoinLinkField_))) {
+    if (const CTXmlBase* partner = keepJoinKey_->Find(row->GetValueView(keepJoinLinkField_))) {
       row->MergeFrom(partner);
     }
   }
   if (dropJoinKey_ != nullptr) {
-    const CTXmlBase* partner = dropJoinKey_->Find(row->GetValue(dropJoinLinkField_));
+    const CTXmlBase* partner = dropJoinKey_->Find(row->GetValueView(dropJoinLinkField_));
     if (partner == nullptr) {
       // Not offered in this country: the row does not exist here.
       Discard(std::move(open));
@@ -361,8 +362,16 @@ bool CTData::VerifyRequiredSubFields(const CTField& definition, const CDField& v
 }
 
 bool CTData::AddRowToIndex(CTXmlBase* row) {
+  // The key fields are resolved once for the table; one without a slot yet
+  // is resolved again until a row stored a value under it.
+  if (keyFields_.empty()) {
+    keyFields_.push_back(definition_->Resolve(globalIndexField_));
+    for (const auto& entry : definition_->GetKeys()) keyFields_.push_back(definition_->Resolve(entry.value->GetKeyField()));
+  }
+  for (CFieldRef& field : keyFields_)
+    if (field.slot < 0) field = definition_->Resolve(field.name);
   if (hasGlobalIndex_) {
-    if (!globalIndex_->InsertLocked(row, globalIndexField_)) {
+    if (!globalIndex_->InsertAs(row, row->GetValueView(keyFields_[0]))) {
       LogTo(log_, CLogFile::kError,
             "CTData::AddRowToIndex Error global index duplicated Table=%s, Index=%s , value=%s",
             definition_->GetTableName(), globalIndex_->GetName(),
@@ -370,9 +379,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
       return false;
     }
   }
+  size_t i = 1;
   for (const auto& entry : definition_->GetKeys()) {
     CTKey& key = *entry.value;
-    if (!key.Insert(row)) {
+    if (!key.InsertAs(row, row->GetValueView(keyFields_[i++]))) {
       LogTo(log_, CLogFile::kError,
             "CTData::AddRowToIndex Error index duplicated Table=%s, Index=%s row=%d, value=%s",
             definition_->GetTableName(), key.GetName(), key.GetCount() + 1,
@@ -396,7 +406,7 @@ void CTData::LogTable() const {
       }
     }
     if (const auto* fields = row->GetDataFieldMap()) {
-      for (const auto& [name, value] : *fields) LogDataField(name, *value);
+      for (const auto& field : *fields) LogDataField(field.Name(), *field.value);
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "catalog/arena.h"
 #include "catalog/data_field_entry.h"
+#include "catalog/field_ref.h"
 #include "catalog/key.h"
 #include "catalog/named_map.h"
 #include "catalog/row_factory.h"
@@ -126,6 +127,8 @@ class CTData {
   size_t knownCursor_ = 0;
   bool rowsPrepared_ = false;
   std::vector<CSlotField> requiredFields_;
+  // The global index's field, then each key's, resolved for the table.
+  std::vector<CFieldRef> keyFields_;
   std::vector<CSlotField> defaultFields_;
   // Rows left out of the table that other rows still name as their parent.
   std::vector<std::unique_ptr<CTXmlBase>> retainedRows_;

@@ -166,6 +166,11 @@ void CDField::AddSubField(std::string_view name, CDField&& value, size_t expecte
   room->inArena_ = true;
 }
 
+std::optional<std::string_view> CDField::FindAttributeText(std::string_view name) const {
+  if (const CAttribute* a = FindAttribute(name)) return a->text;
+  return std::nullopt;
+}
+
 std::string CDField::GetAttribute(std::string_view name, bool required) const {
   if (const CAttribute* a = FindAttribute(name)) return std::string(a->text);
   if (required) {
@@ -222,11 +227,11 @@ float CDField::GetFloatValue(std::string_view attributeName) const {
   return static_cast<float>(GetDoubleValue(attributeName));
 }
 
-int CDField::GetValues(std::string_view path, std::vector<std::string>& out) const {
+int CDField::GetValueViews(std::string_view path, std::vector<std::string_view>& out) const {
   const size_t dot = path.find('.');
   const std::string_view first = path.substr(0, dot);
   if (const CAttribute* a = FindAttribute(first)) {
-    out.emplace_back(a->text);
+    out.push_back(a->text);
     return 1;
   }
   const CValueList* values = GetSubFields(first);
@@ -234,12 +239,19 @@ int CDField::GetValues(std::string_view path, std::vector<std::string>& out) con
   int count = 0;
   for (const CDField& value : *values) {
     if (dot == std::string_view::npos) {
-      out.emplace_back(value.GetValue());
+      out.push_back(value.GetValue());
       ++count;
     } else {
-      count += value.GetValues(path.substr(dot + 1), out);
+      count += value.GetValueViews(path.substr(dot + 1), out);
     }
   }
+  return count;
+}
+
+int CDField::GetValues(std::string_view path, std::vector<std::string>& out) const {
+  std::vector<std::string_view> views;
+  const int count = GetValueViews(path, views);
+  out.insert(out.end(), views.begin(), views.end());
   return count;
 }
 

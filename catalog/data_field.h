@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -92,6 +93,8 @@ class CDField {
   /// The attribute's text (name ignoring case); empty when absent, or with
   /// `required` a CTXmlException "Attribute [%s] not found in Data Field".
   std::string GetAttribute(std::string_view name, bool required = false) const;
+  /// The attribute's text (name ignoring case) without a copy, or nothing.
+  std::optional<std::string_view> FindAttributeText(std::string_view name) const;
   /// The values of a subfield (ignoring case), or null when there are none.
   const CValueList* GetSubFields(std::string_view name) const;
   bool HasSubField(std::string_view name) const { return GetSubFields(name) != nullptr; }
@@ -117,6 +120,8 @@ class CDField {
   /// component (1, whatever follows), else every value of the subfield of that
   /// name (its own text, or the rest of the path below it). Returns the count.
   int GetValues(std::string_view path, std::vector<std::string>& out) const;
+  /// The same without copies; the views live as long as the value.
+  int GetValueViews(std::string_view path, std::vector<std::string_view>& out) const;
 
   /// Makes this a deep copy of `source` (text, attributes, nested values) bound
   /// to `definition` instead of the source's own, its nested values bound to

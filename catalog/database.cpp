@@ -281,12 +281,12 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
     const std::string relation = ToLower(fk->GetName());
     bool stored = true;
     if (const CRowList* rows = table.GetRows()) {
-      std::vector<std::string> values;
+      std::vector<std::string_view> values;
       CRowList related;
       for (CTXmlBase* row : *rows) {
-        row->GetValues(field, values);
+        row->GetValueViews(field, values);
         related.clear();
-        for (const std::string& value : values) {
+        for (const std::string_view value : values) {
           if (key->AppendAll(value, related) != 0) continue;
           // Every entry that names no row is reported, also one of a list
           // whose other entries resolve; blanks and "0" name nothing.

@@ -321,6 +321,39 @@ const std::string& CTDdl::GetValueSlotName(int slot) const {
   return slotNames_[static_cast<size_t>(slot)];
 }
 
+void CTDdl::FinishRows() {
+  names_.clear();
+  slotsAtFinish_ = slotNames_.size();
+  auto codeOf = [this](std::string_view name) {
+    const CTField* field = fields_.Find(ToLower(name));
+    return field != nullptr ? field->GetTypeCode() : 0;
+  };
+  // A dotted name reads the type of an attribute or subfield: not kept here.
+  for (size_t slot = 0; slot < slotNames_.size(); ++slot) {
+    if (slotNames_[slot].find('.') == std::string::npos)
+      names_.emplace(slotNames_[slot], CNameInfo{static_cast<int>(slot), codeOf(slotNames_[slot])});
+  }
+  for (const auto& entry : fields_) {
+    const std::string& name = entry.value->GetShortName();
+    if (names_.find(name) == names_.end()) names_.emplace(name, CNameInfo{-1, entry.value->GetTypeCode()});
+  }
+}
+
+CFieldRef CTDdl::Resolve(std::string_view name) const {
+  CFieldRef ref{name, this, FindValueSlot(name), 0};
+  const size_t dot = name.find('.');
+  if (const CTField* field = fields_.Find(ToLower(name.substr(0, dot)))) {
+    ref.typeCode = dot == std::string_view::npos ? field->GetTypeCode() : field->GetTypeCodeAt(name.substr(dot + 1));
+  }
+  return ref;
+}
+
+const CTDdl::CNameInfo* CTDdl::FindName(std::string_view name) const {
+  if (names_.empty()) return nullptr;  // the rows are still being read
+  const auto it = names_.find(name);
+  return it != names_.end() ? &it->second : nullptr;
+}
+
 catalog::CArena& CTDdl::GetArena() {
   if (arena_ == nullptr) {
     ownArena_ = std::make_unique<catalog::CArena>();

@@ -10,6 +10,7 @@
 
 #include "catalog/arena.h"
 #include "catalog/field.h"
+#include "catalog/field_ref.h"
 #include "catalog/fkey.h"
 #include "catalog/key.h"
 #include "catalog/named_map.h"
@@ -91,6 +92,25 @@ class CTDdl {
   /// The name a slot was handed out for; empty for an unknown slot.
   const std::string& GetValueSlotName(int slot) const;
 
+  /// A name of the table's rows as the typed reads resolve it.
+  struct CNameInfo {
+    int slot;      // -1: no row stored a value under it when the rows were read
+    int typeCode;  // catalog::FieldType of its top-level field (0 for none)
+  };
+  /// Works out, once the rows are read, every value slot's name and every
+  /// top-level field's short name (names without a point) with its slot and
+  /// type code, so that reads by name do not look the definition up again
+  /// and again.
+  void FinishRows();
+  /// A name exactly as resolved by FinishRows, or null (also before it).
+  const CNameInfo* FindName(std::string_view name) const;
+  /// The name resolved in this definition: its slot and type code as the
+  /// typed reads take them.
+  CFieldRef Resolve(std::string_view name) const;
+  /// True after FinishRows while no slot was handed out since: a name that
+  /// FindName does not know, or knows without a slot, has none.
+  bool KnowsEverySlot() const { return !names_.empty() && slotNames_.size() == slotsAtFinish_; }
+
   /// Keeps a row marked "parent"; it is deleted with the definition.
   void AddParentRow(std::unique_ptr<CTXmlBase> row);
 
@@ -118,6 +138,8 @@ class CTDdl {
   std::vector<std::unique_ptr<CTFKey>> foreignKeys_;
   catalog::TextMap<std::string> longToShort_;
   catalog::TextMap<int> slots_;
+  catalog::TextMap<CNameInfo> names_;
+  size_t slotsAtFinish_ = 0;
   std::vector<std::string> slotNames_;
   std::unique_ptr<catalog::CArena> ownArena_;  // declared before the rows: goes after them
   catalog::CArena* arena_ = nullptr;

@@ -29,11 +29,11 @@ bool CTKey::CreateLock() {
   }
 }
 
-bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
+bool CTKey::InsertValue(CTXmlBase* row, std::string_view value) {
   if (unique_) return single_.Insert(value, row);
-  auto it = several_.find(value);
-  if (it == several_.end()) {
-    several_.emplace(severalTexts_.Copy(value), CRowRun{row, nullptr});
+  auto it = several_.lower_bound(value);
+  if (it == several_.end() || it->first != value) {
+    several_.emplace_hint(it, severalTexts_.Copy(value), CRowRun{row, nullptr});
   } else {
     if (it->second.more == nullptr) it->second.more = std::make_unique<CRowList>();
     it->second.more->push_back(row);
@@ -44,7 +44,7 @@ bool CTKey::InsertValue(CTXmlBase* row, std::string value) {
 
 bool CTKey::Insert(CTXmlBase* row) {
   if (row == nullptr) return false;
-  return InsertValue(row, row->GetValue(keyField_));
+  return InsertValue(row, row->GetValueView(keyField_));
 }
 
 bool CTKey::InsertLocked(CTXmlBase* row, std::string_view fieldName) {
@@ -52,7 +52,18 @@ bool CTKey::InsertLocked(CTXmlBase* row, std::string_view fieldName) {
   try {
     std::lock_guard<std::mutex> hold(*lock_);
     if (row == nullptr) return false;
-    return InsertValue(row, row->GetValue(fieldName));
+    return InsertValue(row, row->GetValueView(fieldName));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTKey::InsertAs(CTXmlBase* row, std::string_view value) {
+  if (row == nullptr) return false;
+  if (lock_ == nullptr) return InsertValue(row, value);
+  try {
+    std::lock_guard<std::mutex> hold(*lock_);
+    return InsertValue(row, value);
   } catch (...) {
     return false;
   }
@@ -62,7 +73,7 @@ bool CTKey::RemoveRow(const CTXmlBase* row, std::string_view fieldName) {
   if (row == nullptr) return false;
   std::unique_lock<std::mutex> hold;
   if (lock_ != nullptr) hold = std::unique_lock<std::mutex>(*lock_);
-  const std::string value = row->GetValue(fieldName);
+  const std::string_view value = row->GetValueView(fieldName);
   if (unique_) {
     return single_.Remove(value, row);
   }

@@ -48,6 +48,12 @@ class CTKey {
   /// without a lock, for a null row, a duplicate, or any failure.
   bool InsertLocked(CTXmlBase* row, std::string_view fieldName);
 
+  /// Enters the row under `value`, read by the caller as Insert reads it
+  /// (the loader reads it through the slot it resolved for the table);
+  /// holding the lock when the key has one. False for a null row or a
+  /// duplicate of a unique key.
+  bool InsertAs(CTXmlBase* row, std::string_view value);
+
   /// Takes the row out again (its entry under its value of `fieldName`),
   /// holding the lock when the key has one; false when it is not there.
   bool RemoveRow(const CTXmlBase* row, std::string_view fieldName);
@@ -72,7 +78,7 @@ class CTKey {
   int GetAllRows(CRowList& out) const;
 
  private:
-  bool InsertValue(CTXmlBase* row, std::string value);
+  bool InsertValue(CTXmlBase* row, std::string_view value);
 
   bool unique_ = true;
   bool primary_ = false;

@@ -13,6 +13,14 @@
 using catalog::LogTo;
 using platform::EqualsIgnoreCase;
 
+namespace {
+
+// What a component entry reads of its row.
+constexpr std::string_view kEntryFields[] = {"active", "iconidx", "iconidxw"};
+enum { kActive, kIcon, kIconWithdrawn };
+
+}  // namespace
+
 CTMenu::CTMenu(CLogFile* log, CDatabase* database) : database_(database), log_(log) {}
 
 CTMenu::~CTMenu() = default;
@@ -130,7 +138,7 @@ void CTMenu::StartEntry(const IXmlAttributes& attributes) {
   }
   insideEntry_ = true;
   if (EqualsIgnoreCase(file, currentFile_) && currentKey_ != nullptr) return;
-  const CTXmlDb* table = database_ != nullptr ? database_->GetTable(file) : nullptr;
+  CTXmlDb* table = database_ != nullptr ? database_->GetTable(file) : nullptr;
   if (table == nullptr) {
     LogTo(log_, CLogFile::kError, "CTMenu::ProcessEntry table %s was not found.", file);
     abort_ = true;
@@ -144,6 +152,8 @@ void CTMenu::StartEntry(const IXmlAttributes& attributes) {
   }
   currentKey_ = key;
   currentFile_ = file;
+  // Every key of the entry reads these fields of its row: resolved once.
+  currentFields_ = table->ResolveFields(kEntryFields, std::size(kEntryFields));
 }
 
 void CTMenu::AddKey(const IXmlAttributes& attributes) {
@@ -170,8 +180,12 @@ void CTMenu::AddKey(const IXmlAttributes& attributes) {
     abort_ = true;
     return;
   }
-  auto entry = std::make_unique<CComponentEntry>(component);
-  if (EqualsIgnoreCase(component->GetValue("active"), "false")) {
+  // As CTBase::IsWithdrawn and GetIconIndex, through the fields resolved for
+  // the table.
+  const bool withdrawn = EqualsIgnoreCase(component->GetValueView(currentFields_[kActive]), "false");
+  const int icon = component->GetIntValue(currentFields_[withdrawn ? kIconWithdrawn : kIcon]);
+  auto entry = std::make_unique<CComponentEntry>(component, icon);
+  if (withdrawn) {
     PlaceWithdrawn(std::move(entry));
   } else {
     openFolders_.back()->AddChild(std::move(entry));

@@ -15,6 +15,7 @@ class CLogFile;
 class CBaseEntry;
 class CMenuEntry;
 class CTKey;
+struct CFieldRef;
 
 class CTMenu : private ISaxFileHandler {
  public:
@@ -57,6 +58,7 @@ class CTMenu : private ISaxFileHandler {
   bool insideEntry_ = false;
   std::string currentFile_;
   const CTKey* currentKey_ = nullptr;
+  const CFieldRef* currentFields_ = nullptr;  // resolved for the current table
   CDatabase* database_;
   CLogFile* log_;
   CGrammarCache* grammars_ = nullptr;

@@ -35,6 +35,8 @@ class CBaseEntry {
 class CComponentEntry : public CBaseEntry {
  public:
   explicit CComponentEntry(const CTComponent* component);
+  /// With the icon index the caller read already.
+  CComponentEntry(const CTComponent* component, int icon) : CBaseEntry(icon), component_(component) {}
   const CTComponent* GetComponent() const { return component_; }
   /// The row's "desc"; empty without a row.
   std::string GetDescription() const override;

@@ -51,53 +51,55 @@ const CKindGrammar& KindGrammarOf(CatalogFileKind kind) {
   return kKindGrammars[static_cast<size_t>(kind)];
 }
 
-// Element names and character data arrive for every field of every row, so
-// they are transcoded into one reused buffer with a plain loop instead of a
-// converter object per call. Unpaired surrogates become U+FFFD.
+// UTF-16 to UTF-8 with a plain loop instead of a converter object per call:
+// names, values and character data arrive for every field of every row.
+// Unpaired surrogates become U+FFFD. `out` has room for three bytes per unit
+// (no unit takes more); returns the bytes written.
+size_t EncodeUtf8(const XMLCh* text, XMLSize_t length, char* out) {
+  XMLSize_t i = 0;
+  while (i < length && text[i] < 0x80) {  // catalog text is mostly ASCII
+    out[i] = static_cast<char>(text[i]);
+    ++i;
+  }
+  size_t n = i;
+  for (; i < length; ++i) {
+    char32_t c = text[i];
+    if (c < 0x80) {
+      out[n++] = static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      out[n++] = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      out[n++] = static_cast<char>(0xE0 | (c >> 12));
+      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      out[n++] = static_cast<char>(0xF0 | (c >> 18));
+      out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out[n++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return n;
+}
+
+// One reused buffer for the texts of the events; it only grows.
 class CUtf8Buffer {
  public:
   std::string_view Assign(const XMLCh* text, XMLSize_t length) {
-    // A UTF-16 unit never takes more than three bytes.
     if (bytes_.size() < 3 * length) bytes_.resize(3 * length);
-    char* out = bytes_.data();
-    XMLSize_t i = 0;
-    while (i < length && text[i] < 0x80) {  // catalog text is mostly ASCII
-      out[i] = static_cast<char>(text[i]);
-      ++i;
-    }
-    size_t n = i;
-    for (; i < length; ++i) {
-      char32_t c = text[i];
-      if (c < 0x80) {
-        out[n++] = static_cast<char>(c);
-        continue;
-      }
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
-          text[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-        ++i;
-      } else if (c >= 0xD800 && c <= 0xDFFF) {
-        c = 0xFFFD;
-      }
-      if (c < 0x800) {
-        out[n++] = static_cast<char>(0xC0 | (c >> 6));
-      } else if (c < 0x10000) {
-        out[n++] = static_cast<char>(0xE0 | (c >> 12));
-        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      } else {
-        out[n++] = static_cast<char>(0xF0 | (c >> 18));
-        out[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      }
-      out[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return std::string_view(out, n);
+    return std::string_view(bytes_.data(), EncodeUtf8(text, length, bytes_.data()));
   }
 
  private:
   std::vector<char> bytes_;
 };
-
 
 // The parser's attribute list, read in place. Names are compared with the
 // ASCII names the program asks for without transcoding them: every element of
@@ -127,8 +129,10 @@ class CSaxAttributes : public IXmlAttributes {
   }
   static std::string Utf8(const XMLCh* text) {
     if (text == nullptr) return {};
-    CUtf8Buffer buffer;
-    return std::string(buffer.Assign(text, XMLString::stringLen(text)));
+    const XMLSize_t length = XMLString::stringLen(text);
+    std::string utf8(3 * length, '\0');
+    utf8.resize(EncodeUtf8(text, length, utf8.data()));
+    return utf8;
   }
   const Attributes& attributes_;
 };

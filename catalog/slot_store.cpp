@@ -63,14 +63,9 @@ void CSlotStore::BackToHeap() {
 
 void CSlotStore::Reserve(int slots, size_t textBytes) {
   if (inArena_ || slots <= 0) return;
-  const auto wanted = static_cast<uint32_t>(slots);
-  if (wanted > refCapacity_) {
-    CRef* refs = new CRef[wanted];
-    std::copy(refs_, refs_ + refCount_, refs);
-    delete[] refs_;
-    refs_ = refs;
-    refCapacity_ = wanted;
-  }
+  // The places are made empty at once: rows store their values slot after
+  // slot, and each store then finds its place ready.
+  if (static_cast<uint32_t>(slots) > refCount_) GrowRefs(static_cast<uint32_t>(slots));
   GrowTexts(static_cast<uint32_t>(textBytes));
 }
 
@@ -82,21 +77,18 @@ void CSlotStore::Set(int slot, std::string_view text) {
     return;
   }
   const auto index = static_cast<uint32_t>(slot);
-  blocks_ = std::max(blocks_, index / kSlotsPerBlock + 1);
-  if (narrow_) BackToHeap();  // stores work on the wide places
+  const auto size = static_cast<uint32_t>(text.size());
+  if (index / kSlotsPerBlock + 1 > blocks_) blocks_ = index / kSlotsPerBlock + 1;
+  if (inArena_) BackToHeap();  // stores work on the heap; only in-place writes could stay
   if (index >= refCount_) GrowRefs(index + 1);
   CRef& ref = refs_[index];
-  if (ref.length != CRef::kEmpty && ref.length >= text.size()) {
-    // The old room is large enough: written over in place, in the arena too.
-    if (!text.empty()) std::memcpy(texts_ + ref.offset, text.data(), text.size());
-  } else {
-    GrowTexts(textSize_ + static_cast<uint32_t>(text.size()));
-    CRef& grown = refs_[index];
-    grown.offset = textSize_;
-    if (!text.empty()) std::memcpy(texts_ + textSize_, text.data(), text.size());
-    textSize_ += static_cast<uint32_t>(text.size());
+  if (ref.length == CRef::kEmpty || ref.length < size) {
+    if (textSize_ + size > textCapacity_) GrowTexts(textSize_ + size);
+    refs_[index].offset = textSize_;
+    textSize_ += size;
   }
-  refs_[index].length = static_cast<uint32_t>(text.size());
+  if (size != 0) std::memcpy(texts_ + refs_[index].offset, text.data(), size);
+  refs_[index].length = size;
 }
 
 std::optional<std::string_view> CSlotStore::Get(int slot) const {

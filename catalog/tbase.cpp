@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-bool CTBase::IsWithdrawn() const { return platform::EqualsIgnoreCase(GetValue("active"), "false"); }
+bool CTBase::IsWithdrawn() const { return platform::EqualsIgnoreCase(GetValueView("active"), "false"); }
 
 int CTBase::GetIconIndex() const {
   return IsWithdrawn() ? GetIntValue("iconidxw") : GetIntValue("iconidx");

@@ -6,6 +6,7 @@
 #include "catalog/tconnector.h"
 #include "catalog/tempty_space.h"
 #include "catalog/tplug_element.h"
+#include "catalog/xml_db.h"
 #include "foundation/format.h"
 #include "foundation/services.h"
 
@@ -89,19 +90,36 @@ CBasicDevice* CTComponent::CreateBasicDevice() const {
   return f != nullptr ? f->CreateBasicDevice(device_, *this) : nullptr;
 }
 
+namespace {
+
+// The device data every component row carries, in the order they are read.
+constexpr std::string_view kDeviceFields[] = {"pwr", "pwrcap",   "pwrrdtyp", "curcap",
+                                              "volttyp", "n", "hivolcur", "lovolcur"};
+enum { kPower, kPowerCapacity, kRedundancy, kCurrentCapacity, kVoltage, kCount, kHighVoltage, kLowVoltage };
+
+}  // namespace
+
 void CTComponent::SetDatabase(CDatabase* database, CTXmlDb* table) {
   CTBase::SetDatabase(database, table);
+  // Resolved once per table: every component of a table reads the same names.
+  CFieldRef byName[std::size(kDeviceFields)];
+  const CFieldRef* f = byName;
+  if (table != nullptr && table->GetDdl() == GetDdl()) {
+    f = table->ResolveFields(kDeviceFields, std::size(kDeviceFields));
+  } else {
+    for (size_t i = 0; i < std::size(kDeviceFields); ++i) byName[i].name = kDeviceFields[i];
+  }
   device_.SetDatabase(database);
-  device_.SetPower(GetFloatValue("pwr"));
-  device_.SetPowerCapacity(GetFloatValue("pwrcap"));
-  device_.SetPowerRedundancyType(GetIntValue("pwrrdtyp"));
-  device_.SetCurrentCapacity(GetFloatValue("curcap"));
-  const std::string voltage = GetValue("volttyp");
+  device_.SetPower(GetFloatValue(f[kPower]));
+  device_.SetPowerCapacity(GetFloatValue(f[kPowerCapacity]));
+  device_.SetPowerRedundancyType(GetIntValue(f[kRedundancy]));
+  device_.SetCurrentCapacity(GetFloatValue(f[kCurrentCapacity]));
+  const std::string_view voltage = GetValueView(f[kVoltage]);
   if (voltage == "hv") device_.SetVoltageType(CTBasicDevice::kHighVoltage);
   else if (voltage == "lv") device_.SetVoltageType(CTBasicDevice::kLowVoltage);
-  device_.SetCount(GetIntValue("n"));
-  device_.SetHighVoltageCurrent(GetFloatValue("hivolcur"));
-  device_.SetLowVoltageCurrent(GetFloatValue("lovolcur"));
+  device_.SetCount(GetIntValue(f[kCount]));
+  device_.SetHighVoltageCurrent(GetFloatValue(f[kHighVoltage]));
+  device_.SetLowVoltageCurrent(GetFloatValue(f[kLowVoltage]));
   auto& connectors = device_.Connectors();
   connectors.clear();
   if (const CRelatedRows* rows = GetChildList("Connector")) {

@@ -26,6 +26,13 @@ bool MatchesLower(std::string_view name, std::string_view lower) {
   return true;
 }
 
+// FNV-1a: names of structured values are a few letters long.
+uint32_t NameHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 }  // namespace
 
 CTXmlBase::CTXmlBase() = default;
@@ -87,14 +94,16 @@ bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   if (value == nullptr || definition_ == nullptr) return false;
   for (size_t i = 0; i < dataFields_.size(); ++i) {
     CNamedValue& field = dataFields_.Mutable(i);
-    if (field.name == name) {
+    if (field.Name() == name) {
       CDField::CDeleter()(field.value);
       field.value = value.release();
       return true;
     }
   }
   catalog::CArena& arena = definition_->GetArena();
-  dataFields_.Push(arena, CNamedValue{arena.Copy(name), value.release()}, 2);
+  const std::string_view copy = arena.Copy(name);
+  dataFields_.Push(arena, CNamedValue{value.release(), copy.data(), static_cast<uint32_t>(copy.size()), NameHash(name)},
+                   2);
   return true;
 }
 
@@ -102,6 +111,9 @@ std::optional<std::string_view> CTXmlBase::GetSlotText(int slot) const { return 
 
 std::optional<std::string_view> CTXmlBase::FindOwnText(std::string_view name) const {
   if (definition_ == nullptr) return std::nullopt;
+  const CTDdl::CNameInfo* info = definition_->FindName(name);
+  if (info != nullptr && info->slot >= 0) return GetSlotText(info->slot);
+  if (definition_->KnowsEverySlot()) return std::nullopt;  // no slot for the name
   return GetSlotText(definition_->FindValueSlot(name));
 }
 
@@ -114,8 +126,10 @@ std::optional<std::string_view> CTXmlBase::FindText(std::string_view name) const
 }
 
 CDField* CTXmlBase::FindOwnDataField(std::string_view name) const {
+  if (dataFields_.empty()) return nullptr;
+  const uint32_t hash = NameHash(name);
   for (const CNamedValue& field : dataFields_) {
-    if (field.name == name) return field.value;
+    if (field.hash == hash && field.Name() == name) return field.value;
   }
   return nullptr;
 }
@@ -162,6 +176,25 @@ std::string CTXmlBase::GetValue(std::string_view name, bool required) const {
   return {};
 }
 
+std::string_view CTXmlBase::GetValueView(std::string_view name) const {
+  const size_t dot = name.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view head = name.substr(0, dot);
+    for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+      if (const CDField* field = row->FindOwnDataField(head)) {
+        const auto text = field->FindAttributeText(name.substr(dot + 1));
+        return text ? *text : std::string_view();
+      }
+    }
+    return {};
+  }
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (const CDField* field = row->FindOwnDataField(name)) return field->GetValue();
+    if (const auto text = row->FindOwnText(name)) return *text;
+  }
+  return {};
+}
+
 bool CTXmlBase::HasField(std::string_view name) const {
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
     if (row->FindOwnDataField(name) != nullptr) return true;
@@ -184,26 +217,34 @@ const CTXmlBase::CDataFieldMap* CTXmlBase::GetDataFieldMap() const {
   return dataFields_.empty() ? nullptr : &dataFields_;
 }
 
-int CTXmlBase::GetValues(std::string_view path, std::vector<std::string>& out) const {
+int CTXmlBase::GetValueViews(std::string_view path, std::vector<std::string_view>& out) const {
   out.clear();
   const size_t dot = path.find('.');
   if (dot == std::string_view::npos) {
     if (HasSimpleValue(path)) {
-      out.push_back(GetValue(path));
+      out.push_back(GetValueView(path));
       return 1;
     }
     if (const CDField* field = GetDataField(path)) {
-      out.emplace_back(field->GetValue());
+      out.push_back(field->GetValue());
       return 1;
     }
     return 0;
   }
   const CDField* field = GetDataField(path.substr(0, dot));
-  return field != nullptr ? field->GetValues(path.substr(dot + 1), out) : 0;
+  return field != nullptr ? field->GetValueViews(path.substr(dot + 1), out) : 0;
+}
+
+int CTXmlBase::GetValues(std::string_view path, std::vector<std::string>& out) const {
+  std::vector<std::string_view> views;
+  const int count = GetValueViews(path, views);
+  out.assign(views.begin(), views.end());
+  return count;
 }
 
 int CTXmlBase::GetFieldTypeCode(std::string_view name) const {
   if (definition_ == nullptr) return catalog::kVarchar;
+  if (const CTDdl::CNameInfo* info = definition_->FindName(name)) return info->typeCode;
   const size_t dot = name.find('.');
   const CTField* field = definition_->GetField(ToLower(name.substr(0, dot)));
   if (field == nullptr) return catalog::kVarchar;
@@ -220,6 +261,56 @@ std::optional<std::string_view> CTXmlBase::FindTypedText(std::string_view name) 
     if (auto text = row->FindOwnText(name)) return text;
   }
   return std::nullopt;
+}
+
+std::optional<std::string_view> CTXmlBase::FindOwnText(const CFieldRef& field) const {
+  if (field.definition != nullptr && field.definition == definition_) return GetSlotText(field.slot);
+  return FindOwnText(field.name);
+}
+
+std::optional<std::string_view> CTXmlBase::FindTypedText(const CFieldRef& field) const {
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (const CDField* value = row->FindOwnDataField(field.name)) return value->GetValue();
+    if (row->definition_ == nullptr) return std::nullopt;
+    if (auto text = row->FindOwnText(field)) return text;
+  }
+  return std::nullopt;
+}
+
+int CTXmlBase::TypeCodeOf(const CFieldRef& field) const {
+  return field.definition != nullptr && field.definition == definition_ ? field.typeCode
+                                                                        : GetFieldTypeCode(field.name);
+}
+
+std::string_view CTXmlBase::GetValueView(const CFieldRef& field) const {
+  if (field.name.find('.') != std::string_view::npos) return GetValueView(field.name);
+  for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
+    if (const CDField* value = row->FindOwnDataField(field.name)) return value->GetValue();
+    if (const auto text = row->FindOwnText(field)) return *text;
+  }
+  return {};
+}
+
+int CTXmlBase::GetIntValue(const CFieldRef& field) const {
+  const auto text = FindTypedText(field);
+  if (!text) return 0;
+  const int code = TypeCodeOf(field);
+  if (code != catalog::kInt && code != catalog::kLong) {
+    ThrowWrongType(field.name, "CTXmlBase::GetIntValue() %s field is not of INT type in table %s",
+                   "Field [%s] is not of type int");
+  }
+  return platform::ParseInt(catalog::Trim(*text));
+}
+
+double CTXmlBase::GetDoubleValue(const CFieldRef& field) const {
+  const auto text = FindTypedText(field);
+  if (!text) return 0.0;
+  const int code = TypeCodeOf(field);
+  if (code != catalog::kFloat && code != catalog::kDouble) {
+    ThrowWrongType(field.name, "CTXmlBase::GetDoubleValue() %s field is not of double type in table %s",
+                   "Field [%s] is not of type double");
+  }
+  return platform::ParseDouble(catalog::Trim(*text));
 }
 
 void CTXmlBase::ThrowWrongType(std::string_view name, std::string_view logFormat,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalog/data_field.h"
+#include "catalog/field_ref.h"
 #include "catalog/items.h"
 #include "catalog/key.h"
 #include "catalog/slot_store.h"
@@ -27,8 +28,11 @@ class CTXmlBase {
   static constexpr int kSlotsPerBlock = catalog::CSlotStore::kSlotsPerBlock;
   /// A structured value under its name as written in the file (owned).
   struct CNamedValue {
-    std::string_view name;
+    std::string_view Name() const { return std::string_view(name, size); }
     CDField* value;
+    const char* name;
+    uint32_t size;
+    uint32_t hash;  // of the name: found without reading the name
   };
   using CDataFieldMap = catalog::CItems<CNamedValue>;
   /// Rows another table relates to this one, in the order they were added.
@@ -88,6 +92,9 @@ class CTXmlBase {
   /// structured value. Missing: empty text, or with `required` a CTXmlException
   /// "Field [%s] not found in row".
   std::string GetValue(std::string_view name, bool required = false) const;
+  /// The same value (not required) without a copy; the view lives until the
+  /// next store into the row that holds it.
+  std::string_view GetValueView(std::string_view name) const;
   /// True when the row (or its parent chain) holds a structured value or a
   /// slot text of that exact name; dotted paths are never found.
   bool HasField(std::string_view name) const;
@@ -101,6 +108,8 @@ class CTXmlBase {
   /// Empties `out` and lists the values along a path (one for a simple or
   /// structured value, every subfield value for "list.sub..."); the count.
   int GetValues(std::string_view path, std::vector<std::string>& out) const;
+  /// The same without copies; the views live until the rows' next stores.
+  int GetValueViews(std::string_view path, std::vector<std::string_view>& out) const;
 
   /// The type code (catalog::FieldType) of the field's, or of its attribute's
   /// or subfield's, declared type; 0 when unknown.
@@ -112,6 +121,13 @@ class CTXmlBase {
   long GetLongValue(std::string_view name) const;
   double GetDoubleValue(std::string_view name) const;
   float GetFloatValue(std::string_view name) const;
+  /// The same reads through a field resolved for the row's table (by name
+  /// for a row of another table); results, messages and exceptions alike.
+  int GetIntValue(const CFieldRef& field) const;
+  double GetDoubleValue(const CFieldRef& field) const;
+  float GetFloatValue(const CFieldRef& field) const { return static_cast<float>(GetDoubleValue(field)); }
+  /// GetValueView through a resolved field.
+  std::string_view GetValueView(const CFieldRef& field) const;
   /// True for a field the row lacks; for a number field, when its trimmed text
   /// holds only digits, ".", "-" and "+"; false for text and list fields.
   bool IsNumeric(std::string_view name) const;
@@ -146,6 +162,10 @@ class CTXmlBase {
   // The text a typed getter reads: the value of `name` when HasField finds it,
   // else nothing. The view lives until the row's next store.
   std::optional<std::string_view> FindTypedText(std::string_view name) const;
+  std::optional<std::string_view> FindTypedText(const CFieldRef& field) const;
+  // A row's own slot text of a resolved field.
+  std::optional<std::string_view> FindOwnText(const CFieldRef& field) const;
+  int TypeCodeOf(const CFieldRef& field) const;
   CDField* FindOwnDataField(std::string_view name) const;
   void ThrowWrongType(std::string_view name, std::string_view logFormat,
                       std::string_view exceptionFormat) const;

@@ -225,6 +225,16 @@ CTKey* CTXmlDb::GetKey(std::string_view name) const {
   return definition_ != nullptr ? definition_->GetKey(name) : nullptr;
 }
 
+const CFieldRef* CTXmlDb::ResolveFields(const std::string_view* names, size_t count) {
+  auto& fields = resolvedFields_[names];
+  if (fields.size() != count) {
+    fields.clear();
+    for (size_t i = 0; i < count; ++i)
+      fields.push_back(definition_ != nullptr ? definition_->Resolve(names[i]) : CFieldRef{names[i]});
+  }
+  return fields.data();
+}
+
 int CTXmlDb::FindByKey(std::string_view keyName, std::string_view value, CRowList& out) const {
   out.clear();
   const CTKey* key = GetKey(keyName);

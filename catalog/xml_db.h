@@ -5,6 +5,7 @@
 // handed to the main table, whose rows are joined with theirs while read.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ class CTXmlDb : private ISaxFileHandler {
   const std::vector<std::unique_ptr<CTFKey>>* GetForeignKeys() const;
   /// The key of that name (ignoring case), or null.
   CTKey* GetKey(std::string_view name) const;
+  /// The fields named in `names` resolved for this table's rows, once per
+  /// list (kept by the list's address, so the list must be static); for use
+  /// after the rows are read, when their slots no longer change.
+  const CFieldRef* ResolveFields(const std::string_view* names, size_t count);
+
   /// Empties `out` and lists the rows of `value` in the key of that name; 0
   /// when there is no such key.
   int FindByKey(std::string_view keyName, std::string_view value, CRowList& out) const;
@@ -133,5 +139,6 @@ class CTXmlDb : private ISaxFileHandler {
   const IRowFactory* rowFactory_ = nullptr;
   std::string grammarRoot_;
   CGrammarCache* grammars_ = nullptr;
+  std::map<const std::string_view*, std::vector<CFieldRef>> resolvedFields_;
   std::string realPath_;
 };
