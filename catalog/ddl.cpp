@@ -61,17 +61,14 @@ bool CTDdl::startElement(std::string_view localName, const IXmlAttributes& attri
       break;
     case DdlElement::kKey: {
       auto key = std::make_unique<CTKey>();
-      for (size_t i = 0; i < attributes.GetCount(); ++i) {
-        key->SetKeyParam(attributes.GetName(i), attributes.GetValueAt(i));
-      }
+      attributes.Visit([&key](std::string_view name, std::string_view value) { key->SetKeyParam(name, value); });
       ok = AddKey(std::move(key));
       break;
     }
     case DdlElement::kForeignKey: {
       auto foreignKey = std::make_unique<CTFKey>(log_);
-      for (size_t i = 0; i < attributes.GetCount(); ++i) {
-        foreignKey->SetKeyParam(attributes.GetName(i), attributes.GetValueAt(i));
-      }
+      attributes.Visit(
+          [&foreignKey](std::string_view name, std::string_view value) { foreignKey->SetKeyParam(name, value); });
       ok = AddFKey(std::move(foreignKey));
       break;
     }
@@ -84,16 +81,19 @@ bool CTDdl::startElement(std::string_view localName, const IXmlAttributes& attri
 
 bool CTDdl::StartField(const IXmlAttributes& attributes) {
   auto field = std::make_unique<CTField>(log_);
-  field->SetName(attributes.Get("name"));
-  field->SetShortName(attributes.Get("shortName"));
-  field->SetDescription(attributes.Get("description"));
-  field->SetType(attributes.Get("type"));
-  std::string value;
-  if (attributes.Find("size", value)) field->SetSize(value);
-  if (attributes.Find("default", value)) field->SetDefault(value);
-  if (attributes.Find("syn", value)) field->SetSyn(value);
-  if (attributes.Find("trim", value)) field->SetTrim(value);
-  if (attributes.Find("optional", value)) field->SetOptional(value);
+  // One pass over the attributes; an absent text stays empty, as the
+  // setters' defaults are.
+  attributes.Visit([&field](std::string_view name, std::string_view value) {
+    if (name == "name") field->SetName(value);
+    else if (name == "shortName") field->SetShortName(value);
+    else if (name == "description") field->SetDescription(value);
+    else if (name == "type") field->SetType(value);
+    else if (name == "size") field->SetSize(value);
+    else if (name == "default") field->SetDefault(value);
+    else if (name == "syn") field->SetSyn(value);
+    else if (name == "trim") field->SetTrim(value);
+    else if (name == "optional") field->SetOptional(value);
+  });
 
   CTField* added = field.get();
   bool ok = false;
@@ -119,15 +119,16 @@ bool CTDdl::StartAttribute(const IXmlAttributes& attributes) {
     return false;
   }
   auto attribute = std::make_unique<CTAttribute>(log_);
-  attribute->SetName(attributes.Get("name"));
-  attribute->SetShortName(attributes.Get("shortName"));
-  attribute->SetDescription(attributes.Get("description"));
-  attribute->SetType(attributes.Get("type"));
-  std::string value;
-  if (attributes.Find("size", value)) attribute->SetSize(value);
-  if (attributes.Find("default", value)) attribute->SetDefault(value);
-  if (attributes.Find("optional", value)) attribute->SetOptional(value);
-  attribute->SetTrim(attributes.Get("trim"));
+  attributes.Visit([&attribute](std::string_view name, std::string_view value) {
+    if (name == "name") attribute->SetName(value);
+    else if (name == "shortName") attribute->SetShortName(value);
+    else if (name == "description") attribute->SetDescription(value);
+    else if (name == "type") attribute->SetType(value);
+    else if (name == "size") attribute->SetSize(value);
+    else if (name == "default") attribute->SetDefault(value);
+    else if (name == "optional") attribute->SetOptional(value);
+    else if (name == "trim") attribute->SetTrim(value);
+  });
   return openFields_.back()->AddAttribute(std::move(attribute));
 }
 

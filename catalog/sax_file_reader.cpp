@@ -119,6 +119,15 @@ class CSaxAttributes : public IXmlAttributes {
     }
     return false;
   }
+  void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
+    CUtf8Buffer name;
+    CUtf8Buffer value;
+    for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
+      const XMLCh* n = attributes_.getQName(i);
+      const XMLCh* v = attributes_.getValue(i);
+      visit(name.Assign(n, XMLString::stringLen(n)), v != nullptr ? value.Assign(v, XMLString::stringLen(v)) : "");
+    }
+  }
 
  private:
   static bool Equals(const XMLCh* text, std::string_view name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ class IXmlAttributes {
   /// The value of the attribute named exactly `name`; false (and `value`
   /// untouched) when the element has none.
   virtual bool Find(std::string_view name, std::string& value) const = 0;
+
+  /// Calls `visit` with each attribute's name and value in document order;
+  /// the views live during the call only. One pass over an element's
+  /// attributes, for readers that take most of them.
+  virtual void Visit(const std::function<void(std::string_view name, std::string_view value)>& visit) const = 0;
 
   /// The value of `name`, empty when absent.
   std::string Get(std::string_view name) const {
@@ -49,6 +55,9 @@ class CXmlAttributeList : public IXmlAttributes {
       }
     }
     return false;
+  }
+  void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
+    for (const auto& [n, v] : items_) visit(n, v);
   }
 
  private:
