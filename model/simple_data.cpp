@@ -96,18 +96,23 @@ void CSimpleData::AdoptChild(std::unique_ptr<CSimpleData> child) {
   children_.push_back(std::move(child));
 }
 
+void CSimpleData::CopyDataFrom(const CSimpleData& other) {
+  id_ = other.id_;
+  mountable_ = other.mountable_;
+  partNumber_ = other.partNumber_;
+  description_ = other.description_;
+  serialNumber_ = other.serialNumber_;
+  selfId_ = other.selfId_;
+  selfIdType_ = other.selfIdType_;
+  includedBy_ = other.includedBy_;
+  componentType_ = other.componentType_;
+  iconIndex_ = other.iconIndex_;
+  extInfo_ = other.extInfo_;
+  attributeCounter_ = other.attributeCounter_;
+}
+
 void CSimpleData::InheritFrom(CSimpleData& previous) {
-  id_ = previous.id_;
-  mountable_ = previous.mountable_;
-  partNumber_ = previous.partNumber_;
-  description_ = previous.description_;
-  serialNumber_ = previous.serialNumber_;
-  selfId_ = previous.selfId_;
-  selfIdType_ = previous.selfIdType_;
-  includedBy_ = previous.includedBy_;
-  SetCategory(previous.componentType_);
-  extInfo_ = previous.extInfo_;
-  attributeCounter_ = previous.attributeCounter_;
+  CopyDataFrom(previous);
   previous.replaced_ = true;
   manager_.NoteReplaced(previous);
 }
@@ -233,23 +238,12 @@ std::unique_ptr<CSimpleData> CSimpleData::OfRecordAt(CSimpleDataManager& manager
 
 std::unique_ptr<CSimpleData> CSimpleData::Copy(CSimpleDataManager& manager, const CSimpleData& other) {
   auto item = std::make_unique<CSimpleData>(manager);
-  item->mountable_ = other.mountable_;
+  item->CopyDataFrom(other);
   item->replaced_ = other.replaced_;
   item->placed_ = other.placed_;
-  item->iconIndex_ = other.iconIndex_;
-  item->id_ = other.id_;
-  item->attributeCounter_ = other.attributeCounter_;
   item->location_ = other.location_;
-  item->partNumber_ = other.partNumber_;
-  item->description_ = other.description_;
-  item->serialNumber_ = other.serialNumber_;
-  item->selfId_ = other.selfId_;
-  item->selfIdType_ = other.selfIdType_;
-  item->includedBy_ = other.includedBy_;
-  item->componentType_ = other.componentType_;
   item->status_ = other.status_;
   item->gid_ = other.gid_;
-  item->extInfo_ = other.extInfo_;
   for (const auto& child : other.children_) item->AdoptChild(Copy(manager, *child));
   return item;
 }

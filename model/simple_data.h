@@ -142,8 +142,10 @@ class CSimpleData {
                                                  bool newIds, int depth);
   // The extended attributes of a catalog row, numbered from the counter.
   void ReadExtInfo(const CTXmlBase& row);
-  // The texts, the flags and the attributes of an earlier part of the same
-  // component or cable, which is flagged replaced.
+  // The id, the texts, the category and the attributes of `other`.
+  void CopyDataFrom(const CSimpleData& other);
+  // The data of an earlier part of the same component or cable, which is
+  // flagged replaced.
   void InheritFrom(CSimpleData& previous);
   void SetCategory(const std::string& componentType);
   void AdoptChild(std::unique_ptr<CSimpleData> child);

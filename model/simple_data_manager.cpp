@@ -86,11 +86,7 @@ void CSimpleDataManager::CollectItemComponents(const std::vector<IComponent*>& h
 }
 
 void CSimpleDataManager::RegisterComponent(IComponent& component, bool withChildren) {
-  CSimpleData* previous = FindItem(component.GetDataId());
-  std::unique_ptr<CSimpleData> made = CSimpleData::OfComponent(*this, component, previous, withChildren);
-  RemoveItem(previous);
-  AddItemTree(std::move(made));
-  RemoveReplacedItems();
+  Renew(component, withChildren, nullptr);
 }
 
 void CSimpleDataManager::RegisterRack(IComponent& rack) {
@@ -102,11 +98,18 @@ void CSimpleDataManager::RegisterRack(IComponent& rack) {
   // The rack's earlier part may hold the parts of its contents (an imported
   // rack with its servers nested in it): they carry over first.
   for (IComponent* c : own) RegisterComponent(*c);
-  CSimpleData* previous = FindItem(rack.GetDataId());
-  std::unique_ptr<CSimpleData> made = CSimpleData::OfComponent(*this, rack, previous, false);
-  RemoveItem(previous);
   const CSimpleData* first = own.empty() ? nullptr : FindItem(own.front()->GetDataId());
-  AddItemTree(std::move(made), first != nullptr && first->isRoot_ ? first : nullptr);
+  // A first part that is the rack's own (one id for two components) goes
+  // with it.
+  if (first != nullptr && (!first->isRoot_ || first == FindItem(rack.GetDataId()))) first = nullptr;
+  Renew(rack, false, first);
+}
+
+void CSimpleDataManager::Renew(IComponent& component, bool withChildren, const CSimpleData* before) {
+  CSimpleData* previous = FindItem(component.GetDataId());
+  std::unique_ptr<CSimpleData> made = CSimpleData::OfComponent(*this, component, previous, withChildren);
+  RemoveItem(previous);
+  AddItemTree(std::move(made), before);
   RemoveReplacedItems();
 }
 

@@ -119,6 +119,10 @@ class CSimpleDataManager {
  private:
   friend class CSimpleData;
 
+  // The steps of a registration: the component's new part replaces its
+  // current one and is put before `before` (the end when null); then the
+  // replaced roots go.
+  void Renew(IComponent& component, bool withChildren, const CSimpleData* before);
   // Appends the root (before `before` when given), maps every id of the tree
   // to its part and checks each part for being loose.
   void AddItemTree(std::unique_ptr<CSimpleData> root, const CSimpleData* before = nullptr);
