@@ -2,6 +2,8 @@
 
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/framework/XMLSchemaDescription.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/RefArrayVectorOf.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
@@ -75,6 +77,9 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
     parseGrammars_.clear();
   }
 
+  // Asked by a shared parser before each parse: the kept grammars stay.
+  bool clear() override { return true; }
+
   int GetGrammarCount() const { return static_cast<int>(kept_.size()); }
   int GetReuseCount() const { return reuses_; }
 
@@ -107,7 +112,24 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
 // is kept, and every file builds its grammar as without the cache.
 CGrammarCache::CGrammarCache()
     : pool_(foundation::XmlPlatformInit() ? std::make_unique<CPool>() : nullptr) {}
-CGrammarCache::~CGrammarCache() = default;
+
+CGrammarCache::~CGrammarCache() {
+  parser_.reset();  // before the pool and the security manager it uses
+}
+
+SAX2XMLReaderImpl* CGrammarCache::GetParser(
+    const std::function<std::unique_ptr<SAX2XMLReaderImpl>(XMLGrammarPool*, SecurityManager&)>& make) {
+  if (pool_ == nullptr) return nullptr;
+  if (parser_ == nullptr) {
+    if (security_ == nullptr) security_ = std::make_unique<SecurityManager>();
+    parser_ = make(pool_.get(), *security_);
+  } else {
+    parser_->resetCachedGrammarPool();
+  }
+  return parser_.get();
+}
+
+void CGrammarCache::DropParser() { parser_.reset(); }
 
 int CGrammarCache::GetGrammarCount() const { return pool_ != nullptr ? pool_->GetGrammarCount() : 0; }
 int CGrammarCache::GetReuseCount() const { return pool_ != nullptr ? pool_->GetReuseCount() : 0; }

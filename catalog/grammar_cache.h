@@ -13,6 +13,8 @@
 #include <string>
 
 XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReaderImpl;
+class SecurityManager;
 class XMLGrammarPool;
 XERCES_CPP_NAMESPACE_END
 
@@ -43,8 +45,19 @@ class CGrammarCache {
   /// parse was `clean` (no error, so none in the grammar either) and the
   /// grammar came alone, without grammars of other namespaces.
   void EndParse(bool clean);
+  /// The parser the files of the load share, made by `make` the first time
+  /// (setting it up costs as much as parsing a small file); null without a
+  /// pool. Each parse starts by forgetting what the last one took from the
+  /// pool, so that every file finds the grammar it names.
+  xercesc::SAX2XMLReaderImpl* GetParser(
+      const std::function<std::unique_ptr<xercesc::SAX2XMLReaderImpl>(xercesc::XMLGrammarPool*,
+                                                                      xercesc::SecurityManager&)>& make);
+  /// Drops the shared parser (after a parse that ended in an exception).
+  void DropParser();
 
  private:
   class CPool;
   std::unique_ptr<CPool> pool_;
+  std::unique_ptr<xercesc::SecurityManager> security_;  // outlives the parser
+  std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;
 };

@@ -351,6 +351,29 @@ class CGrammarTurn {
   bool clean_ = false;
 };
 
+// A parser with the catalog's features: namespaces, schema validation with
+// validation errors fatal, no DTD, no entity resolution of its own, bounded
+// entity expansion; with a pool, grammars go to it and come from it.
+std::unique_ptr<SAX2XMLReaderImpl> MakeParser(XMLGrammarPool* pool, SecurityManager& security) {
+  auto parser = std::make_unique<SAX2XMLReaderImpl>(XMLPlatformUtils::fgMemoryManager, pool);
+  if (pool != nullptr) {
+    parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
+    parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
+  }
+  parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+  parser->setFeature(XMLUni::fgXercesSchema, true);
+  parser->setFeature(XMLUni::fgXercesSchemaFullChecking, false);
+  parser->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
+  parser->setFeature(XMLUni::fgSAX2CoreValidation, true);
+  parser->setFeature(XMLUni::fgXercesDynamic, false);
+  parser->setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
+  parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+  parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  security.setEntityExpansionLimit(kEntityExpansionLimit);
+  parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
+  return parser;
+}
+
 }  // namespace
 
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
@@ -372,42 +395,47 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
       return result;
     }
   }
+  // A parse that ends in an exception leaves no shared parser behind.
+  struct CDropOnThrow {
+    CGrammarCache* grammars;
+    bool done = false;
+    ~CDropOnThrow() {
+      if (!done && grammars != nullptr) grammars->DropParser();
+    }
+  } dropOnThrow{grammars};
   try {
     CReader reader(handler, realPath, grammarRoot, kind);
     SecurityManager security;
-    security.setEntityExpansionLimit(kEntityExpansionLimit);
     foundation::XmlText systemId(realPath);
     LocalFileInputSource source(systemId.get());
     XMLPScanToken token;
     CGrammarTurn turn(grammars, reader);
-    // Declared last, so it goes first: the parser still refers to the source,
-    // the token and the grammars until it is destroyed.
-    XMLGrammarPool* pool = grammars != nullptr ? grammars->GetPool() : nullptr;
-    SAX2XMLReaderImpl parser(XMLPlatformUtils::fgMemoryManager, pool);
-    if (pool != nullptr) {
-      // Grammars the parse builds go to the load's grammars, and those the
-      // file names are taken from there.
-      parser.setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
-      parser.setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
-    }
-    parser.setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
-    parser.setFeature(XMLUni::fgXercesSchema, true);
-    parser.setFeature(XMLUni::fgXercesSchemaFullChecking, false);
-    parser.setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
-    parser.setFeature(XMLUni::fgSAX2CoreValidation, true);
-    parser.setFeature(XMLUni::fgXercesDynamic, false);
-    parser.setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
-    parser.setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-    parser.setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    parser.setProperty(XMLUni::fgXercesSecurityManager, &security);
+    // With the load's grammars the load's parser serves; otherwise one of its
+    // own, declared last, so that it goes first: it refers to the source, the
+    // token and the security manager until it is destroyed.
+    SAX2XMLReaderImpl* shared = grammars != nullptr ? grammars->GetParser(MakeParser) : nullptr;
+    std::unique_ptr<SAX2XMLReaderImpl> own;
+    if (shared == nullptr) own = MakeParser(nullptr, security);
+    SAX2XMLReaderImpl& parser = shared != nullptr ? *shared : *own;
     parser.setContentHandler(&reader);
     parser.setErrorHandler(&reader);
     parser.setLexicalHandler(&reader);
     parser.setXMLEntityResolver(&reader);
+    // The shared parser keeps pointing to this parse's reader no longer than it lives.
+    struct CDetach {
+      SAX2XMLReaderImpl& parser;
+      ~CDetach() {
+        parser.setContentHandler(nullptr);
+        parser.setErrorHandler(nullptr);
+        parser.setLexicalHandler(nullptr);
+        parser.setXMLEntityResolver(nullptr);
+      }
+    } detach{parser};
 
     bool more = parser.parseFirst(source, token);
     if (!more) {
       result.outcome = CSaxFileResult::kFirstStepFailed;
+      dropOnThrow.done = true;
       return result;
     }
     while (more && !handler.IsAborted()) {
@@ -416,6 +444,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     }
     turn.SetClean(parser.getErrorCount() == 0 && !reader.HasFailed());
     if (more) parser.parseReset(token);
+    dropOnThrow.done = true;
   } catch (const SAXParseException& e) {
     result.outcome = CSaxFileResult::kParseException;
     result.message = foundation::ToUtf8(e.getMessage());
