@@ -1,15 +1,35 @@
 #include "model/container.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "catalog/tcompartment.h"
+#include "catalog/database.h"
 #include "catalog/tcontainer.h"
+#include "foundation/log_file.h"
 #include "foundation/status_codes.h"
 #include "model/space_list.h"
 
 namespace {
 
 bool Placed(int result) { return result == status::kPlaced || result == status::kDone; }
+
+// The container rows whose contents this thread is making. A compartment that
+// embeds, directly or further down, the container holding it would otherwise
+// make containers until the stack overflows.
+thread_local std::vector<const CTContainer*> rowsBeingFilled;
+
+class CFillingRow {
+ public:
+  explicit CFillingRow(const CTContainer& row) { rowsBeingFilled.push_back(&row); }
+  ~CFillingRow() { rowsBeingFilled.pop_back(); }
+  CFillingRow(const CFillingRow&) = delete;
+  CFillingRow& operator=(const CFillingRow&) = delete;
+};
+
+bool IsBeingFilled(const CTContainer& row) {
+  return std::find(rowsBeingFilled.begin(), rowsBeingFilled.end(), &row) != rowsBeingFilled.end();
+}
 
 }  // namespace
 
@@ -29,7 +49,14 @@ CContainer::CContainer(const CTContainer& row, bool withContents) : IComponentCo
   SetHidePrintLocation(row.GetHidePrintLocation());
   SetHideGuiLocation(row.GetHideGuiLocation());
   SetPlacementType(row.GetPlacementType());
+  if (withContents && IsBeingFilled(row)) {
+    if (CLogFile* log = row.GetDatabase() != nullptr ? row.GetDatabase()->GetLog() : nullptr)
+      log->Log(CLogFile::kError, "CContainer::CContainer %s holds itself through its compartments; made empty",
+               row.GetValue("gid"));
+    withContents = false;
+  }
   if (withContents) {
+    CFillingRow filling(row);
     if (const auto* compartments = row.GetCompartments()) {
       for (const CTCompartment* compartment : *compartments) {
         const CTBase* embedded = compartment->GetEmbeddedComponent();

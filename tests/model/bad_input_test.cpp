@@ -1,6 +1,7 @@
 // Catalog rows the model must survive: a component without sizes, a
 // container whose empty-space row is missing, a compartment whose embedded
-// component is not in the catalog, a picture that cannot be read. Each stays
+// component is not in the catalog, a compartment that embeds the container
+// holding it, a picture that cannot be read. Each stays
 // usable: it is made, placed where it can be, drawn as well as it can be, and
 // deleted without leaving anything registered.
 #include <gtest/gtest.h>
@@ -26,11 +27,16 @@ class BadInputTest : public modeltest::CSmallCatalog {
     t.components = {Row({{"gid", "NOSIZE"}, {"isdrwbl", "true"}, {"bmpnm", "Unreadable.bmp"}})};
     t.compartments = {Row({{"gid", "CMP"}, {"h", "44.45"}, {"w", "482.6"}, {"d", "1000"}, {"wghtcap", "5"},
                            {"embcmpk", "NOT_IN_THE_CATALOG"}},
+                          {{"espcs", {"ES_TWO"}}}),
+                      Row({{"gid", "CMP_LOOP"}, {"h", "88.9"}, {"w", "482.6"}, {"d", "1000"}, {"wghtcap", "50"},
+                           {"embcmpk", "LOOP"}},
                           {{"espcs", {"ES_TWO"}}})};
     t.containers = {Row({{"gid", "RACK"}, {"h", "88.9"}, {"w", "482.6"}, {"d", "1000"}, {"wghtcap", "50"}},
                         {{"espcs", {"ES_TWO"}}, {"cmpts", {"CMP"}}}),
                     Row({{"gid", "LOST_SPACE"}, {"h", "88.9"}, {"w", "482.6"}, {"wghtcap", "50"}},
-                        {{"espcs", {"ES_GONE"}}})};
+                        {{"espcs", {"ES_GONE"}}}),
+                    Row({{"gid", "LOOP"}, {"h", "88.9"}, {"w", "482.6"}, {"d", "1000"}, {"wghtcap", "50"}},
+                        {{"espcs", {"ES_TWO"}}, {"cmpts", {"CMP_LOOP"}}})};
     Load(t);
   }
 };
@@ -60,6 +66,16 @@ TEST_F(BadInputTest, AComponentWithoutSizesIsPlacedAndDrawnAsAFrame) {
   EXPECT_TRUE(dc.stretches().empty());
   ASSERT_EQ(dc.frames().size(), 1u);
   EXPECT_EQ(dc.frames()[0].rect, (foundation::DrawRect{0, 6, 65, 12}));
+}
+
+TEST_F(BadInputTest, ACompartmentThatEmbedsItsOwnContainerEndsTheLoop) {
+  // LOOP's compartment embeds LOOP: the inner copy is made without contents
+  // instead of recursing until the stack overflows.
+  auto loop = Make("LOOP");
+  ASSERT_NE(loop, nullptr);
+  ASSERT_EQ(loop->GetObjectList().size(), 1u);
+  IComponent* compartment = loop->GetObjectList().front();
+  for (IComponent* inner : compartment->GetObjectList()) EXPECT_TRUE(inner->GetObjectList().empty());
 }
 
 }  // namespace
