@@ -18,6 +18,7 @@ namespace rules {
 namespace {
 
 constexpr std::string_view kCatalogPrefix = "GID_";
+constexpr std::string_view kPartNumberPrefix = "PN_";
 
 // The number a space name stands for: its digits after any leading "U"s
 // ("U12" is 12); 0 when it has none.
@@ -54,6 +55,63 @@ void LogNote(CRuleInterpreter& in, int level, std::string_view builtin, std::str
 std::string CatalogIdOf(std::string_view token) {
   if (token.starts_with(kCatalogPrefix)) token.remove_prefix(kCatalogPrefix.size());
   return std::string(token);
+}
+
+std::string PartNumberOf(std::string_view token) {
+  if (token.starts_with(kPartNumberPrefix)) token.remove_prefix(kPartNumberPrefix.size());
+  return std::string(token);
+}
+
+SConditionMatches MatchConditionList(CRuleInterpreter& in, std::size_t count,
+                                     const std::function<void(std::size_t)>& setKey, bool swapAllowed) {
+  CRuleCursor& cursor = in.Cursor();
+  CRuleMemory& memory = in.GetMemory();
+  const std::size_t first = cursor.GetPosition();
+  SConditionMatches matches;
+  // The list of items is walked at least once: without items the conditions
+  // are judged once against a cleared key.
+  const std::size_t passes = count == 0 ? 1 : count;
+  for (std::size_t i = 0; i < passes; ++i) {
+    if (count == 0)
+      memory.SetKeyFromInfo(nullptr);
+    else
+      setKey(i);
+    cursor.SetPosition(first);
+    bool ok = true;
+    bool swapped = false;
+    for (;;) {
+      cursor.NextToken(kBuiltinClass);
+      cursor.Unget();
+      ok = in.EvaluateCondition() && ok;
+      if (!ok && !swapped && swapAllowed) {
+        ok = true;
+        swapped = true;
+        memory.SwapKeyEnds();
+        cursor.SetPosition(first);
+        continue;
+      }
+      if (cursor.NextToken(0) != kOpComma) break;
+    }
+    cursor.Unget();
+    if (ok) {
+      ++matches.count;
+      if (count != 0) matches.items.push_back(i);
+    }
+  }
+  return matches;
+}
+
+SConditionMatches MatchConnectionRecords(CRuleInterpreter& in) {
+  CRuleCursor& cursor = in.Cursor();
+  CRuleMemory& memory = in.GetMemory();
+  const bool unswitch = cursor.NextToken(0) == kKwUnswitch;
+  if (unswitch)
+    cursor.NextToken(kOpComma);
+  else
+    cursor.Unget();
+  const std::vector<CConnectionInfo*> records = memory.GetConnectionRecords();
+  return MatchConditionList(
+      in, records.size(), [&](std::size_t i) { memory.SetKeyFromInfo(records[i]); }, !unswitch);
 }
 
 const CTBase* ReadCatalogRow(CRuleInterpreter& in, std::string_view builtin) {

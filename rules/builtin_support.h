@@ -6,6 +6,8 @@
 // leaves it where the built-in's syntax goes on.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +35,10 @@ void LogNote(CRuleInterpreter& in, int level, std::string_view builtin, std::str
 /// without its leading "GID_" (only that prefix: "GID_DIG7" is "DIG7"); a
 /// token without the prefix as it stands.
 std::string CatalogIdOf(std::string_view token);
+/// The part number a program's cable term names: the token without its
+/// leading "PN_" (exactly that prefix: "PN_NP1" is "NP1"); a token without the
+/// prefix as it stands.
+std::string PartNumberOf(std::string_view token);
 /// Reads a catalog identifier and answers its row; null (with a level-3 log
 /// entry naming the identifier) when the catalog has none.
 const CTBase* ReadCatalogRow(CRuleInterpreter& in, std::string_view builtin);
@@ -56,6 +62,25 @@ void ExtractParts(CRuleInterpreter& in, IComponent& component);
 /// before each). With `in` empty the filter is still read, as for no object,
 /// so that what follows it is read in place.
 std::vector<IComponent*> FilterComponents(CRuleInterpreter& in, std::span<IComponent* const> list);
+
+/// What a condition list matched: how many items it held for (1 for an
+/// empty list whose conditions held once), and their indices.
+struct SConditionMatches {
+  int count = 0;
+  std::vector<std::size_t> items;
+};
+/// condition { "," condition } at the cursor, each condition beginning with
+/// a built-in name: for each of `count` items (once, with a cleared key, when
+/// there is none) `setKey` makes the item the memory's connection key and the
+/// conditions are evaluated from the first; with `swapAllowed`, the first
+/// failure exchanges the key's ends and starts the conditions again. The item
+/// counts when every condition held. The cursor ends after the last condition.
+SConditionMatches MatchConditionList(CRuleInterpreter& in, std::size_t count,
+                                     const std::function<void(std::size_t)>& setKey, bool swapAllowed);
+/// ["UNSWITCH" ","] condition { "," condition }: the condition list over the
+/// memory's connection records (swapping unless "UNSWITCH"); the indices are
+/// those of CRuleMemory::GetConnectionRecords.
+SConditionMatches MatchConnectionRecords(CRuleInterpreter& in);
 
 /// GroupType "," filter comparison: the first group of the type in the
 /// object list (masks 3 and 1) whose descendants (the same masks) that pass

@@ -48,6 +48,18 @@ constexpr Handler kHandlers[] = {
     Condition(kBiFindIn, &builtins::FindIn),
     Condition(kBiFindInSelected, &builtins::FindInSelected),
     Condition(kBiCheckStability, &builtins::CheckStability),
+    // connection_conditions.cpp
+    Condition(kBiFindConnection, &builtins::FindConnection),
+    Condition(kBiFindMatch, &builtins::FindMatch),
+    Condition(kBiComp1, &builtins::Comp1),
+    Condition(kBiComp2, &builtins::Comp2),
+    Condition(kBiComp1Conn, &builtins::Comp1Conn),
+    Condition(kBiComp2Conn, &builtins::Comp2Conn),
+    Condition(kBiCableConn1, &builtins::CableConn1),
+    Condition(kBiCableConn2, &builtins::CableConn2),
+    Condition(kBiFindCable, &builtins::FindCable),
+    Condition(kBiNumCables, &builtins::NumCables),
+    Condition(kBiFindCablesPerGroupUsed, &builtins::FindCablesPerGroupUsed),
     // memory_actions.cpp
     Action(kBiDeleteRule, &builtins::DeleteRule),
     Action(kBiAddToMemory, &builtins::AddToMemory),

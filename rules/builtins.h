@@ -39,6 +39,19 @@ bool FindIn(CRuleInterpreter& in);
 bool FindInSelected(CRuleInterpreter& in);
 bool CheckStability(CRuleInterpreter& in);
 
+// connection_conditions.cpp: the connection key, connector rows and cables.
+bool FindConnection(CRuleInterpreter& in);
+bool FindMatch(CRuleInterpreter& in);
+bool Comp1(CRuleInterpreter& in);
+bool Comp2(CRuleInterpreter& in);
+bool Comp1Conn(CRuleInterpreter& in);
+bool Comp2Conn(CRuleInterpreter& in);
+bool CableConn1(CRuleInterpreter& in);
+bool CableConn2(CRuleInterpreter& in);
+bool FindCable(CRuleInterpreter& in);
+bool NumCables(CRuleInterpreter& in);
+bool FindCablesPerGroupUsed(CRuleInterpreter& in);
+
 // memory_actions.cpp: actions on the working memory and on catalog rows.
 void DeleteRule(CRuleInterpreter& in);
 void AddToMemory(CRuleInterpreter& in);

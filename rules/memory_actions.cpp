@@ -230,56 +230,14 @@ void DeleteIncompatible(CRuleInterpreter& in) {
   }
 }
 
-// "DeleteMatch" (["UNSWITCH" ","] condition { "," condition }): drops the
-// connection records for which every condition holds, each record seen as the
-// connection key and, unless "UNSWITCH", once more with its ends exchanged
-// when a condition first fails.
+// "DeleteMatch" (["UNSWITCH" ","] condition { "," condition }): takes the
+// connection records for which the condition list holds out of the memory.
+// The auto-connector that listed them owns them and frees what is no longer
+// listed when the program ends.
 void DeleteMatch(CRuleInterpreter& in) {
-  CRuleCursor& cursor = in.Cursor();
   CRuleMemory& memory = in.GetMemory();
-  const bool unswitch = cursor.NextToken(0) == kKwUnswitch;
-  if (unswitch)
-    cursor.NextToken(kOpComma);
-  else
-    cursor.Unget();
-  const std::size_t conditions = cursor.GetPosition();
-  // True when every condition holds. A pass that may still exchange the ends
-  // stops at the first failure; the final pass evaluates every condition, so
-  // that each has its effects and the cursor ends after the last.
-  const auto evaluate = [&](bool stopAtFailure) {
-    cursor.SetPosition(conditions);
-    bool all = true;
-    do {
-      cursor.NextToken(kBuiltinClass);  // a condition begins with a built-in name
-      cursor.Unget();
-      const bool holds = in.EvaluateCondition();
-      all = all && holds;
-      if (!holds && stopAtFailure) return false;
-    } while (cursor.NextToken(0) == kOpComma);
-    cursor.Unget();
-    return all;
-  };
-
   const std::vector<CConnectionInfo*> records = memory.GetConnectionRecords();
-  if (records.empty()) {
-    memory.SetKeyFromInfo(nullptr);
-    evaluate(false);
-    return;
-  }
-  std::vector<CConnectionInfo*> matched;
-  for (CConnectionInfo* record : records) {
-    memory.SetKeyFromInfo(record);
-    bool holds = evaluate(!unswitch);
-    if (!holds && !unswitch) {
-      memory.SwapKeyEnds();
-      holds = evaluate(false);
-    }
-    if (holds) matched.push_back(record);
-  }
-  for (CConnectionInfo* record : matched) {
-    memory.RemoveConnectionRecord(record);
-    delete record;
-  }
+  for (std::size_t i : MatchConnectionRecords(in).items) memory.RemoveConnectionRecord(records[i]);
 }
 
 }  // namespace rules::builtins

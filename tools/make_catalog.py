@@ -482,10 +482,13 @@ def type_gid(t):
     return "CT_" + ("CONS" if t == "CONSOLE" else t)
 
 def plug_row(gid, nm, desc, typ, length, pn, frm, to, active, main, labels, orderable=True):
+    # The option part number is the one ordered ("TR-PC1302"); the cable's own
+    # number leaves out the maker's prefix, so that rule programs can name it
+    # ("PN_PC1302": a program's words hold no "-").
     f = [conn("CN_%s_A%d" % (gid, i), labels[0](i), type_gid(t), fam=[]) for i, t in enumerate(frm)]
     t_ = [conn("CN_%s_B%d" % (gid, i), labels[1](i), type_gid(t), fam=[]) for i, t in enumerate(to)]
     values = {"gid": gid, "nm": nm, "desc": desc, "cbltyp": typ, "cblrtyp": 0, "cbllen": length / 1000.0,
-              "cblpn": pn, "optpn": pn, "autcon": "true", "active": active, "mainadpt": main}
+              "cblpn": pn.replace("TR-", "", 1), "optpn": pn, "autcon": "true", "active": active, "mainadpt": main}
     values.update(order_data(order_number(pn) if orderable else NO_ORDER, "cable", "false"))
     return row(values, {"cfrom": ("cntk", f), "cto": ("cntk", t_)})
 

@@ -294,7 +294,7 @@ TEST_F(OptionParts, ACablesPartIsPlacedAndLocatedByItsConnections) {
   Parts().RegisterConnection(connection);
   const CSimpleData* part = PartOf(cable->GetDataId());
   ASSERT_NE(part, nullptr);
-  EXPECT_EQ(part->GetPartNumber(), "TR-PC1302");
+  EXPECT_EQ(part->GetPartNumber(), "PC1302");  // the cable's own number ("cblpn")
   EXPECT_EQ(part->GetPartDescription(), cable->GetName());
   EXPECT_EQ(part->GetComponentType(), "cable");
   EXPECT_EQ(part->GetIconIndex(), 27);
@@ -361,7 +361,7 @@ TEST_F(OptionParts, ExportsOfTheSameConfigurationLeaveTheSameParts) {
   for (const CSimpleData* p : Roots()) numbers.push_back(p->GetPartNumber());
   // The rack, its servers and its PDU, then the floor's server with its card,
   // then the cable.
-  EXPECT_EQ(numbers, (std::vector<std::string>{"TRR42", "TRS100", "TRS200", "TRP12", "TRS200", "TR-PC1302"}));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"TRR42", "TRS100", "TRS200", "TRP12", "TRS200", "PC1302"}));
   EXPECT_EQ(Parts().GetNextItemId(), 7);
   for (int i = 0; i < 3; ++i) {
     configuration_->CollectOptionParts();

@@ -155,8 +155,11 @@ TEST_F(ActionTest, AddCompatibleOffersActiveRowsOnceAndDeleteIncompatibleDropsTh
 TEST_F(ActionTest, DeleteMatchDropsTheRecordsForWhichEveryConditionHolds) {
   // Without connection conditions of their own, the records are judged by
   // conditions on the memory; every record matches or none does.
-  R().In().AddConnectionRecord(new CConnectionInfo());
-  R().In().AddConnectionRecord(new CConnectionInfo());
+  // The records belong to whoever listed them; the action only unlists them.
+  CConnectionInfo first;
+  CConnectionInfo second;
+  R().In().AddConnectionRecord(&first);
+  R().In().AddConnectionRecord(&second);
   EXPECT_EQ(R().Run("DeleteMatch(Mode(KEEP)); return EXIT;"), 7);
   EXPECT_EQ(Memory().GetConnectionRecords().size(), 2u);
   EXPECT_EQ(R().Run("DeleteMatch(UNSWITCH, CanExecuteRule(1), CanExecuteRule(2)); return EXIT;"), 7);
