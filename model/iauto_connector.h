@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CAutoConnectPreferences;
 class CConnectionInfo;
 class IComponent;
 
@@ -35,4 +36,7 @@ class IAutoConnector {
   /// The cabling of the racks with the facts (only the current rack with
   /// `currentRackOnly`); the rules' result.
   virtual int RackConnect(const std::vector<std::string>& facts, bool currentRackOnly) = 0;
+  /// The store of the cabling choices (the document hands it out); null for
+  /// an auto-connector that keeps none.
+  virtual CAutoConnectPreferences* GetPreferencesDlg() { return nullptr; }
 };

@@ -62,6 +62,24 @@ std::string PartNumberOf(std::string_view token) {
   return std::string(token);
 }
 
+bool CombineTerms(CRuleInterpreter& in, const std::function<bool()>& term) {
+  CRuleCursor& cursor = in.Cursor();
+  bool value = term();
+  for (;;) {
+    const rules::TokenCode op = cursor.NextToken(0);
+    if (op == kOpOr) {
+      const bool next = term();
+      value = value || next;
+    } else if (op == kOpAnd) {
+      const bool next = term();
+      value = value && next;
+    } else {
+      cursor.Unget();
+      return value;
+    }
+  }
+}
+
 SConditionMatches MatchConditionList(CRuleInterpreter& in, std::size_t count,
                                      const std::function<void(std::size_t)>& setKey, bool swapAllowed) {
   CRuleCursor& cursor = in.Cursor();

@@ -63,6 +63,11 @@ void ExtractParts(CRuleInterpreter& in, IComponent& component);
 /// so that what follows it is read in place.
 std::vector<IComponent*> FilterComponents(CRuleInterpreter& in, std::span<IComponent* const> list);
 
+/// term { ("||" | "&&") term } at the cursor: equal precedence, from the
+/// left, every term evaluated (`term` reads one); the cursor ends on the
+/// token after the last term.
+bool CombineTerms(CRuleInterpreter& in, const std::function<bool()>& term);
+
 /// What a condition list matched: how many items it held for (1 for an
 /// empty list whose conditions held once), and their indices.
 struct SConditionMatches {

@@ -48,6 +48,13 @@ constexpr Handler kHandlers[] = {
     Condition(kBiFindIn, &builtins::FindIn),
     Condition(kBiFindInSelected, &builtins::FindInSelected),
     Condition(kBiCheckStability, &builtins::CheckStability),
+    // chain_conditions.cpp
+    Condition(kBiFindInChain, &builtins::FindInChain),
+    Condition(kBiFindCompConnected, &builtins::FindCompConnected),
+    Condition(kBiFindChainsConnected, &builtins::FindChainsConnected),
+    Condition(kBiFindLevel, &builtins::FindLevel),
+    Condition(kBiFindLoop, &builtins::FindLoop),
+    Condition(kBiFindConDevice, &builtins::FindConDevice),
     // connection_conditions.cpp
     Condition(kBiFindConnection, &builtins::FindConnection),
     Condition(kBiFindMatch, &builtins::FindMatch),
@@ -60,6 +67,12 @@ constexpr Handler kHandlers[] = {
     Condition(kBiFindCable, &builtins::FindCable),
     Condition(kBiNumCables, &builtins::NumCables),
     Condition(kBiFindCablesPerGroupUsed, &builtins::FindCablesPerGroupUsed),
+    // connection_actions.cpp
+    Action(kBiConnect, &builtins::Connect),
+    Action(kBiConnectItSelf, &builtins::ConnectItSelf),
+    Action(kBiConnectRedundant, &builtins::ConnectRedundant),
+    Action(kBiConnectRack, &builtins::ConnectRack),
+    Action(kBiDeleteConnection, &builtins::DeleteConnection),
     // memory_actions.cpp
     Action(kBiDeleteRule, &builtins::DeleteRule),
     Action(kBiAddToMemory, &builtins::AddToMemory),

@@ -39,6 +39,14 @@ bool FindIn(CRuleInterpreter& in);
 bool FindInSelected(CRuleInterpreter& in);
 bool CheckStability(CRuleInterpreter& in);
 
+// chain_conditions.cpp: walks along chains of connections from the pair.
+bool FindInChain(CRuleInterpreter& in);
+bool FindCompConnected(CRuleInterpreter& in);
+bool FindChainsConnected(CRuleInterpreter& in);
+bool FindLevel(CRuleInterpreter& in);
+bool FindLoop(CRuleInterpreter& in);
+bool FindConDevice(CRuleInterpreter& in);
+
 // connection_conditions.cpp: the connection key, connector rows and cables.
 bool FindConnection(CRuleInterpreter& in);
 bool FindMatch(CRuleInterpreter& in);
@@ -51,6 +59,14 @@ bool CableConn2(CRuleInterpreter& in);
 bool FindCable(CRuleInterpreter& in);
 bool NumCables(CRuleInterpreter& in);
 bool FindCablesPerGroupUsed(CRuleInterpreter& in);
+
+// connection_actions.cpp: connecting sets of components, the rack cabling,
+// removing connections.
+void Connect(CRuleInterpreter& in);
+void ConnectItSelf(CRuleInterpreter& in);
+void ConnectRedundant(CRuleInterpreter& in);
+void ConnectRack(CRuleInterpreter& in);
+void DeleteConnection(CRuleInterpreter& in);
 
 // memory_actions.cpp: actions on the working memory and on catalog rows.
 void DeleteRule(CRuleInterpreter& in);

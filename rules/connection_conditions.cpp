@@ -41,23 +41,9 @@ bool MatchConnectorTerm(CRuleInterpreter& in, const CTConnector* row) {
   return row->IsOfType(cursor.TokenText()) != negate;
 }
 
-// connector filter: term { ("||" | "&&") term }, every term evaluated.
+// connector filter: term { ("||" | "&&") term }.
 bool MatchConnectorFilter(CRuleInterpreter& in, const CTConnector* row) {
-  CRuleCursor& cursor = in.Cursor();
-  bool value = MatchConnectorTerm(in, row);
-  for (;;) {
-    const rules::TokenCode kind = cursor.NextToken(0);
-    if (kind == kOpOr) {
-      const bool term = MatchConnectorTerm(in, row);
-      value = value || term;
-    } else if (kind == kOpAnd) {
-      const bool term = MatchConnectorTerm(in, row);
-      value = value && term;
-    } else {
-      cursor.Unget();
-      return value;
-    }
-  }
+  return CombineTerms(in, [&] { return MatchConnectorTerm(in, row); });
 }
 
 // The word of a cable term that stands for every cable.
@@ -147,22 +133,8 @@ bool CableConn2(CRuleInterpreter& in) {
 
 // "FIND_CABLE" (cable term { ("||" | "&&") cable term }): the key's cables.
 bool FindCable(CRuleInterpreter& in) {
-  CRuleCursor& cursor = in.Cursor();
   const std::vector<const CTPlugElement*> rows = in.GetMemory().GetConnectionKey().cableRows;
-  bool value = MatchCableTerm(in, rows, true);
-  for (;;) {
-    const rules::TokenCode kind = cursor.NextToken(0);
-    if (kind == kOpOr) {
-      const bool term = MatchCableTerm(in, rows, true);
-      value = value || term;
-    } else if (kind == kOpAnd) {
-      const bool term = MatchCableTerm(in, rows, true);
-      value = value && term;
-    } else {
-      cursor.Unget();
-      return value;
-    }
-  }
+  return CombineTerms(in, [&] { return MatchCableTerm(in, rows, true); });
 }
 
 // "NUM_CABLES" (PartNumber comparison): the key's cables of that number.
