@@ -85,6 +85,9 @@ class CConfigArea : public CVisualObject {
 
   /// The selected object of this area; null for none or once it is destroyed.
   IComponent* GetCurrentObject() const { return current_.GetComponent(); }
+  /// Makes `object` (null: none) the selected object without making the area
+  /// current; the rule engine puts a selection back this way after a trial.
+  void SetCurrentObject(IComponent* object) { current_ = CObjectRef(object); }
   /// The area's image in the explorer tree: 23 suite, 25 floor.
   int GetImageIndex() const { return imageIndex_; }
   model::CPoint GetLayoutOrigin() const { return origin_; }
@@ -110,7 +113,6 @@ class CConfigArea : public CVisualObject {
   void Adopt(IComponent* object, bool first = false);
   /// The top-level objects, in order; the area owns them.
   const std::vector<std::unique_ptr<IComponent>>& Objects() const { return objects_; }
-  void SetCurrentObject(IComponent* object) { current_ = CObjectRef(object); }
   /// Makes this area the configuration's current one.
   void MakeCurrent();
 

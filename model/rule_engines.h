@@ -66,6 +66,21 @@ class IRuleManager {
   virtual CVisualObject* GetNotedAutoAddedParent() const = 0;
   /// The target of the drag or drop entry running now; null for none.
   virtual CVisualObject* GetDragTarget() const = 0;
+
+  /// Paste and copy. A new component of the catalog identifier (the
+  /// paste program's shell when it makes one) once the paste program accepts
+  /// it; null for an unknown identifier or a refusal. The caller owns it.
+  virtual std::unique_ptr<IComponent> CreateValidatedComponent(const std::string& gid) = 0;
+  /// The paste program for a pasted component; its answer is not used.
+  virtual void ValidatePastedComponent(IComponent& component) = 0;
+  /// True when the paste program lets the component's connections be pasted.
+  virtual bool ValidatePastedConnections(IComponent& component) = 0;
+  /// The copy program's answer: 7 allows the copy.
+  virtual int ValidateCopy(IComponent& component) = 0;
+  /// Auto-arrange switched on: every rack arranged again by the rules (first
+  /// on copies); what a rack cannot take back goes to the floor. 7 done (also
+  /// without racks), anything else changed nothing.
+  virtual int OnAutoArrangeOn() = 0;
 };
 
 /// The configuration's validation.

@@ -167,10 +167,12 @@ void ForgetComponent(CRuleInterpreter& in, IComponent& component) {
 void ExtractParts(CRuleInterpreter& in, IComponent& component) {
   std::vector<IComponent*> descendants;
   component.CollectDescendants(descendants, -1, -1);
-  // Parts of internal status 2 belong to their holder (a rack's compartments)
-  // and stay in it; everything else becomes free.
+  // Parts of their holder stay in it: internal status 2 (a part without a
+  // space) and 4 or 8 (a rack's compartments, a server's slots: the bits the
+  // Delete command climbs past); everything else becomes free.
+  constexpr int kPartOfHolder = 2 | 4 | 8;
   for (IComponent* d : descendants)
-    if (d->GetStatusInt() != 2) d->Detach();
+    if ((d->GetStatusInt() & kPartOfHolder) == 0) d->Detach();
   CRuleMemory& memory = in.GetMemory();
   for (IComponent* d : descendants) memory.AddObject(d);
   memory.AddObject(&component);

@@ -126,6 +126,12 @@ void AddToMemory(CRuleInterpreter& in) {
   IComponent* component = row->CreateComponent();
   if (component == nullptr) return;
   component->SetAddedBy(CVisualObject::kAddedByRules);
+  // Its own parts (a new rack's compartments) are listed too, so that the
+  // program can place into what it has just added; a new component holds
+  // nothing else.
+  std::vector<IComponent*> parts;
+  component->CollectDescendants(parts, -1, -1);
+  for (IComponent* part : parts) memory.AddObject(part);
   memory.AddObject(component);
   memory.AddNewComponent(component);
 }

@@ -593,7 +593,17 @@ def component_ddl(container=False, rack=False):
                 field("dstrck", "Distance between racks", "float"),
                 field("dstflr", "Distance from cabinet to cable channel", "float"),
                 field("maxbays", "Allowed side-wall bays", "int"),
-                field("bays", "Side-wall bays", "int")]
+                field("bays", "Side-wall bays", "int"),
+                # What the stability check of the validation weighs: the load
+                # the rack may carry while it is rolled, and the edges it
+                # would tip over (mm from the left, front and floor).
+                field("dynwtcap", "Dynamic weight capacity (kg)", "float"),
+                field("pivfrnt", "Front tipping edge (mm)", "float"),
+                field("pivbck", "Rear tipping edge (mm)", "float"),
+                field("pivleft", "Left tipping edge (mm)", "float"),
+                field("pivrght", "Right tipping edge (mm)", "float"),
+                field("pivv", "Height of the tipping edges (mm)", "float"),
+                field("pivstab", "Tipping edge with the rails pulled out (mm)", "float")]
     ddl += [key(), key("bypn", "pn", primary=False, unique=False), ORDER_KEY(),
             fkey("fam.famk", "ComponentFamily", "Family"),
             fkey("cnts.cntk", "Connectors", "Connector"),
@@ -680,17 +690,20 @@ def component_tables():
                   ["RACK"], "Rack42U.bmp", wghtcap=1000.0, rckrtyp=1, locpfx="R", tooltp="42U rack",
                   frntclr=1000.0, rearclr=800.0, cmpts=["R42_SIDE_L", "R42_EIA", "R42_SIDE_R"], espcs=["ES_RACK42"],
                   optnm="Side panels, casters",
-                  rsm=1, mtyp="mm", dstrck=600.0, dstflr=300.0, maxbays=3, bays=2),
+                  rsm=1, mtyp="mm", dstrck=600.0, dstflr=300.0, maxbays=3, bays=2,
+                  dynwtcap=700.0, pivfrnt=25.0, pivbck=975.0, pivleft=25.0, pivrght=575.0, pivv=0.0, pivstab=25.0),
         component("R42E", "TR-R42E", "42U enterprise rack cabinet, 800 x 1200 mm, cable channels", "rack",
                   2000.0, 800.0, 1200.0, 150.0, 42, ["RACK"], "Rack42U.bmp", wghtcap=1360.0, rckrtyp=3, locpfx="R",
                   tooltp="42U enterprise rack", frntclr=1000.0, rearclr=800.0,
                   cmpts=["R42_SIDE_L", "R42_EIA", "R42_SIDE_R", "R42E_ROOF"], espcs=["ES_RACK42E"],
                   optnm="Side panels, casters, cable channels",
-                  rsm=2, mtyp="mm", dstrck=800.0, dstflr=500.0, maxbays=7, bays=3),
+                  rsm=2, mtyp="mm", dstrck=800.0, dstflr=500.0, maxbays=7, bays=3,
+                  dynwtcap=1000.0, pivfrnt=25.0, pivbck=1175.0, pivleft=25.0, pivrght=775.0, pivv=0.0, pivstab=25.0),
         component("R25", "TR-R25", "25U rack cabinet, 600 x 1000 mm", "rack", 1230.0, 600.0, 1000.0, 75.0, 25,
                   ["RACK", "SMALL_RACK_25U"], "Rack25U.bmp", wghtcap=600.0, rckrtyp=2, locpfx="R", tooltp="25U rack",
                   frntclr=1000.0, rearclr=800.0, cmpts=["R25_EIA"], espcs=["ES_RACK25"], optnm="Side panels",
-                  rsm=0, mtyp="mm", dstrck=600.0, dstflr=-1.0, maxbays=1, bays=2),
+                  rsm=0, mtyp="mm", dstrck=600.0, dstflr=-1.0, maxbays=1, bays=2,
+                  dynwtcap=400.0, pivfrnt=25.0, pivbck=975.0, pivleft=25.0, pivrght=575.0, pivv=0.0, pivstab=25.0),
     ]
     table("common/Racks.xml", "Racks", "CTContainer", component_ddl(True, rack=True), racks,
           "Rack cabinets: their compartments hold the mounted components.")

@@ -102,6 +102,14 @@ class CStubRuleManager : public IRuleManager {
   void SetNotedAutoAddedParent(CVisualObject* parent) override { notedParent_ = CObjectRef(parent); }
   CVisualObject* GetNotedAutoAddedParent() const override { return notedParent_.Get(); }
   CVisualObject* GetDragTarget() const override { return dragTarget.Get(); }
+  std::unique_ptr<IComponent> CreateValidatedComponent(const std::string&) override {
+    Answer("CreateValidatedComponent");
+    return nullptr;
+  }
+  void ValidatePastedComponent(IComponent&) override { Answer("ValidatePastedComponent"); }
+  bool ValidatePastedConnections(IComponent&) override { return Allow("ValidatePastedConnections"); }
+  int ValidateCopy(IComponent&) override { return Answer("ValidateCopy"); }
+  int OnAutoArrangeOn() override { return Answer("OnAutoArrangeOn"); }
 
   std::optional<int> answer;
   bool allow = true;

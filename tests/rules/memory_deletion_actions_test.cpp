@@ -77,15 +77,19 @@ TEST_F(ActionTest, CreateComponentShellMakesTheCreatedComponent) {
   EXPECT_EQ(Memory().GetCreatedComponent(), nullptr);
 }
 
-TEST_F(ActionTest, ExtractFreesThePartsButKeepsPartsOfInternalStatusTwo) {
+TEST_F(ActionTest, ExtractFreesThePartsButKeepsPartsOfTheirHolder) {
   IComponent* rack = AppendRack();
   IComponent* server = Mount(*rack, "SRV");
   IComponent* fixed = Mount(*rack, "SRV2");
   fixed->SetStatusInt(2);
+  // Internal status 4 or 8 marks a part as well (a compartment, a slot).
+  IComponent* compartment = Mount(*rack, "SRV");
+  compartment->SetStatusInt(4);
   R().In().AddObject(rack);
   EXPECT_EQ(R().Run("Extract(RACK); return EXIT;"), 7);
   EXPECT_EQ(server->GetParent(), nullptr);
   EXPECT_EQ(fixed->GetParent(), rack);
+  EXPECT_EQ(compartment->GetParent(), rack);
   EXPECT_TRUE(InMemory(server) && InMemory(fixed) && InMemory(rack));
 }
 
