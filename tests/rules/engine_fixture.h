@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "configuration_fixture.h"
+#include "model/configuration_fixture.h"
 #include "foundation/ini.h"
 #include "foundation/log_file.h"
 #include "foundation/services.h"
