@@ -9,6 +9,7 @@
 #include "foundation/status_codes.h"
 #include "model/configuration.h"
 #include "model/icomponent.h"
+#include "rules/auto_connect_preferences.h"
 #include "rules/build_preferences_form.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_files.h"
@@ -231,11 +232,17 @@ bool CRuleManager::HasSmpConnections(const CVisualObject* object) const {
   return component != nullptr && configuration_.GetConnectionList().HasSmpConnections(component);
 }
 
-void CRuleManager::AddAutoConnectFacts(CRuleInterpreter& in) {
-  in.AddFact("AUTO_CONNECT");
-  // The fifteen cabling choices follow "AUTO_CONNECT" in their order once the
-  // Auto Connect preferences keep them.
+std::vector<std::string> CRuleManager::GetAutoConnectFacts(const CConfiguration& configuration) {
+  std::vector<std::string> facts{"AUTO_CONNECT"};
+  IDocServices* document = configuration.GetDocument();
+  if (const CAutoConnectPreferences* choices = document != nullptr ? document->GetAutoConnectPreferences() : nullptr) {
+    const std::vector<std::string> more = choices->GetFacts();
+    facts.insert(facts.end(), more.begin(), more.end());
+  }
+  return facts;
 }
+
+void CRuleManager::AddAutoConnectFacts(CRuleInterpreter& in) { in.AddFacts(GetAutoConnectFacts(configuration_)); }
 
 // --- Paste, copy ---------------------------------------------------------------------
 

@@ -127,6 +127,9 @@ class CRuleManager : public IRuleManager {
   /// Blocks every free depth item of the target's spaces that the drop point
   /// (x, y) excludes and appends it to `blocked`; nothing without spaces.
   static void BlockSpacesOutside(std::vector<CSpaceNode*>& blocked, CVisualObject& target, int x, int y);
+  /// "AUTO_CONNECT", then the cabling choices of the document's Auto Connect
+  /// preferences in their order (none without a document or a store).
+  static std::vector<std::string> GetAutoConnectFacts(const CConfiguration& configuration);
 
  private:
   // The copies of one trial. Everything copied, with all it holds, is
@@ -160,7 +163,7 @@ class CRuleManager : public IRuleManager {
   // The question before a change that may break SMP connections: true for OK.
   bool AskDisconnection();
   bool HasSmpConnections(const CVisualObject* object) const;
-  // The fact "AUTO_CONNECT" and the cabling choices.
+  // GetAutoConnectFacts as facts of the run.
   void AddAutoConnectFacts(CRuleInterpreter& in);
   // True when the component stands in this configuration: each holder up to
   // one of its areas holds it. A trial's copy names a real parent that does

@@ -8,6 +8,7 @@
 #include "rules/rule_dialogs.h"
 #include "rules/rule_files.h"
 #include "rules/rule_interpreter.h"
+#include "rules/rule_manager.h"
 #include "rules/rule_memory.h"
 #include "rules/rule_program.h"
 
@@ -66,11 +67,7 @@ int CValidator::ValidateRacks(const std::vector<std::string>& facts,
     in.ClearMemory();
     AddObjectWithDescendants(*rack, in);
     in.AddFacts(facts);
-    if (configuration_.IsAutoConnecting()) {
-      // The fifteen cabling choices follow in their order once the Auto
-      // Connect preferences keep them.
-      in.AddFact("AUTO_CONNECT");
-    }
+    if (configuration_.IsAutoConnecting()) in.AddFacts(CRuleManager::GetAutoConnectFacts(configuration_));
     result = in.Run(*rackValidation_);
     TakeMessages(in, out);
   }

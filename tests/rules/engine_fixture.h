@@ -20,6 +20,7 @@
 #include "foundation/log_file.h"
 #include "foundation/services.h"
 #include "model/configuration.h"
+#include "rules/auto_connect_preferences.h"
 #include "rules/build_preferences_form.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_engine_factory.h"
@@ -101,6 +102,13 @@ class CTestDialogs : public IRuleDialogs {
   };
 };
 
+/// The model document with the Auto Connect choices of the settings.
+class CEngineDocument : public modeltest::CModelDocument {
+ public:
+  CAutoConnectPreferences* GetAutoConnectPreferences() override { return &autoConnect; }
+  CAutoConnectPreferences autoConnect;
+};
+
 /// A configuration of the model document on the sample catalog, with the
 /// real rule engines reading the test application's rule files.
 class CEngineFixture : public modeltest::CSampleCatalog {
@@ -109,6 +117,7 @@ class CEngineFixture : public modeltest::CSampleCatalog {
     CSampleCatalog::SetUp();
     ASSERT_TRUE(doc_.IsLoaded());
     doc_.database = db_.get();
+    doc_.autoConnect.Read(app_.GetIni(), "V");
     configuration_ = std::make_unique<CConfiguration>(&doc_, &app_, &factory_);
     doc_.configuration = configuration_.get();
   }
@@ -155,7 +164,7 @@ class CEngineFixture : public modeltest::CSampleCatalog {
     return nullptr;
   }
 
-  modeltest::CModelDocument doc_;
+  CEngineDocument doc_;
   CTestApp app_;
   CTestDialogs dialogs_;
   CRuleEngineFactory factory_{&dialogs_};

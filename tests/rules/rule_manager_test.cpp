@@ -178,7 +178,7 @@ TEST_F(RuleManagerTest, RackAutoConnectRunsOnAClearedMemoryForEachRack) {
   // A rule marked in the first run would still be marked in the second, and
   // the first rack would still be in memory, if the memory were not cleared.
   Rules({{"RackAutoConnect.txt", R"(
-    if (!Mode(AUTO_CONNECT) || !Find(RACK == 1)) { return 9; }
+    if (!Mode(AUTO_CONNECT) || !Mode(DO_POWER) || !Mode(USE_HV) || !Find(RACK == 1)) { return 9; }
     if (CanExecuteRule(1)) { DeleteRule(1); SetNames(RACK, SEEN); return EXIT; }
     return 10;)"}});
   EXPECT_EQ(Manager().RunRackAutoConnect(), 7);

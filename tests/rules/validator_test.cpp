@@ -58,7 +58,7 @@ TEST_F(ValidatorTest, RackValidationRunsOncePerRackOnAClearedMemory) {
   Rules({{"RackValidation.txt", R"(
     if (!Find(RACK == 1) || !CanExecuteRule(1)) { return 9; }
     DeleteRule(1);
-    if (Mode(AUTO_CONNECT)) { AddMessage(MESSAGE, AUTO_CONNECT); }
+    if (Mode(AUTO_CONNECT) && Mode(DO_POWER)) { AddMessage(MESSAGE, AUTO_CONNECT); }
     AddMessage(MESSAGE, INF_MSG_VAL_RACK, NAME(LOCATION_NAME, RACK));
     if (Mode(CHECKED)) { return 7; }
     return 10;)"}});
