@@ -25,6 +25,21 @@
 
 namespace modeltest {
 
+/// Places `child` in the first compartment below `holder` that takes it; the
+/// placed component, or null (and `child` deleted) when none does.
+inline IComponent* MountInCompartment(IComponent& holder, std::unique_ptr<IComponent> child,
+                                      const CNameList& names = {}) {
+  if (child == nullptr) return nullptr;
+  std::vector<IComponent*> inside;
+  holder.CollectDescendants(inside, -1, -1);
+  for (IComponent* candidate : inside) {
+    if (!candidate->IsA("COMPARTMENT", false)) continue;
+    const int result = candidate->AddChild(child.get(), names);
+    if (result == 0 || result == 7) return child.release();
+  }
+  return nullptr;
+}
+
 /// The document of a configuration under test.
 class CModelDocument : public testsupport::CMessageDocServices {
  public:
@@ -274,17 +289,7 @@ class CConfigurationFixture : public CSampleCatalog {
   }
   /// A new component of the sample row placed in the first compartment below
   /// `holder` that takes it; null (and nothing left behind) when none does.
-  IComponent* Mount(IComponent& holder, std::string_view gid) {
-    std::unique_ptr<IComponent> child = Make(gid);
-    std::vector<IComponent*> inside;
-    holder.CollectDescendants(inside, -1, -1);
-    for (IComponent* candidate : inside) {
-      if (!candidate->IsA("COMPARTMENT", false)) continue;
-      const int result = candidate->AddChild(child.get());
-      if (result == 0 || result == 7) return child.release();
-    }
-    return nullptr;
-  }
+  IComponent* Mount(IComponent& holder, std::string_view gid) { return MountInCompartment(holder, Make(gid)); }
 
   CModelDocument doc_;
   CStubEngines engines_;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "model_fixture.h"
-#include "null_doc_services.h"
 #include "rules/build_preferences.h"
 #include "rules/build_preferences_form.h"
 #include "settings_fixture.h"
@@ -29,11 +28,7 @@ constexpr const char* kShippedKeys = R"(  <RACK V="ADD_SMALL_RACK"/>
   <EXTRA_COMPONENTS V="EXTRA_DELETE"/>
   <SHOW_DLG_BUILD V="NO_SHOW_DLG_BUILD"/>)";
 
-class CCatalogDocument : public testsupport::CNullDocServices {
- public:
-  CDatabase* GetDatabase() override { return database; }
-  CDatabase* database = nullptr;
-};
+using rulestest::CCatalogDocument;
 
 class BuildPreferences : public modeltest::CSampleCatalog {
  protected:

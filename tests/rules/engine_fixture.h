@@ -153,15 +153,7 @@ class CEngineFixture : public modeltest::CSampleCatalog {
   /// A sample component in the first compartment below `holder` that takes
   /// it; null (and nothing left behind) when none does.
   IComponent* Mount(IComponent& holder, std::string_view gid, const CNameList& names = {}) {
-    std::unique_ptr<IComponent> child = Make(gid);
-    std::vector<IComponent*> inside;
-    holder.CollectDescendants(inside, -1, -1);
-    for (IComponent* candidate : inside) {
-      if (!candidate->IsA("COMPARTMENT", false)) continue;
-      const int result = candidate->AddChild(child.get(), names);
-      if (result == 0 || result == 7) return child.release();
-    }
-    return nullptr;
+    return modeltest::MountInCompartment(holder, Make(gid), names);
   }
 
   CEngineDocument doc_;

@@ -1,5 +1,6 @@
 // A settings file of a test: a copy of the shipped one (with its grammar) in a
-// folder of its own, optionally with other build keys, read through CIni.
+// folder of its own, optionally with other build keys, read through CIni; and
+// a document that serves a catalog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "foundation/ini.h"
 #include "foundation/log_file.h"
+#include "null_doc_services.h"
 #include "test_support.h"
 
 namespace rulestest {
@@ -24,6 +26,14 @@ inline std::string SettingsWithBuildKeys(const std::string& buildKeys) {
   if (begin == std::string::npos || end == std::string::npos) return text;
   return text.replace(begin, end - begin, buildKeys + "\n");
 }
+
+/// A document that only serves a catalog (for the catalog's offers of the
+/// preference dialogs).
+class CCatalogDocument : public testsupport::CNullDocServices {
+ public:
+  CDatabase* GetDatabase() override { return database; }
+  CDatabase* database = nullptr;
+};
 
 class CSettingsCopy {
  public:

@@ -11,7 +11,6 @@
 #include <wx/radiobut.h>
 
 #include "model/model_fixture.h"
-#include "null_doc_services.h"
 #include "rules/settings_fixture.h"
 #include "rules/wx/wx_rule_dialogs.h"
 #include "wx_test_util.h"
@@ -21,11 +20,7 @@ namespace {
 using wxtest::Click;
 using wxtest::Find;
 
-class CCatalogDocument : public testsupport::CNullDocServices {
- public:
-  CDatabase* GetDatabase() override { return database; }
-  CDatabase* database = nullptr;
-};
+using rulestest::CCatalogDocument;
 
 class BuildPreferencesDlg : public modeltest::CSampleCatalog {
  protected:

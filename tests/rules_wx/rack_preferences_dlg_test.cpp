@@ -15,27 +15,13 @@
 
 #include "message_doc_services.h"
 #include "model/configuration_fixture.h"
+#include "wx_test_util.h"
 
 namespace {
 
-template <class T>
-T* Find(wxDialog& dlg, int id) {
-  auto* window = dynamic_cast<T*>(dlg.FindWindow(id));
-  EXPECT_NE(window, nullptr) << id;
-  return window;
-}
-
-void Click(wxWindow* control, wxEventType type) {
-  wxCommandEvent event(type, control->GetId());
-  event.SetEventObject(control);
-  control->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxDialog& dlg, int radioId) {
-  auto* radio = Find<wxRadioButton>(dlg, radioId);
-  radio->SetValue(true);
-  Click(radio, wxEVT_RADIOBUTTON);
-}
+using wxtest::Choose;
+using wxtest::Click;
+using wxtest::Find;
 
 /// Runs the dialog on the store modally; `user` acts inside its event loop. A
 /// dialog still open after ten seconds is ended, so a fault never hangs the
@@ -43,14 +29,7 @@ void Choose(wxDialog& dlg, int radioId) {
 int RunModal(CRackPreferences& store, IDocServices& document,
              const std::function<void(CRackPreferencesDlg&)>& user) {
   CRackPreferencesDlg dlg(nullptr, store, document);
-  wxTimer guard;
-  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    ADD_FAILURE() << "the dialog did not close";
-    dlg.EndModal(wxID_ABORT);
-  });
-  guard.StartOnce(10000);
-  dlg.CallAfter([&] { user(dlg); });
-  return dlg.ShowModal();
+  return wxtest::RunModal(dlg, user);
 }
 
 class RackPreferencesDlg : public ::testing::Test {
