@@ -5,6 +5,8 @@
 #include "model/configuration.h"
 #include "model/icomponent.h"
 #include "model/object_ref.h"
+#include "model/simple_data.h"
+#include "model/simple_data_manager.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_files.h"
 #include "rules/rule_interpreter.h"
@@ -48,8 +50,12 @@ int CValidator::Validate(std::vector<std::unique_ptr<CMessageItem>>& out) {
   configuration_.CollectComponents(components, kAllBits, kAllBits);
   for (IComponent* component : components) AddObjectWithDescendants(*component, in);
   for (IComponent* appended : configuration_.GetSuiteArea().GetAppendedList()) AddObjectWithDescendants(*appended, in);
-  // The loose option items of the configuration join here, one per part
-  // number (FirstOfEachPartNumber), once the configuration keeps them.
+  // The loose option items, one per part number: the program tells the user
+  // of each kind once.
+  const std::vector<CSimpleData*>& loose = configuration_.GetSimpleDataManager().GetLooseItems();
+  for (CSimpleData* item :
+       FirstOfEachPartNumber(std::span<CSimpleData* const>(loose), [](const CSimpleData& i) { return i.GetPartNumber(); }))
+    in.GetMemory().AddOptionItem(item);
   const int result = in.Run(*validation_);
   TakeMessages(in, out);
   return result;

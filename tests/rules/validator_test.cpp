@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "model/simple_component_record.h"
+#include "model/simple_data_manager.h"
 #include "rules/rule_program.h"
 
 namespace {
@@ -72,6 +74,23 @@ TEST_F(ValidatorTest, RackValidationRunsOncePerRackOnAClearedMemory) {
   ASSERT_EQ(withCabling.size(), 4u);
   EXPECT_EQ(withCabling[1], a);
   configuration_->SetAutoConnecting(false);
+}
+
+TEST_F(ValidatorTest, TheLooseOptionItemsReachTheProgramOncePerPartNumber) {
+  CSimpleDataManager& parts = configuration_->GetSimpleDataManager();
+  for (const char* pn : {"TR-MEM16", "TR-DISK2", "TR-MEM16"}) {
+    CSimpleComponentRecord record;
+    record.partNumber = pn;
+    record.componentType = "memory";
+    parts.CheckLooseItem(parts.AddItem(record, true));
+  }
+  ASSERT_EQ(parts.GetLooseItems().size(), 3u);
+  Rules({{"Validation.txt", R"(
+    ForEach (SIMPLE_DATA) { AddMessage(MESSAGE, INF_MSG_DEFVALIDATION); }
+    if (Find(SIMPLE_DATA == 2)) { return EXIT; }
+    return 9;)"}});
+  EXPECT_EQ(configuration_->Validate(), 7);
+  EXPECT_EQ(Texts(dialogs_.reports.back()).size(), 2u);
 }
 
 TEST_F(ValidatorTest, OptionItemsAreReducedToOnePerPartNumber) {
