@@ -38,6 +38,19 @@ void CollectUnits(const CVisualObject& holder, std::vector<IComponent*>& out) {
   }
 }
 
+// True when `holder` holds `object`: as one of its objects, one an area has
+// appended, or an associated or option component.
+bool Holds(CVisualObject& holder, const CVisualObject* object) {
+  for (const IComponent* c : holder.GetObjectList())
+    if (c == object) return true;
+  if (const auto* area = dynamic_cast<const CConfigArea*>(&holder)) {
+    for (const IComponent* c : area->GetAppendedList())
+      if (c == object) return true;
+    return false;
+  }
+  return holder.FindHolder(object) == &holder;
+}
+
 // The selection state a trial must leave as it found it.
 struct SSelection {
   CConfigArea* area;
@@ -125,7 +138,7 @@ void CRuleManager::DiscardMemoryObjects(CRuleInterpreter& in) {
 bool CRuleManager::IsInConfiguration(const IComponent& component) const {
   const CVisualObject* object = &component;
   for (CVisualObject* parent = object->GetParent(); parent != nullptr; parent = object->GetParent()) {
-    if (parent->FindHolder(object) != parent) return false;
+    if (!Holds(*parent, object)) return false;
     object = parent;
   }
   return object == &configuration_.GetSuiteArea() || object == &configuration_.GetFloorArea();

@@ -22,6 +22,8 @@
 #include "model/device_connector.h"
 #include "model/space_list.h"
 #include "model/space_node.h"
+#include "rules/rule_interpreter.h"
+#include "rules/rule_memory.h"
 
 namespace {
 
@@ -142,6 +144,25 @@ TEST_F(RuleManagerArrange, CopiesShareNothingWithTheRealObjects) {
   EXPECT_EQ(Suite().GetObjectCount(), 1u);
   EXPECT_EQ(configuration_->GetConnections().size(), 1u);
   EXPECT_TRUE(a->HasConnections());
+}
+
+TEST_F(RuleManagerArrange, OnlyCopiesAndWhatTheRulesMadeAreDiscarded) {
+  IComponent* rack = AppendRack("R42");
+  IComponent* server = Mount(*rack, "S1U");
+  IComponent* loose = OnFloor("ST2U");
+  CRuleInterpreter in(configuration_.get());
+  CRuleManager::AddWithDescendants(rack, in);
+  in.AddObject(loose);
+  in.AddObject(&Floor());
+  std::unique_ptr<IComponent> copy = CRuleManager::CloneComponent(*rack);
+  IComponent* copied = copy.release();
+  in.AddObject(copied);
+  Manager().DiscardMemoryObjects(in);
+  EXPECT_EQ(server->FindAncestor("RACK"), rack);
+  EXPECT_EQ(rack->GetParent(), &Suite());
+  EXPECT_EQ(loose->GetParent(), &Floor());
+  EXPECT_EQ(configuration_->GetDiscardedCount(), 1u);  // the copy alone
+  EXPECT_TRUE(in.GetMemory().GetObjects().empty());
 }
 
 TEST_F(RuleManagerArrange, ASuccessfulTrialIsFollowedByTheRealPlacement) {
