@@ -282,6 +282,7 @@ int CRuleManager::ArrangeRacks(CVisualObject& floor, const std::vector<IComponen
     const std::vector<CObjectRef> taken(freed.begin(), freed.end());
     for (IComponent* unit : freed) AddWithDescendants(unit, in);
     configuration_.SetCurrentRack(rack);
+    in.GetMemory().ClearSorted();  // the order of this rack's program only
     in.AddFact("AUTO_ON");
     result = Run(Program::kAutoOn, in);
 
