@@ -1,7 +1,7 @@
 // The rule engines a configuration makes: the rule manager, the
-// auto-connector and the validator, each reading its programs when made. The
-// shell hands one factory to its document; tests make one with doubles of the
-// windows.
+// auto-connector and the validator, each reading its programs when made, in
+// that order. The shell hands one factory to its document; tests make one
+// with doubles of the windows.
 #pragma once
 
 #include "model/rule_engines.h"
@@ -15,8 +15,6 @@ class CRuleEngineFactory : public IRuleEngineFactory {
   explicit CRuleEngineFactory(IRuleDialogs* dialogs) : dialogs_(dialogs) {}
 
   std::unique_ptr<IRuleManager> CreateRuleManager(CConfiguration& configuration) override;
-  /// Until the automatic cabling exists: no connection is proposed, and Auto
-  /// Connect and the rack cabling connect nothing and answer 7.
   std::unique_ptr<IAutoConnector> CreateAutoConnector(CConfiguration& configuration) override;
   std::unique_ptr<IValidator> CreateValidator(CConfiguration& configuration) override;
 

@@ -247,8 +247,13 @@ bool CRuleManager::HasSmpConnections(const CVisualObject* object) const {
 
 std::vector<std::string> CRuleManager::GetAutoConnectFacts(const CConfiguration& configuration) {
   std::vector<std::string> facts{"AUTO_CONNECT"};
-  IDocServices* document = configuration.GetDocument();
-  if (const CAutoConnectPreferences* choices = document != nullptr ? document->GetAutoConnectPreferences() : nullptr) {
+  // The configuration's own auto-connector keeps the choices; the document
+  // answers the same store.
+  const CAutoConnectPreferences* choices = nullptr;
+  if (IAutoConnector* connector = configuration.GetAutoConnector()) choices = connector->GetPreferencesDlg();
+  if (IDocServices* document = configuration.GetDocument(); choices == nullptr && document != nullptr)
+    choices = document->GetAutoConnectPreferences();
+  if (choices != nullptr) {
     const std::vector<std::string> more = choices->GetFacts();
     facts.insert(facts.end(), more.begin(), more.end());
   }

@@ -127,8 +127,8 @@ class CRuleManager : public IRuleManager {
   /// Blocks every free depth item of the target's spaces that the drop point
   /// (x, y) excludes and appends it to `blocked`; nothing without spaces.
   static void BlockSpacesOutside(std::vector<CSpaceNode*>& blocked, CVisualObject& target, int x, int y);
-  /// "AUTO_CONNECT", then the cabling choices of the document's Auto Connect
-  /// preferences in their order (none without a document or a store).
+  /// "AUTO_CONNECT", then the cabling choices in their order: those of the
+  /// configuration's auto-connector, else the document's (none without either).
   static std::vector<std::string> GetAutoConnectFacts(const CConfiguration& configuration);
 
  private:
