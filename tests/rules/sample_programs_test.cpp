@@ -219,6 +219,17 @@ TEST_F(SampleProgramTest, FloorTakesLooseDevicesAndRefusesWhatBelongsInside) {
   EXPECT_EQ(Run("Floor.txt", Floor(), quiet, {"IGNORE_MESSAGE"}), 8);
 }
 
+TEST_F(SampleProgramTest, FloorPutsTheComponentOnTheFloorOfItsMemory) {
+  // The trial of a re-arrangement hands the program a copy of the floor: the
+  // copy takes the component and the real floor stays as it was.
+  std::unique_ptr<CVisualObject> copy = Floor().CreateSame();
+  copy->CopyContentsFrom(Floor());
+  IComponent* server = New("S1U");
+  EXPECT_EQ(Run("Floor.txt", *copy, server, {"IGNORE_MESSAGE", "IGNORE_MAKE_SELECTED"}), 7);
+  EXPECT_EQ(server->GetParent(), copy.get());
+  EXPECT_TRUE(Floor().IsEmpty());
+}
+
 // ---- Naming and cards ------------------------------------------------------------------------
 
 TEST_F(SampleProgramTest, NamingKeepsTheNamesOfComponentsOfTheCatalog) {
