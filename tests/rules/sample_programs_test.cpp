@@ -153,8 +153,11 @@ TEST_F(SampleProgramTest, AutoOnOrdersARacksContentsWhenAutoArrangeComesOn) {
   EXPECT_EQ(order, (std::vector<std::string>{"UPS3K", "S2U", "SW48"}));
   // Put back one by one, as the rule manager does.
   for (IComponent* c : run_->Memory().GetSorted()) EXPECT_EQ(Run("AutoOn.txt", *rack, c, {"IGNORE_MESSAGE"}), 7);
-  for (IComponent* part : parts)
-    if (part->IsA("UNIT_COMPONENT", false)) EXPECT_TRUE(In(*part, "EIASPACE")) << part->GetCatalogGid();
+  for (IComponent* part : parts) {
+    if (part->IsA("UNIT_COMPONENT", false)) {
+      EXPECT_TRUE(In(*part, "EIASPACE")) << part->GetCatalogGid();
+    }
+  }
 }
 
 TEST_F(SampleProgramTest, AutoOnLeavesARackAsItIsWithoutANewComponent) {
