@@ -141,7 +141,7 @@ bool AddBy(CRuleInterpreter& in) {
       // cabling step runs.
       IRuleManager* manager = RuleManagerOf(in);
       CVisualObject* container = manager != nullptr ? manager->GetNotedAutoAddedParent() : nullptr;
-      const std::vector<IComponent*>& added = memory.GetNewComponents();
+      const std::vector<IComponent*> added = memory.GetNewComponents();
       if (container != nullptr && !added.empty()) container->AddChild(added.front());
       return configuration->RunComponentAutoConnect(sorted) == status::kDone;
     }

@@ -97,15 +97,12 @@ IComponent* CRuleMemory::GetPairComponent(int which) const {
 
 // ---- Component lists -------------------------------------------------------------
 
-void CRuleMemory::AddNewComponent(IComponent* component) {
-  if (component != nullptr &&
-      std::find(newComponents_.begin(), newComponents_.end(), component) == newComponents_.end())
-    newComponents_.push_back(component);
-}
+void CRuleMemory::AddNewComponent(IComponent* component) { newComponents_.Add(component); }
 
 IComponent* CRuleMemory::FindNewComponent(std::string_view type) const {
-  for (IComponent* component : newComponents_)
-    if (component->IsA(type, false)) return component;
+  for (const CObjectRef& ref : newComponents_.Entries())
+    if (IComponent* component = ref.GetComponent(); component && component->IsA(type, false))
+      return component;
   return nullptr;
 }
 
@@ -182,7 +179,7 @@ CSimpleData* CRuleMemory::GetNamedValue(std::string_view name) const {
 void CRuleMemory::Clear() {
   objects_.clear();
   objectSet_.clear();
-  newComponents_.clear();
+  newComponents_.Clear();
   deleted_.Clear();
   selected_ = {};
   first_ = {};

@@ -71,12 +71,14 @@ class CRuleMemory {
   IComponent* GetPairComponent(int which) const;
 
   // ---- New components: the ones an event is about, each once --------------
+  // A program may destroy one ("Delete"); only the living are handed out.
 
   void AddNewComponent(IComponent* component);
-  /// The first new component that IsA `type`; null when none.
+  /// The first new component that still exists and IsA `type`; null when none.
   IComponent* FindNewComponent(std::string_view type) const;
-  const std::vector<IComponent*>& GetNewComponents() const { return newComponents_; }
-  void ClearNewComponents() { newComponents_.clear(); }
+  /// The new components that still exist, in order.
+  std::vector<IComponent*> GetNewComponents() const { return newComponents_.Living(); }
+  void ClearNewComponents() { newComponents_.Clear(); }
 
   // ---- Deleted components, each once --------------------------------------
   // Both components still to be deleted (the rule manager's removals) and
@@ -193,7 +195,7 @@ class CRuleMemory {
   CObjectRef created_;
   CObjectRef first_;
   CObjectRef second_;
-  std::vector<IComponent*> newComponents_;
+  CRefList newComponents_;
   CRefList deleted_;
   CRefList sorted_;
   std::vector<std::string> facts_;

@@ -273,6 +273,8 @@ TEST_F(RuleMemoryObjects, DestroyedComponentsAreNeverHandedOut) {
   memory_.AddDeleted(keep);
   memory_.AddSorted(srv);
   memory_.AddSorted(keep);
+  memory_.AddNewComponent(srv);
+  memory_.AddNewComponent(keep);
 
   rack->RemoveChild(srv);
   delete srv;
@@ -290,6 +292,9 @@ TEST_F(RuleMemoryObjects, DestroyedComponentsAreNeverHandedOut) {
   EXPECT_EQ(memory_.GetDeleted(), Components{keep});
   EXPECT_EQ(memory_.FindDeletedOfType("SERVER"), nullptr);
   EXPECT_EQ(memory_.GetSorted(), Components{keep});
+  // A program may delete the component its event is about.
+  EXPECT_EQ(memory_.GetNewComponents(), Components{keep});
+  EXPECT_EQ(memory_.FindNewComponent("SERVER"), nullptr);
   // The identity of the destroyed one is still known to the deleted list.
   EXPECT_TRUE(memory_.WasDeleted(srv));
   EXPECT_TRUE(memory_.WasDeleted(keep));
