@@ -201,8 +201,10 @@ CVisualObject* CRuleInterpreter::FindNeighbour(const CVisualObject* object) {
 
   CVisualObject* neighbour = nullptr;
   if (const CVisualObject* parent = object != nullptr ? object->GetParent() : nullptr) {
-    std::vector<IComponent*> held;
-    parent->CollectDescendants(held, 3, 1);
+    // What the parent holds itself, bottom to top: a server's cards or a
+    // shelf's monitor stand inside their holder, not beside it.
+    std::vector<IComponent*> held = parent->GetObjectList();
+    std::erase_if(held, [](const IComponent* c) { return !c->MeetsMasks(3, 1); });
     const auto at = std::find_if(held.begin(), held.end(), [&](const IComponent* c) {
       return static_cast<const CVisualObject*>(c) == object;
     });

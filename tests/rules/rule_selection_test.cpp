@@ -295,6 +295,10 @@ TEST_F(RuleSelectionTest, Neighbours) {
       {"1.4 nothing above the top", srv2_, "check_above(SERVER, U_GAP[1]) x", nullptr, "U_GAP"},
       {"1.5 nothing below the bottom", srv_, "check_below(RACK || SERVER) x", nullptr, "x"},
       {"1.6 no holder", loose, "check_below(SERVER) x", nullptr, "x"},
+      // Neighbours stand side by side in their holder: the monitor on the
+      // shelf is neither above nor below the shelf.
+      {"1.7 above a container", shelf_, "check_above(SERVER) x", srv2_, "x"},
+      {"1.8 below, a container", srv2_, "check_below(SHELF) x", shelf_, "x"},
       {"2.1 any other word reads nothing more", srv_, "above(SERVER) x", nullptr, "("},
   };
   for (const auto& c : cases) {
