@@ -2,6 +2,8 @@
 // built-ins choose the objects of the working memory they work on.
 #include <algorithm>
 
+#include "model/configuration_helper.h"
+#include "model/device_connector.h"
 #include "model/icomponent.h"
 #include "rules/rule_cursor.h"
 #include "rules/rule_interpreter.h"
@@ -28,9 +30,20 @@ int CountFreeConnectors(const IComponent& component, std::string_view type) {
 int CountUsedConnectors(const IComponent& component, std::string_view type) {
   return component.CountUsedConnectors(type, false);
 }
-// The free cable ends reachable from the connected connectors of the type come
-// with the configuration helper's cable walks; until then there are none.
-int CountFreeCableEnds(const IComponent&, std::string_view /*type*/) { return 0; }
+// The free ends of the cables plugged into the connected connectors of the
+// type: the second socket of a splitter, say, can still take a device.
+int CountFreeCableEnds(const IComponent& component, std::string_view type) {
+  std::vector<CDeviceConnector*> connectors;
+  component.GetConnectorsOfType(connectors, type, false);
+  std::size_t ends = 0;
+  for (const CDeviceConnector* connector : connectors) {
+    if (!connector->IsConnected()) continue;
+    std::vector<CDeviceConnector*> free;
+    CConfigurationHelper::GetFreeCableEnds(&component, *connector, free);
+    ends += free.size();
+  }
+  return static_cast<int>(ends);
+}
 
 }  // namespace
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/partial_match.h"
+#include "catalog/tplug_element.h"
+#include "configuration_fixture.h"
+#include "model/connection_info.h"
 #include "rules/rule_memory.h"
 #include "rules_fixture.h"
 
@@ -138,6 +142,51 @@ TEST_F(SampleConnectorQualifiers, CountFreeAndUsedConnectors) {
     std::vector<CVisualObject*> out;
     interpreter.SelectObjects(out, 0);
     EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(probe.Next(), ")");
+    EXPECT_EQ(probe.CompileErrors(), 0u);
+  }
+}
+
+// A 2U server whose first supply is fed through a power splitter: the
+// splitter's second socket is a free cable end behind a connected connector.
+class SampleCableEndQualifiers : public modeltest::CConfigurationFixture {};
+
+TEST_F(SampleCableEndQualifiers, AdapterConnectorsCountTheFreeEndsOfTheCables) {
+  IComponent* rack = AppendRack("R42");
+  IComponent* server = Mount(*rack, "S2U");
+  IComponent* pdu = Mount(*rack, "PDU1U");
+  ASSERT_TRUE(server && pdu);
+  const auto* splitter = dynamic_cast<const CTPlugElement*>(db_->GetByGlobalId("ADP_PWR_SPLIT"));
+  ASSERT_NE(splitter, nullptr);
+  CConnectionInfo record;
+  record.SetConnectionType("POWER_CONNECTION");
+  record.SetEndComponent(1, pdu);
+  record.SetEndConnector(1, pdu->FindConnector("CN_PDU1U_C13_01"));
+  record.SetEndComponent(2, server);
+  record.SetEndConnector(2, server->FindConnector("CN_S2U_PSU1"));
+  record.SetCableRow(splitter);
+  record.AddMiddle(std::make_unique<CTPartialMatch>(
+      SPartialMatch{splitter, splitter->GetConnectorsFrom()[0], splitter->GetConnectorsTo()[0]}));
+  ASSERT_EQ(configuration_->AddConnection(record, true), 0) << LogText();
+
+  CRuleInterpreter interpreter(configuration_.get());
+  interpreter.AddObject(server);
+  struct Case {
+    const char* label;
+    const char* selection;
+    bool selected;
+  };
+  const std::vector<Case> cases = {
+      {"1.1 the free supply", "SERVER [AVAILABLECON, NATIVECONN(POWER_IN == 1)]", true},
+      {"1.2 and the splitter's free socket", "SERVER [AVAILABLECON, ADAPTERCONN(POWER_IN == 2)]", true},
+      {"1.3 not the free supply alone", "SERVER [AVAILABLECON, ADAPTERCONN(POWER_IN == 1)]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RuleInterpreterProbe probe(interpreter, std::string(c.selection) + " )");
+    std::vector<CVisualObject*> out;
+    interpreter.SelectObjects(out, 0);
+    EXPECT_EQ(out, c.selected ? Objects{server} : Objects{});
     EXPECT_EQ(probe.Next(), ")");
     EXPECT_EQ(probe.CompileErrors(), 0u);
   }
