@@ -7,6 +7,7 @@
 #include "model/icomponent.h"
 #include "model/model_services.h"
 #include "model/rack_preferences.h"
+#include "model/simple_data.h"
 #include "foundation/services.h"
 #include "rules/builtin_support.h"
 #include "rules/rule_cursor.h"
@@ -56,8 +57,9 @@ std::string ReadObjectText(CRuleInterpreter& in) {
     return added != nullptr ? added->GetDescription() : std::string();
   }
   if (keyword == kKwSimpleDataPn || keyword == kKwSimpleDataName) {
-    // Option items carry no texts of their own yet: an empty text.
-    return {};
+    const CSimpleData* item = memory.GetNamedValue(name);
+    if (item == nullptr) return {};
+    return keyword == kKwSimpleDataPn ? item->GetPartNumber() : item->GetPartDescription();
   }
   const CVisualObject* object = memory.FindObject(name);
   if (object == nullptr) return {};

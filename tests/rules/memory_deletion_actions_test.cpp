@@ -11,6 +11,9 @@
 
 #include "catalog/tbase.h"
 #include "model/connection_info.h"
+#include "model/simple_component_record.h"
+#include "model/simple_data.h"
+#include "model/simple_data_manager.h"
 #include "placement_fixture.h"
 
 namespace {
@@ -318,6 +321,13 @@ TEST_F(ActionTest, MessageTextsNameObjectsInEveryForm) {
   doc_.rackPreferences.EnableSequenceMode(false);
   doc_.rackPreferences.SetDistanceRacks(-1.0f);
   doc_.rackPreferences.SetDistanceFloor(-1.0f);
+  // The option item a "ForEach (SIMPLE_DATA)" pass stands on.
+  CSimpleDataManager parts;
+  CSimpleComponentRecord record;
+  record.partNumber = "TRS100";
+  record.description = "Rack server 1U";
+  const std::unique_ptr<CSimpleData> item = CSimpleData::OfRecord(parts, record, false);
+  Memory().SetCurrentOptionItem(item.get());
   struct SCase {
     const char* parameter;
     std::string text;
@@ -329,6 +339,9 @@ TEST_F(ActionTest, MessageTextsNameObjectsInEveryForm) {
       {"NAME(EIA_LOWER_LIMIT, SERVER)", "12"},
       {"NAME(COMPONENT_ADDED_NAME, SERVER)", "Server 1U"},
       {"NAME(SHORT_NAME, STORAGE)", ""},
+      {"NAME(SIMPLE_DATA_PN, RESULT)", "TRS100"},
+      {"NAME(SIMPLE_DATA_NAME, RESULT)", "Rack server 1U"},
+      {"NAME(SIMPLE_DATA_PN, SERVER)", ""},  // only RESULT names the current item
       {"RESERVED_SPACES", "0"},
       {"PREFERENCESTR", ""},
       {"\"plain words\"", "plain words"},
