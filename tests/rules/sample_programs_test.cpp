@@ -13,6 +13,9 @@
 #include "model/rule_engines.h"
 #include "placement_fixture.h"
 #include "rules/rule_files.h"
+#include "model/simple_component_record.h"
+#include "model/simple_data.h"
+#include "model/simple_data_manager.h"
 #include "rules/rule_memory.h"
 
 namespace {
@@ -236,10 +239,25 @@ TEST_F(SampleProgramTest, FloorPutsTheComponentOnTheFloorOfItsMemory) {
 // ---- Naming and cards ------------------------------------------------------------------------
 
 TEST_F(SampleProgramTest, NamingKeepsTheNamesOfComponentsOfTheCatalog) {
-  IComponent* server = New("S1U");
-  EXPECT_EQ(Run("Naming.txt", *server, nullptr), 7);
-  EXPECT_EQ(server->GetCatalogName(), "TR-S100");
-  delete server;
+  // A server of the catalog, and one made for a part another tool exported:
+  // both are rows of this catalog, whose names and descriptions the locations,
+  // views and parts lists show.
+  CSimpleComponentRecord record;
+  record.partNumber = "TRS100";
+  record.includedBy = "EXPORTER";
+  const std::unique_ptr<CSimpleData> part = CSimpleData::OfRecord(configuration_->GetSimpleDataManager(), record, true);
+  for (const bool imported : {false, true}) {
+    SCOPED_TRACE(imported ? "imported" : "of the catalog");
+    std::unique_ptr<IComponent> server = Make("S1U");
+    if (imported) server->SetDataId(part->GetDataId());
+    const std::string name = server->GetName();
+    const std::string description = server->GetDescription();
+    EXPECT_EQ(Run("Naming.txt", *server, server.get()), 7);
+    EXPECT_EQ(server->GetCatalogName(), "TR-S100");
+    EXPECT_EQ(server->GetDescription(), description);
+    EXPECT_EQ(server->GetName(), name);
+    run_->In().ClearMemory();
+  }
 }
 
 TEST_F(SampleProgramTest, CardOffersTheCardsEachSlotTakes) {
