@@ -6,7 +6,6 @@
 #include "catalog/database.h"
 #include "catalog/tcomponent.h"
 #include "foundation/services.h"
-#include "platform/paths.h"
 #include "model/connection_info.h"
 #include "model/icomponent.h"
 #include "rules/builtin_support.h"
@@ -103,10 +102,9 @@ void SortByFamilyAndDensity(CRuleInterpreter& in) {
   for (IComponent* component : sorted) memory.AddSorted(component);
 }
 
-// A row "AddCompatible" may offer: active, and not of internal status 4.
-bool IsOffered(const CTBase& row) {
-  return platform::EqualsIgnoreCase(row.GetValue("active"), "true") && row.GetStatusInt() != 4;
-}
+// A row "AddCompatible" may offer: "active" exactly "true", as for the
+// cables that can be chosen, and not of internal status 4.
+bool IsOffered(const CTBase& row) { return row.GetValue("active") == "true" && row.GetStatusInt() != 4; }
 
 }  // namespace
 

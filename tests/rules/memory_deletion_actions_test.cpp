@@ -139,8 +139,9 @@ TEST_F(ActionTest, AddCompatibleOffersActiveRowsOnceAndDeleteIncompatibleDropsTh
     std::vector<std::string> rows;
   };
   const SCase cases[] = {
-      // Withdrawn rows, rows of internal status 4 and rows without "active"
-      // are never offered; a row that passes a later filter is added once.
+      // Withdrawn rows, rows of internal status 4 and rows whose "active" is
+      // missing or not exactly "true" are never offered; a row that passes a
+      // later filter is added once.
       {"AddCompatible(\"Cards\", FAST, CARD);", {"NIC", "FASTNIC"}},
       {"AddCompatible(\"cards\", FWD_EXT);", {"FASTNIC"}},
       {"AddCompatible(\"Cards\", CARD); DeleteIncompatible(FAST);", {"NIC"}},

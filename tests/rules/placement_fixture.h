@@ -182,6 +182,7 @@ class CPlacementFixture : public catalogtest::CMiniCatalog {
         Row({{"gid", "FASTNIC"}, {"active", "true"}, {"fwrext", "5"}}, {{"fam", {"CARD", "FAST"}}}) +
         Row({{"gid", "OLDNIC"}, {"active", "false"}}, {{"fam", {"CARD"}}}) +
         Row({{"gid", "INNERNIC"}, {"active", "true"}, {"statusint", "4"}}, {{"fam", {"CARD"}}}) +
+        Row({{"gid", "CAPSNIC"}, {"active", "TRUE"}}, {{"fam", {"CARD"}}}) +
         Row({{"gid", "PLAINNIC"}}, {{"fam", {"CARD"}}});
     // Rows of the stability checks: a rack of no weight of its own whose
     // pivots stand 300 mm from a load's centre of gravity every way, and
