@@ -131,11 +131,29 @@ TEST_F(SampleProgramTest, AutoOnSendsWhatTheRackCannotTakeToTheFloor) {
   ASSERT_EQ(Boxes(), 1u);
   EXPECT_NE(doc_.Prompt().shown()[0].text.find("has no room for"), std::string::npos);
 
-  // A card finds no slot in a rack of 1U servers: refused, never on the floor.
-  IComponent* card = New("NIC2");
-  EXPECT_EQ(Run("AutoOn.txt", *rack, card, {"IGNORE_MESSAGE"}), 8);
-  EXPECT_EQ(card->GetParent(), nullptr);
-  EXPECT_EQ(Boxes(), 1u);
+  // A card finds no slot in a rack of 1U servers: refused, never on the
+  // floor. The trial of a drop lets the real run say why; the trial of a
+  // re-arrangement, which shows nothing, refuses at once.
+  struct SCase {
+    const char* label;
+    std::vector<std::string> facts;
+    int result;
+    std::size_t boxes;
+  };
+  const SCase cases[] = {
+      {"the trial of a drop", {"IGNORE_MAKE_SELECTED"}, 7, 1},
+      {"the drop", {}, 8, 2},
+      {"the trial of a re-arrangement", {"IGNORE_MESSAGE", "IGNORE_MAKE_SELECTED"}, 8, 2},
+      {"a re-arrangement", {"IGNORE_MESSAGE"}, 8, 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    IComponent* card = New("NIC2");
+    EXPECT_EQ(Run("AutoOn.txt", *rack, card, c.facts), c.result);
+    EXPECT_EQ(card->GetParent(), nullptr);
+    EXPECT_EQ(Boxes(), c.boxes);
+  }
+  EXPECT_NE(doc_.Prompt().shown().back().text.find("No free slot"), std::string::npos);
 }
 
 TEST_F(SampleProgramTest, AutoOnOrdersARacksContentsWhenAutoArrangeComesOn) {
