@@ -91,6 +91,10 @@ bool CBasicDevice::HasConnections() const {
   return used != 0;
 }
 
+bool CBasicDevice::Owns(const CDeviceConnector* connector) const {
+  return std::any_of(connectors_.begin(), connectors_.end(), [connector](const auto& c) { return c.get() == connector; });
+}
+
 CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
   for (const auto& connector : connectors_) {
     if (connector->GetGid() == gid) return connector.get();
@@ -218,8 +222,10 @@ void CBasicDevice::GetConnectorPairs(int end, std::vector<std::unique_ptr<CConne
     if (!excluded.empty() && !connector->IsConnected()) {
       // A free connector in the place of a free chosen one of all its types
       // is that one's twin: offering it too would cable the same place twice.
+      // Places are this device's own: a connector of the other end's device
+      // at the same codes is somewhere else altogether.
       const bool twin = std::any_of(excluded.begin(), excluded.end(), [&](const CDeviceConnector* x) {
-        return x != nullptr && !x->IsConnected() && CarriesAllTypes(*x, *connector) &&
+        return x != nullptr && Owns(x) && !x->IsConnected() && CarriesAllTypes(*x, *connector) &&
                x->GetPositionCodes() == connector->GetPositionCodes();
       });
       if (twin) continue;

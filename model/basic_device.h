@@ -59,6 +59,8 @@ class CBasicDevice {
   /// True when a connector of the kinds "POWER", "CONSOLE", "NETWORK",
   /// "STORAGE", "FC" or "RIO" has a connection.
   bool HasConnections() const;
+  /// True when the connector is one of this device's.
+  bool Owns(const CDeviceConnector* connector) const;
   /// The first connector whose catalog "gid" is exactly `gid`; null when none.
   CDeviceConnector* FindConnector(std::string_view gid) const;
   /// Deletes the connections of every connector.
@@ -115,7 +117,7 @@ class CBasicDevice {
   /// a free connector as a pair of itself, a connected one as the free cable
   /// ends its connections offer. Connectors that are first ends of `chosen`
   /// are left out, and so is a free connector in the same place (all three
-  /// position codes) as a free chosen one of all its types.
+  /// position codes) as a free chosen one of this device of all its types.
   void GetConnectorPairs(int end, std::vector<std::unique_ptr<CConnectorPair>>& out,
                          const std::vector<std::unique_ptr<CConnectorPair>>* chosen,
                          std::string_view type) const;

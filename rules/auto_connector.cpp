@@ -96,6 +96,18 @@ std::size_t AddRecordsFromMatches(const CChainList* matches, const std::string& 
   return count;
 }
 
+// What a program made for the cabling and could not place (a PDU for a
+// rack without room) has no holder: it goes, once the run is over.
+void DiscardUnplaced(CConfiguration& configuration, const CRuleInterpreter& in) {
+  std::vector<IComponent*> unplaced;
+  for (CVisualObject* object : in.GetMemory().GetObjects()) {
+    auto* component = dynamic_cast<IComponent*>(object);
+    if (component != nullptr && component->GetParent() == nullptr && !component->IsAssociated())
+      unplaced.push_back(component);
+  }
+  for (IComponent* component : unplaced) configuration.DiscardComponent(component);
+}
+
 bool AllMainAdapters(const CRecords& records) {
   return std::all_of(records.begin(), records.end(), [](const auto& r) {
     return r->GetCableRow() != nullptr && r->GetCableRow()->IsMainAdapter();
@@ -319,6 +331,7 @@ int CAutoConnector::RunAutoConnect(bool interactive, bool adding) {
 
   configuration_->SetAutoConnecting(true);
   const int result = in.Run(*program);
+  DiscardUnplaced(*configuration_, in);
   if (result == status::kDone || result == status::kHalt) {
     configuration_->Validate();
     if (IDocServices* document = configuration_->GetDocument()) document->SetModifiedFlag(true);
@@ -346,6 +359,7 @@ int CAutoConnector::RackConnect(const std::vector<std::string>& facts, bool curr
     for (IComponent* c : inside) in.AddObject(c);
     in.AddFacts(facts);
     result = in.Run(*program);
+    DiscardUnplaced(*configuration_, in);
   }
   return result;
 }

@@ -219,6 +219,11 @@ TEST_F(DeviceTest, FreeConnectorsAreTheirOwnCandidatesUnlessChosenOrTwins) {
   std::vector<std::unique_ptr<CConnectorPair>> elsewhere;
   elsewhere.push_back(std::make_unique<CConnectorPair>(Connector(*other, "S2_IN1")));
   EXPECT_EQ(pairs(&elsewhere).size(), 2u);
+  // The same inlet of another server of the model sits on that server: no twin.
+  auto twinServer = Make("S4");
+  std::vector<std::unique_ptr<CConnectorPair>> sameModel;
+  sameModel.push_back(std::make_unique<CConnectorPair>(Connector(*twinServer, "S4_IN1")));
+  EXPECT_EQ(pairs(&sameModel), (std::vector<std::string>{"S4_IN1", "S4_IN2"}));
 }
 
 }  // namespace
