@@ -66,8 +66,9 @@ inline size_t HeapInUse() { return mallinfo2().uordblks; }
 /// validation, no full schema checking), parseFirst then parseNext until the
 /// end or an error, handlers that do nothing but hand the parser the grammar.
 /// With `cacheGrammars` every grammar file is built once per parser object and
-/// taken from there afterwards, as the loader does within one load; without,
-/// every file builds its grammar anew.
+/// taken from there afterwards, and the files of one grammar share one parser,
+/// as the loader does within one load; without, every file builds its grammar
+/// anew with a parser of its own, as the loader did before it kept them.
 class CBareParser {
  public:
   explicit CBareParser(bool cacheGrammars) : cacheGrammars_(cacheGrammars) {}
@@ -82,15 +83,27 @@ class CBareParser {
     foundation::XmlText path(file);
     LocalFileInputSource source(path.get());
     XMLPScanToken token;
-    SAX2XMLReaderImpl reader(XMLPlatformUtils::fgMemoryManager, pool);
-    SetFeatures(reader);
-    reader.setFeature(XMLUni::fgXercesUseCachedGrammarInParse, pool != nullptr);
-    reader.setContentHandler(&handler);
-    reader.setErrorHandler(&handler);
-    reader.setXMLEntityResolver(&handler);
-    bool more = reader.parseFirst(source, token);
-    while (more && reader.getErrorCount() == 0) more = reader.parseNext(token);
-    return handler.errors == 0 && reader.getErrorCount() == 0;
+    std::unique_ptr<SAX2XMLReaderImpl> own;
+    SAX2XMLReaderImpl* reader = nullptr;
+    if (pool != nullptr) {
+      std::unique_ptr<SAX2XMLReaderImpl>& shared = parsers_[grammar];
+      if (shared == nullptr) shared = MakeReader(pool);
+      reader = shared.get();
+    } else {
+      own = MakeReader(nullptr);
+      reader = own.get();
+    }
+    reader->setContentHandler(&handler);
+    reader->setErrorHandler(&handler);
+    reader->setXMLEntityResolver(&handler);
+    bool more = reader->parseFirst(source, token);
+    while (more && reader->getErrorCount() == 0) more = reader->parseNext(token);
+    if (more) reader->parseReset(token);
+    const bool ok = handler.errors == 0 && reader->getErrorCount() == 0;
+    reader->setContentHandler(nullptr);
+    reader->setErrorHandler(nullptr);
+    reader->setXMLEntityResolver(nullptr);
+    return ok;
   }
 
  private:
@@ -108,6 +121,14 @@ class CBareParser {
    private:
     std::string grammar_;
   };
+
+  static std::unique_ptr<xercesc::SAX2XMLReaderImpl> MakeReader(xercesc::XMLGrammarPool* pool) {
+    using namespace xercesc;
+    auto reader = std::make_unique<SAX2XMLReaderImpl>(XMLPlatformUtils::fgMemoryManager, pool);
+    SetFeatures(*reader);
+    reader->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, pool != nullptr);
+    return reader;
+  }
 
   static void SetFeatures(xercesc::SAX2XMLReaderImpl& reader) {
     using xercesc::XMLUni;
@@ -140,6 +161,8 @@ class CBareParser {
 
   bool cacheGrammars_;
   std::map<std::string, std::unique_ptr<xercesc::XMLGrammarPoolImpl>> pools_;
+  // Declared after the pools, so that they go first.
+  std::map<std::string, std::unique_ptr<xercesc::SAX2XMLReaderImpl>> parsers_;
 };
 
 }  // namespace benchsupport

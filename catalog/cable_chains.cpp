@@ -16,31 +16,34 @@ using CWorkList = std::vector<std::unique_ptr<CConnectionChain>>;
 
 enum End { kFirstEnd = 1, kLastEnd = 2 };
 
-// Adds the trial's cable at one end of `s` once per connector of its other
-// side that accepts that end (whose mating type is `match`); the connectors
-// left over become the new free end. True when at least one route was added.
-bool TryExtendAtEnd(End end, const std::string& match, const SCableTrial& trial, const CConnectionChain& s,
+using CConnectors = std::vector<const CTConnector*>;
+
+// Adds the cable at one end of `s` once per connector of its `joining` side
+// that accepts that end (whose mating type is `match`); the cable's other
+// connectors, those of `staying` first, become the new free end. True when at
+// least one route was added.
+bool TryExtendAtEnd(End end, const std::string& match, const CTPlugElement* cable,
+                    const CConnectors& staying, const CConnectors& joining, const CConnectionChain& s,
                     CWorkList& work) {
   // As CCableChainExpander::Accepts: an end without a mating type joins nothing.
   if (match.empty()) return false;
   bool added = false;
-  for (std::size_t i = 0; i < trial.otherSide.size(); ++i) {
-    const CTConnector* c = trial.otherSide[i];
+  for (std::size_t i = 0; i < joining.size(); ++i) {
+    const CTConnector* c = joining[i];
     if (c == nullptr || !c->IsOfType(match)) continue;
     auto e = std::make_unique<CConnectionChain>(s);
-    std::vector<const CTConnector*> rest = trial.firstSide;
-    for (std::size_t j = 0; j < trial.otherSide.size(); ++j)
-      if (j != i) rest.push_back(trial.otherSide[j]);
+    CConnectors& rest = end == kFirstEnd ? e->FirstEndConnectors() : e->LastEndConnectors();
+    rest.assign(staying.begin(), staying.end());
+    for (std::size_t j = 0; j < joining.size(); ++j)
+      if (j != i) rest.push_back(joining[j]);
     SPartialMatch item;
-    item.cable = trial.cable;
+    item.cable = cable;
     if (end == kFirstEnd) {
       item.end2 = c;
       e->Items().insert(e->Items().begin(), item);
-      e->FirstEndConnectors() = std::move(rest);
     } else {
       item.end1 = c;
       e->Items().push_back(item);
-      e->LastEndConnectors() = std::move(rest);
     }
     work.push_back(std::move(e));
     added = true;
@@ -48,35 +51,45 @@ bool TryExtendAtEnd(End end, const std::string& match, const SCableTrial& trial,
   return added;
 }
 
+using SCableSides = CActiveCables::SSides;
+
 // A cable may be used either way round: the other way is tried only when the
-// first adds nothing. The exchange stays in the trial for the next end.
-void ExtendAtEnd(End end, const std::string& match, SCableTrial& trial, const CConnectionChain& s,
-                 CWorkList& work) {
-  if (TryExtendAtEnd(end, match, trial, s, work)) return;
-  std::swap(trial.firstSide, trial.otherSide);
-  TryExtendAtEnd(end, match, trial, s, work);
+// first adds nothing. The exchange (`swapped`) holds on for the next end.
+void ExtendAtEnd(End end, const std::string& match, const SCableSides& sides, bool& swapped,
+                 const CConnectionChain& s, CWorkList& work) {
+  const CConnectors& staying = swapped ? sides.other : sides.first;
+  const CConnectors& joining = swapped ? sides.first : sides.other;
+  if (TryExtendAtEnd(end, match, sides.cable, staying, joining, s, work)) return;
+  swapped = !swapped;
+  TryExtendAtEnd(end, match, sides.cable, joining, staying, s, work);
 }
 
 std::string MatchOf(const CTConnector* row) { return row != nullptr ? row->GetMatchCount() : std::string(); }
 
-// `active` holds only the cables whose "active" is exactly "true".
-void ExtendByCables(const CCableList& active, const CConnectionChain& s, CWorkList& work) {
-  // Three cables in series at most.
-  if (s.GetItems().empty() || s.GetItems().size() >= CConnectionChain::kMaxItems) return;
-  const std::string firstMatch = MatchOf(s.GetItems().front().end1);
-  const std::string lastMatch = MatchOf(s.GetItems().back().end2);
-  for (const CTPlugElement* r : active) {
-    SCableTrial trial;
-    trial.cable = r;
-    trial.firstSide = r->GetConnectorsFrom();
-    trial.otherSide = r->GetConnectorsTo();
-    CCableChainExpander::MoveExtraConnectors(trial);
-    ExtendAtEnd(kFirstEnd, firstMatch, trial, s, work);
-    ExtendAtEnd(kLastEnd, lastMatch, trial, s, work);
+// `active` holds only the cables whose "active" is exactly "true"; the
+// matches are those of the route's first and last end rows; the route holds
+// fewer cables than the most in series.
+void ExtendByCables(const CActiveCables& active, const std::string& firstMatch, const std::string& lastMatch,
+                    const CConnectionChain& s, CWorkList& work) {
+  for (const SCableSides& sides : active.GetSides()) {
+    bool swapped = false;
+    ExtendAtEnd(kFirstEnd, firstMatch, sides, swapped, s, work);
+    ExtendAtEnd(kLastEnd, lastMatch, sides, swapped, s, work);
   }
 }
 
 }  // namespace
+
+CActiveCables::CActiveCables(const std::vector<const CTPlugElement*>& cables) {
+  for (const CTPlugElement* r : cables) {
+    if (r == nullptr || !r->IsActive()) continue;
+    SCableTrial trial;
+    trial.firstSide = r->GetConnectorsFrom();
+    trial.otherSide = r->GetConnectorsTo();
+    CCableChainExpander::MoveExtraConnectors(trial);
+    sides_.push_back(SSides{r, std::move(trial.firstSide), std::move(trial.otherSide)});
+  }
+}
 
 CConnectionChain CCableChainExpander::MakeSeed(const CTPlugElement& cable, bool fromFirst) {
   CConnectionChain seed;
@@ -131,6 +144,16 @@ void CCableChainExpander::ExpandCableChain(const CCableList& cables, const CConn
   if (cable != nullptr && cable->IsMainAdapter()) {
     ExpandMainAdapterChain(seed, out);
   } else {
+    GrowChains(CActiveCables(cables), seed, out);
+  }
+}
+
+void CCableChainExpander::ExpandCableChain(const CActiveCables& cables, const CConnectionChain& seed,
+                                           CUniqueChains& out) {
+  const CTPlugElement* cable = seed.GetCableRow();
+  if (cable != nullptr && cable->IsMainAdapter()) {
+    ExpandMainAdapterChain(seed, out);
+  } else {
     GrowChains(cables, seed, out);
   }
 }
@@ -169,23 +192,33 @@ void CCableChainExpander::GrowChains(const CCableList& cables, const CConnection
 
 void CCableChainExpander::GrowChains(const CCableList& cables, const CConnectionChain& seed,
                                      CUniqueChains& out) {
-  CCableList active;
-  for (const CTPlugElement* r : cables)
-    if (r != nullptr && r->IsActive()) active.push_back(r);
+  GrowChains(CActiveCables(cables), seed, out);
+}
+
+void CCableChainExpander::GrowChains(const CActiveCables& active, const CConnectionChain& seed,
+                                     CUniqueChains& out) {
   CWorkList work;
   work.push_back(std::make_unique<CConnectionChain>(seed));
+  std::vector<std::string> lastMatches;
   while (!work.empty()) {
     std::unique_ptr<CConnectionChain> s = std::move(work.back());
     work.pop_back();
     if (!s->Items().empty()) {
-      // Copies: the loops set end rows on the route while they walk its ends.
-      const std::vector<const CTConnector*> firstEnd = s->GetFirstEndConnectors();
-      const std::vector<const CTConnector*> lastEnd = s->GetLastEndConnectors();
+      // The loops set the end rows of the route's items while they walk its
+      // free connectors; a full route grows no more, but keeps the end rows
+      // the walk leaves.
+      const bool grows = s->Items().size() < CConnectionChain::kMaxItems;
+      const CConnectors& firstEnd = s->GetFirstEndConnectors();
+      const CConnectors& lastEnd = s->GetLastEndConnectors();
+      lastMatches.clear();
+      if (grows)
+        for (const CTConnector* b : lastEnd) lastMatches.push_back(MatchOf(b));
       for (const CTConnector* a : firstEnd) {
         s->Items().front().end1 = a;
-        for (const CTConnector* b : lastEnd) {
-          s->Items().back().end2 = b;
-          ExtendByCables(active, *s, work);
+        const std::string firstMatch = grows ? MatchOf(a) : std::string();
+        for (std::size_t j = 0; j < lastEnd.size(); ++j) {
+          s->Items().back().end2 = lastEnd[j];
+          if (grows) ExtendByCables(active, firstMatch, lastMatches[j], *s, work);
         }
       }
     }

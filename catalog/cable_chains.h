@@ -50,6 +50,23 @@ class CUniqueChains {
   std::unordered_multimap<std::size_t, std::size_t> index_;
 };
 
+/// The cables a route may grow through, worked out once for many seeds: those
+/// of a list whose "active" is exactly "true", in list order, each with its
+/// sides as CCableChainExpander::MoveExtraConnectors leaves them.
+class CActiveCables {
+ public:
+  struct SSides {
+    const CTPlugElement* cable = nullptr;
+    std::vector<const CTConnector*> first;
+    std::vector<const CTConnector*> other;
+  };
+  explicit CActiveCables(const std::vector<const CTPlugElement*>& cables);
+  const std::vector<SSides>& GetSides() const { return sides_; }
+
+ private:
+  std::vector<SSides> sides_;
+};
+
 class CCableChainExpander {
  public:
   using CCableList = std::vector<const CTPlugElement*>;
@@ -68,6 +85,9 @@ class CCableChainExpander {
   /// The same, for many seeds into one list without indexing it anew.
   static void ExpandCableChain(const CCableList& cables, const CConnectionChain& seed,
                                CUniqueChains& out);
+  /// The same, through cables prepared once for all the seeds.
+  static void ExpandCableChain(const CActiveCables& cables, const CConnectionChain& seed,
+                               CUniqueChains& out);
   /// The ways of dividing a main adapter's connectors between the two ends:
   /// one connector at the first end and the rest at the last, then one more
   /// moved over each time while the last end keeps at least one.
@@ -78,6 +98,7 @@ class CCableChainExpander {
   /// goes to `out` once (see AddUniqueChain).
   static void GrowChains(const CCableList& cables, const CConnectionChain& seed, CChainList& out);
   static void GrowChains(const CCableList& cables, const CConnectionChain& seed, CUniqueChains& out);
+  static void GrowChains(const CActiveCables& cables, const CConnectionChain& seed, CUniqueChains& out);
 
   /// Moves connectors from the head of the first side to the tail of the
   /// other until the first side holds one (an empty first side stays empty).

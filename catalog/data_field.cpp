@@ -173,10 +173,13 @@ std::optional<std::string_view> CDField::FindAttributeText(std::string_view name
 
 std::string CDField::GetAttribute(std::string_view name, bool required) const {
   if (const CAttribute* a = FindAttribute(name)) return std::string(a->text);
-  if (required) {
-    throw CTXmlException(foundation::Format("Attribute [%s] not found in Data Field", ToLower(name)));
-  }
+  if (required) return std::string(RequiredText(name));
   return {};
+}
+
+std::string_view CDField::RequiredText(std::string_view name) const {
+  if (const CAttribute* a = FindAttribute(name)) return a->text;
+  throw CTXmlException(foundation::Format("Attribute [%s] not found in Data Field", ToLower(name)));
 }
 
 const CDField::CValueList* CDField::GetSubFields(std::string_view name) const {
@@ -192,7 +195,7 @@ int CDField::GetFieldType(std::string_view attributeName) const {
 }
 
 long CDField::GetLongValue(std::string_view attributeName) const {
-  const std::string text = GetAttribute(attributeName, true);
+  const std::string_view text = RequiredText(attributeName);
   const int code = GetFieldType(attributeName);
   if (code != catalog::kLong && code != catalog::kInt) {
     if (definition_ != nullptr && definition_->GetLog() != nullptr) {
@@ -210,7 +213,7 @@ int CDField::GetIntValue(std::string_view attributeName) const {
 }
 
 double CDField::GetDoubleValue(std::string_view attributeName) const {
-  const std::string text = GetAttribute(attributeName, true);
+  const std::string_view text = RequiredText(attributeName);
   const int code = GetFieldType(attributeName);
   if (code != catalog::kDouble && code != catalog::kFloat) {
     if (definition_ != nullptr && definition_->GetLog() != nullptr) {

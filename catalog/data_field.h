@@ -142,6 +142,8 @@ class CDField {
   CExtra& Extra();
   void DestroyNested();
   const CAttribute* FindAttribute(std::string_view name) const;
+  // The text of an attribute that must be there; throws CTXmlException when absent.
+  std::string_view RequiredText(std::string_view name) const;
 
   // Kept small: a list entry is one of these and its text.
   const CTField* definition_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalog/cable_chains.h"
 #include "catalog/catalog_row_factory.h"
 #include "catalog/dump.h"
 #include "catalog/fkey.h"
@@ -364,7 +365,7 @@ std::unique_ptr<CCablePartialMatches> CDatabase::LoadPartialMatchesByCable(
     LogTo(log_, CLogFile::kWarning, "CDatabase::LoadPartialMatchesByCable. Could not find cables.");
     return nullptr;
   }
-  const std::vector<const CTPlugElement*> adapters = PlugRows(others);
+  const CActiveCables adapters(PlugRows(others));
   auto byCable = std::make_unique<CCablePartialMatches>();
   for (const CTPlugElement* cable : PlugRows(cables))
     byCable->Store(cable, CPartialMatchMap::Build({cable}, adapters, connectorTypes_));

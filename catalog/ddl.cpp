@@ -32,7 +32,7 @@ static_assert(std::size(kDdlElements) == static_cast<size_t>(DdlElement::kOther)
 
 DdlElement DdlElementOf(std::string_view name) {
   for (const auto& e : kDdlElements) {
-    if (EqualsIgnoreCase(name, e.name)) return e.element;
+    if (catalog::IsName(name, e.name)) return e.element;
   }
   return DdlElement::kOther;
 }
@@ -160,23 +160,15 @@ bool CTDdl::AddField(std::unique_ptr<CTField> field) {
     LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field is null or invalid");
     return false;
   }
-  const std::string key = ToLower(field->GetShortName());
-  const std::string longName = field->GetName();
-  const std::string shortName = field->GetShortName();
-  bool added = true;
-  if (fields_.Contains(key)) {
-    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
-    added = false;
-  } else {
-    fields_.Insert(key, std::move(field));
+  std::string key = ToLower(field->GetShortName());
+  const bool added = !fields_.Contains(key);
+  if (!added) LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
+  const auto [it, newName] = longToShort_.try_emplace(field->GetName(), field->GetShortName());
+  if (!newName) {
+    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", field->GetName());
+    it->second = field->GetShortName();
   }
-  auto it = longToShort_.find(longName);
-  if (it != longToShort_.end()) {
-    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", longName);
-    it->second = shortName;
-  } else {
-    longToShort_.emplace(longName, shortName);
-  }
+  if (added) fields_.Insert(std::move(key), std::move(field));
   return added;
 }
 

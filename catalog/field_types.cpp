@@ -1,7 +1,6 @@
 #include "catalog/field_types.h"
 
 #include "catalog/text.h"
-#include "platform/paths.h"
 
 namespace catalog {
 namespace {
@@ -11,21 +10,22 @@ struct NamedCode {
   int code;
 };
 
+// Upper case, as IsName compares.
 constexpr NamedCode kTypeNames[] = {
-    {"varchar", kVarchar}, {"int", kInt},       {"long", kLong},
-    {"float", kFloat},     {"double", kDouble}, {"list", kList},
+    {"VARCHAR", kVarchar}, {"INT", kInt},       {"LONG", kLong},
+    {"FLOAT", kFloat},     {"DOUBLE", kDouble}, {"LIST", kList},
 };
 static_assert(std::size(kTypeNames) == kList + 1, "one name per type code");
 
 constexpr NamedCode kTrimNames[] = {
-    {"right", kTrimRight},
-    {"left", kTrimLeft},
-    {"full", kTrimFull},
+    {"RIGHT", kTrimRight},
+    {"LEFT", kTrimLeft},
+    {"FULL", kTrimFull},
 };
 
 int CodeOf(std::string_view text, const NamedCode* begin, const NamedCode* end) {
   for (const NamedCode* n = begin; n != end; ++n) {
-    if (platform::EqualsIgnoreCase(text, n->name)) return n->code;
+    if (IsName(text, n->name)) return n->code;
   }
   return 0;
 }

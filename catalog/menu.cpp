@@ -60,16 +60,16 @@ void CTMenu::OnRefused(Stop, const std::string& reason) {
 }
 
 void CTMenu::OnStartElement(std::string_view name, const IXmlAttributes& attributes) {
-  if (EqualsIgnoreCase(name, "DATABASE")) StartDatabase(attributes);
-  else if (EqualsIgnoreCase(name, "MENU")) StartMenu(attributes);
-  else if (EqualsIgnoreCase(name, "ENTRY_ID")) StartEntry(attributes);
-  else if (EqualsIgnoreCase(name, "KEY")) AddKey(attributes);
+  if (catalog::IsName(name, "DATABASE")) StartDatabase(attributes);
+  else if (catalog::IsName(name, "MENU")) StartMenu(attributes);
+  else if (catalog::IsName(name, "ENTRY_ID")) StartEntry(attributes);
+  else if (catalog::IsName(name, "KEY")) AddKey(attributes);
 }
 
 void CTMenu::OnEndElement(std::string_view name) {
-  if (EqualsIgnoreCase(name, "ENTRY_ID")) {
+  if (catalog::IsName(name, "ENTRY_ID")) {
     insideEntry_ = false;
-  } else if (EqualsIgnoreCase(name, "MENU") && !openFolders_.empty()) {
+  } else if (catalog::IsName(name, "MENU") && !openFolders_.empty()) {
     CMenuEntry* folder = openFolders_.back();
     openFolders_.pop_back();
     // A folder left empty disappears; one holding only withdrawn items stays.

@@ -44,8 +44,7 @@ class CNamedMap {
   /// Stores `value` under `key` at the end of the order; false (and `value` is
   /// destroyed) when the key is already taken.
   bool Insert(std::string key, std::unique_ptr<T> value) {
-    if (Contains(key)) return false;
-    index_.emplace(key, entries_.size());
+    if (!index_.try_emplace(key, entries_.size()).second) return false;
     entries_.push_back(Entry{std::move(key), std::move(value)});
     return true;
   }

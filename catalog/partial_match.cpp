@@ -1,6 +1,7 @@
 #include "catalog/partial_match.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "catalog/cable_chains.h"
 #include "catalog/tconnector.h"
@@ -26,26 +27,27 @@ std::map<CPairIndex, CChainList> SelectForEveryPair(const CChainList& chains,
                                                     const std::vector<std::string>& names) {
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
-  // The indices of the texts among a row's type names, each once.
-  const auto heldTypes = [&index](const CTConnector* row, std::vector<std::size_t>& held) {
-    held.clear();
-    if (row == nullptr) return;
+  // The indices of the texts among a row's type names, each once; worked
+  // out once per row, as the same rows end many routes.
+  std::unordered_map<const CTConnector*, std::vector<std::size_t>> held;
+  const auto heldTypes = [&index, &held](const CTConnector* row) -> const std::vector<std::size_t>& {
+    const auto [it, added] = held.try_emplace(row);
+    if (!added || row == nullptr) return it->second;
     for (const std::string& name : row->GetTypeNames()) {
       const auto found = index.find(name);
-      if (found != index.end() && std::find(held.begin(), held.end(), found->second) == held.end())
-        held.push_back(found->second);
+      if (found != index.end() && std::find(it->second.begin(), it->second.end(), found->second) == it->second.end())
+        it->second.push_back(found->second);
     }
+    return it->second;
   };
   std::map<CPairIndex, CChainList> selected;
-  std::vector<std::size_t> firstTypes;
-  std::vector<std::size_t> lastTypes;
   for (const auto& chain : chains) {
     if (chain == nullptr || chain->GetItems().empty()) continue;
     for (const CTConnector* a : chain->GetFirstEndConnectors()) {
-      heldTypes(a, firstTypes);
+      const std::vector<std::size_t>& firstTypes = heldTypes(a);
       if (firstTypes.empty()) continue;
       for (const CTConnector* b : chain->GetLastEndConnectors()) {
-        heldTypes(b, lastTypes);
+        const std::vector<std::size_t>& lastTypes = heldTypes(b);
         for (const std::size_t ia : firstTypes)
           for (const std::size_t ib : lastTypes)
             selected[{ia, ib}].push_back(CCableChainExpander::CopyChainForEndTypes(*chain, a, b));
@@ -60,6 +62,12 @@ std::map<CPairIndex, CChainList> SelectForEveryPair(const CChainList& chains,
 std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(
     const std::vector<const CTPlugElement*>& cables, const std::vector<const CTPlugElement*>& others,
     const std::vector<const CTConnectorType*>& types) {
+  return Build(cables, CActiveCables(others), types);
+}
+
+std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(const std::vector<const CTPlugElement*>& cables,
+                                                          const CActiveCables& others,
+                                                          const std::vector<const CTConnectorType*>& types) {
   CChainList fromFirst;
   CChainList toFirst;
   CUniqueChains uniqueFromFirst(fromFirst);

@@ -13,6 +13,7 @@
 
 #include "catalog/connection_chain.h"
 
+class CActiveCables;
 class CTConnectorType;
 class CTPlugElement;
 
@@ -48,6 +49,10 @@ class CPartialMatchMap {
   /// entry.
   static std::unique_ptr<CPartialMatchMap> Build(const std::vector<const CTPlugElement*>& cables,
                                                  const std::vector<const CTPlugElement*>& others,
+                                                 const std::vector<const CTConnectorType*>& types);
+  /// The same, through cables prepared once for many maps.
+  static std::unique_ptr<CPartialMatchMap> Build(const std::vector<const CTPlugElement*>& cables,
+                                                 const CActiveCables& others,
                                                  const std::vector<const CTConnectorType*>& types);
 
   /// Stores the entry under the key, freeing one stored there before.

@@ -14,7 +14,9 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "catalog/grammar_cache.h"
@@ -93,12 +95,17 @@ size_t EncodeUtf8(const XMLCh* text, XMLSize_t length, char* out) {
 class CUtf8Buffer {
  public:
   std::string_view Assign(const XMLCh* text, XMLSize_t length) {
-    if (bytes_.size() < 3 * length) bytes_.resize(3 * length);
-    return std::string_view(bytes_.data(), EncodeUtf8(text, length, bytes_.data()));
+    if (capacity_ < 3 * length) {
+      // Grown, never filled: every byte read was written by the encoding.
+      capacity_ = std::max<size_t>(3 * length, 2 * capacity_);
+      bytes_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    return std::string_view(bytes_.get(), EncodeUtf8(text, length, bytes_.get()));
   }
 
  private:
-  std::vector<char> bytes_;
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
 };
 
 // The parser's attribute list, read in place. Names are compared with the
@@ -106,7 +113,9 @@ class CUtf8Buffer {
 // a large menu or table asks.
 class CSaxAttributes : public IXmlAttributes {
  public:
-  explicit CSaxAttributes(const Attributes& attributes) : attributes_(attributes) {}
+  // The buffers outlive the adapter: they serve the events of the whole parse.
+  CSaxAttributes(const Attributes& attributes, CUtf8Buffer& name, CUtf8Buffer& value)
+      : attributes_(attributes), name_(name), value_(value) {}
   size_t GetCount() const override { return attributes_.getLength(); }
   std::string GetName(size_t index) const override { return Utf8(attributes_.getQName(index)); }
   std::string GetValueAt(size_t index) const override { return Utf8(attributes_.getValue(index)); }
@@ -120,12 +129,10 @@ class CSaxAttributes : public IXmlAttributes {
     return false;
   }
   void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
-    CUtf8Buffer name;
-    CUtf8Buffer value;
     for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
       const XMLCh* n = attributes_.getQName(i);
       const XMLCh* v = attributes_.getValue(i);
-      visit(name.Assign(n, XMLString::stringLen(n)), v != nullptr ? value.Assign(v, XMLString::stringLen(v)) : "");
+      visit(name_.Assign(n, XMLString::stringLen(n)), v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
     }
   }
 
@@ -144,6 +151,8 @@ class CSaxAttributes : public IXmlAttributes {
     return utf8;
   }
   const Attributes& attributes_;
+  CUtf8Buffer& name_;
+  CUtf8Buffer& value_;
 };
 
 bool IsGrammarResource(XMLResourceIdentifier::ResourceIdentifierType type) {
@@ -209,7 +218,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       return;
     }
     Guard([&] {
-      CSaxAttributes adapter(attributes);
+      CSaxAttributes adapter(attributes, attributeName_, attributeValue_);
       handler_.OnStartElement(name_.Assign(localName, XMLString::stringLen(localName)), adapter);
     });
   }
@@ -328,6 +337,8 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   bool failed_ = false;
   CUtf8Buffer name_;
   CUtf8Buffer text_;
+  CUtf8Buffer attributeName_;
+  CUtf8Buffer attributeValue_;
 };
 
 // The parse's turn with the load's grammars, ended however the parse ends.

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -35,11 +34,11 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
+  // ASCII only, whatever the locale the toolkit set: other bytes compare as
+  // they are.
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
   return true;
 }
 
@@ -48,6 +47,10 @@ std::string ResolvePath(std::string_view programPath) {
   for (char& c : path)
     if (c == '\\') c = '/';
   if (path.empty()) return path;
+  // A path that names something as written needs no walk: every folder on the
+  // way exists with its exact name. (Written with "//", the walk would drop
+  // the empty components.)
+  if (path.find("//") == std::string::npos && Exists(path)) return path;
 
   std::vector<std::string> parts;
   size_t start = 0;
