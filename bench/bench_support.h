@@ -15,6 +15,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -60,6 +61,13 @@ inline const std::filesystem::path& RunFolder() {
 
 /// Bytes of heap in use now (glibc's count of allocated bytes).
 inline size_t HeapInUse() { return mallinfo2().uordblks; }
+
+/// The median of `values` (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
 
 /// The bare progressive parse of catalog files: the loader's features
 /// (namespaces, schema validation with validation errors fatal, no dynamic

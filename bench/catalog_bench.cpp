@@ -6,7 +6,6 @@
 // per row, is the figure to watch (target: at most 1.3).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -156,7 +155,9 @@ void BM_FullLoad(benchmark::State& state) {
 // The figure itself: each iteration times a bare parse and a full load back to
 // back, so that a busy machine slows both alike, and the median of the
 // per-pair ratios is reported, with the heap the loaded table holds per row.
-double g_ratio = 0.0;
+// With --benchmark_repetitions the summary gives the median of the
+// repetitions' figures.
+std::vector<double> g_ratios;
 double g_heapPerRow = 0.0;
 
 void BM_LoadAgainstBareParse(benchmark::State& state) {
@@ -186,9 +187,9 @@ void BM_LoadAgainstBareParse(benchmark::State& state) {
                      std::chrono::duration<double>(t1 - t0).count());
   }
   if (ratios.empty()) return;
-  std::sort(ratios.begin(), ratios.end());
-  g_ratio = ratios[ratios.size() / 2];
-  state.counters["ratio"] = g_ratio;
+  const double ratio = benchsupport::Median(ratios);
+  g_ratios.push_back(ratio);
+  state.counters["ratio"] = ratio;
   state.counters["heap_bytes_per_row"] = g_heapPerRow;
 }
 
@@ -204,10 +205,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_ratio > 0.0) {
-    std::printf("full load / bare progressive validating parse = %.2f (median of paired runs; target <= 1.30)\n"
-                "heap held per row = %.0f bytes\n",
-                g_ratio, g_heapPerRow);
+  if (!g_ratios.empty()) {
+    std::printf("full load / bare progressive validating parse = %.2f (median of paired runs over %zu "
+                "repetitions; target <= 1.30)\nheap held per row = %.0f bytes\n",
+                benchsupport::Median(g_ratios), g_ratios.size(), g_heapPerRow);
   }
   return 0;
 }

@@ -9,7 +9,6 @@
 // (target: at most 0.6).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -135,14 +134,30 @@ struct CPairedFigures {
   size_t rows = 0;
 };
 
-CPairedFigures g_generated;
-CPairedFigures g_shipped;
+// One entry per repetition; the summary gives the medians.
+std::vector<CPairedFigures> g_generated;
+std::vector<CPairedFigures> g_shipped;
+
+CPairedFigures MedianOf(const std::vector<CPairedFigures>& runs) {
+  CPairedFigures m = runs.back();
+  auto median = [&runs](double CPairedFigures::*figure) {
+    std::vector<double> values;
+    for (const CPairedFigures& run : runs) values.push_back(run.*figure);
+    return benchsupport::Median(std::move(values));
+  };
+  m.ratio = median(&CPairedFigures::ratio);
+  m.loadMs = median(&CPairedFigures::loadMs);
+  m.bareMs = median(&CPairedFigures::bareMs);
+  m.heapPerRow = median(&CPairedFigures::heapPerRow);
+  return m;
+}
 
 // Each iteration times a bare parse and a full load back to back, so that a
 // busy machine slows both alike; the median of the per-pair ratios is the
 // figure. The heap held per row is read after the load.
 void RunPaired(benchmark::State& state, const std::string& base, const CFileList& files, bool cacheGrammars,
-               CPairedFigures& figures) {
+               std::vector<CPairedFigures>& repetitions) {
+  CPairedFigures figures;
   using Clock = std::chrono::steady_clock;
   const std::string logFile = (benchsupport::RunFolder() / "bench.log").string();
   std::vector<double> ratios;
@@ -174,13 +189,10 @@ void RunPaired(benchmark::State& state, const std::string& base, const CFileList
     bares.push_back(bare);
   }
   if (ratios.empty()) return;
-  auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  figures.ratio = median(ratios);
-  figures.loadMs = median(loads);
-  figures.bareMs = median(bares);
+  figures.ratio = benchsupport::Median(ratios);
+  figures.loadMs = benchsupport::Median(loads);
+  figures.bareMs = benchsupport::Median(bares);
+  repetitions.push_back(figures);
   state.counters["ratio"] = figures.ratio;
   state.counters["rows"] = static_cast<double>(figures.rows);
   state.counters["heap_bytes_per_row"] = figures.heapPerRow;
@@ -206,15 +218,19 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_generated.ratio > 0) {
+  if (!g_generated.empty()) {
+    const CPairedFigures f = MedianOf(g_generated);
     std::printf("whole catalog (%zu rows): load / bare progressive parse, grammars kept = %.2f "
-                "(median of paired runs; target <= 1.60); heap per row = %.0f bytes (target <= 1434)\n",
-                g_generated.rows, g_generated.ratio, g_generated.heapPerRow);
+                "(median of paired runs, %zu repetitions; target <= 1.60); heap per row = %.0f bytes "
+                "(target <= 1434)\n",
+                f.rows, f.ratio, g_generated.size(), f.heapPerRow);
   }
-  if (g_shipped.ratio > 0) {
+  if (!g_shipped.empty()) {
+    const CPairedFigures f = MedianOf(g_shipped);
     std::printf("shipped catalog (%zu rows): load %.2f ms, bare parse building each grammar anew %.2f ms, "
-                "ratio = %.2f (target <= 0.60); heap per row = %.0f bytes\n",
-                g_shipped.rows, g_shipped.loadMs, g_shipped.bareMs, g_shipped.ratio, g_shipped.heapPerRow);
+                "ratio = %.2f (median of paired runs, %zu repetitions; target <= 0.60); heap per row = %.0f "
+                "bytes\n",
+                f.rows, f.loadMs, f.bareMs, f.ratio, g_shipped.size(), f.heapPerRow);
   }
   return 0;
 }

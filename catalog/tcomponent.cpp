@@ -123,6 +123,7 @@ void CTComponent::SetDatabase(CDatabase* database, CTXmlDb* table) {
   auto& connectors = device_.Connectors();
   connectors.clear();
   if (const CRelatedRows* rows = GetChildList("Connector")) {
+    connectors.reserve(rows->size());
     for (const CTXmlBase* row : *rows)
       if (const auto* c = dynamic_cast<const CTConnector*>(row)) connectors.push_back(c);
   }

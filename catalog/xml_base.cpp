@@ -389,6 +389,7 @@ bool CTXmlBase::AddRelatedRows(std::string_view relation, const CRowList& rows) 
 }
 
 bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) {
+  typeNames_.reserve(typeNames_.size() + rows.size());
   for (const CTXmlBase* row : rows) {
     if (row != nullptr) typeNames_.push_back(row->GetValue("famk"));
   }
