@@ -160,8 +160,13 @@ float CContainer::GetHeight() const {
 }
 
 float CContainer::GetWeight() const {
+  // Kept between changes: a placement weighs every container it tries and
+  // each of their ancestors. Worked out again in the same order, so the sum
+  // is the same to the last bit.
+  if (const std::optional<float> known = KnownWeight()) return *known;
   float weight = OwnWeight();
   for (const auto& child : Children()) weight += child->GetWeight();
+  KeepWeight(weight);
   return weight;
 }
 
@@ -176,12 +181,12 @@ bool CContainer::IsOptionPlacement(const CNameList& names) const {
 bool CContainer::CanCarry(const IComponent& child) const {
   const float w = child.GetWeight();
   const auto carries = [w](const IComponent& c) {
-    const float load = c.GetWeight() - c.GetCatalogComponent()->GetWeight();
+    const float load = c.GetWeight() - c.GetCatalogWeight();
     return !(load + w > c.ReadWeightCapacity());
   };
   if (!carries(*this)) return false;
   for (const CVisualObject* p = GetParent(); p != nullptr && p->IsA("COMPONENT", false); p = p->GetParent()) {
-    const auto* ancestor = dynamic_cast<const IComponent*>(p);
+    const IComponent* ancestor = p->AsComponent();
     if (ancestor != nullptr && !carries(*ancestor)) return false;
   }
   return true;

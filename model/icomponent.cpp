@@ -327,7 +327,6 @@ int IComponent::GetRackType() const { return row_->GetRackType(); }
 float IComponent::GetPlacementAdjustment() const { return row_->GetPlacementAdjustment(); }
 float IComponent::GetForwardExtension() const { return row_->GetForwardExtension(); }
 float IComponent::GetWeightCapacity() const { return row_->GetWeightCapacity(); }
-float IComponent::ReadWeightCapacity() const { return row_->GetFloatValue("wghtcap"); }
 float IComponent::GetDynamicWeightCapacity() const { return row_->GetDynamicWeightCapacity(); }
 float IComponent::GetPivotFront() const { return row_->GetPivotFront(); }
 float IComponent::GetPivotBack() const { return row_->GetPivotBack(); }
@@ -378,14 +377,21 @@ std::string IComponent::GetBayLabel(const CSpaceNode& node) const {
 void IComponent::InsertChildAt(std::size_t index, IComponent* child) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::unique_ptr<IComponent>(child));
+  child->holder_ = this;
+  ForgetWeight();
 }
 
 bool IComponent::ReleaseChild(const IComponent* child) {
   const auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return false;
-  it->release();
+  it->release()->holder_ = nullptr;
   children_.erase(it);
+  ForgetWeight();
   return true;
+}
+
+void IComponent::ForgetWeight() {
+  for (IComponent* c = this; c != nullptr; c = c->holder_) c->knownWeight_.reset();
 }
 
 void IComponent::AddTypeNameAtHead(const std::string& name) { typeNames_.insert(typeNames_.begin(), name); }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ class IComponent : public CVisualObject {
   void SetParent(CVisualObject* parent) override;
   void SelectObject(CVisualObject* object) override;
   bool IsA(std::string_view typeName, bool searchChildren) const override;
+  IComponent* AsComponent() override { return this; }
+  const IComponent* AsComponent() const override { return this; }
   int GetHideGuiLocation() const override { return guiLocation_; }
   /// "[" part number "] " description (only the description for internal
   /// status 2), with the label of the space under the point.
@@ -174,11 +177,14 @@ class IComponent : public CVisualObject {
   int GetRackType() const;
   float GetPlacementAdjustment() const;
 
+  /// "wghtcap" and "wght" as the row gave them when the component was made
+  /// (rows do not change once loaded): the container weight check, which
+  /// runs for every container a placement tries.
+  float ReadWeightCapacity() const { return weightCapacity_; }
+  float GetCatalogWeight() const { return weight_; }
   // Catalog values read through the row on every call.
   float GetForwardExtension() const;
   float GetWeightCapacity() const;
-  /// "wghtcap" read through the generic float getter: the container weight check.
-  float ReadWeightCapacity() const;
   float GetDynamicWeightCapacity() const;
   float GetPivotFront() const;
   float GetPivotBack() const;
@@ -281,6 +287,10 @@ class IComponent : public CVisualObject {
   /// Hands the child back to the caller; false when it is not held.
   bool ReleaseChild(const IComponent* child);
   std::vector<IComponent*>& OptionChildren() { return optionChildren_; }
+  /// The weight a kind that adds up its children last worked out, kept by
+  /// KeepWeight; empty once a child has come or gone anywhere below.
+  std::optional<float> KnownWeight() const { return knownWeight_; }
+  void KeepWeight(float kg) const { knownWeight_ = kg; }
   /// Puts a type name at the head of the list (the kinds' own names).
   void AddTypeNameAtHead(const std::string& name);
   /// The stored sizes, for the kinds' own rules.
@@ -295,6 +305,8 @@ class IComponent : public CVisualObject {
   // Stores an identifier the registry handed out and tells the device.
   void StoreRuntimeId(int id);
   void DrawPicture(foundation::IDrawContext& dc, const model::CRect& r) const;
+  // Forgets the known weight here and in every holder above.
+  void ForgetWeight();
 
   std::vector<std::string> typeNames_;
   bool associated_ = false;
@@ -337,6 +349,10 @@ class IComponent : public CVisualObject {
   std::vector<std::unique_ptr<IComponent>> associatedComponents_;
   std::vector<std::unique_ptr<IComponent>> children_;
   std::vector<IComponent*> optionChildren_;
+  // The component whose children own this one: the weight of each holder up
+  // the chain includes this one's, whatever the parent pointers say.
+  IComponent* holder_ = nullptr;
+  mutable std::optional<float> knownWeight_;
   const CTComponent* row_;
   std::vector<CSimpleData*> imported_;
 };

@@ -99,6 +99,7 @@ void CSpaceList::Build(const CTEmptySpace& row) {
     box->SetBase(base_);
     sum += box->GetCapacity();
     box->SetPosition(static_cast<float>(sum));
+    box->TrackFreeItems(&freeItems_);
     spaces_.push_back(std::move(box));
   }
 }
@@ -134,7 +135,9 @@ std::vector<CSpaceHeightBox*> CSpaceList::Candidates(const IComponent& component
 }
 
 int CSpaceList::Place(IComponent* component, const CNameList& names, float low, float high, bool range) {
-  if (component == nullptr) return status::kDoesNotFit;
+  // A full container is tried again and again while a build fills the
+  // containers after it: it refuses at once.
+  if (component == nullptr || freeItems_ == 0) return status::kDoesNotFit;
   // A copy: the EIA limit empties it, and a retry must see what the caller asked.
   CNameList restricted = names;
   const float height = component->GetHeight();

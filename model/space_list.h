@@ -90,4 +90,7 @@ class CSpaceList {
   std::vector<std::unique_ptr<CSpaceHeightBox>> spaces_;
   std::vector<CSpaceNode*> reserved_;
   std::vector<CSpaceNode*> rows_;
+  // The free depth items: a run always ends in one, so with none free every
+  // placement fails without a search.
+  int freeItems_ = 0;
 };

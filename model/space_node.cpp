@@ -37,15 +37,29 @@ void CSpaceNode::Release(const IComponent* component) {
   const auto it = std::find(occupants_.begin(), occupants_.end(), component);
   if (it != occupants_.end()) {
     occupants_.erase(it);
-    available_ = true;
+    SetAvailable(true);
   }
 }
 
 bool CSpaceNode::Contains(int, int) const { return false; }
 
+void CSpaceNode::SetAvailable(bool available) {
+  if (available == available_) return;
+  available_ = available;
+  if (freeItems_ != nullptr) *freeItems_ += available ? 1 : -1;
+}
+
+void CSpaceNode::TrackFreeItems(int* count) {
+  if (kind_ == kDepthItem) {
+    freeItems_ = count;
+    if (available_) ++*count;
+  }
+  for (const auto& child : children_) child->TrackFreeItems(count);
+}
+
 void CSpaceNode::AddOccupant(IComponent* component) {
   occupants_.push_back(component);
-  available_ = false;
+  SetAvailable(false);
 }
 
 bool CSpaceNode::AcceptsName(std::string_view name) const {
@@ -66,12 +80,12 @@ CSpaceNode* CSpaceNode::FindByName(std::string_view name) {
 }
 
 void CSpaceNode::Reserve() {
-  available_ = false;
+  SetAvailable(false);
   label_ += kReservedSuffix;
 }
 
 void CSpaceNode::Unreserve() {
-  available_ = true;
+  SetAvailable(true);
   for (std::size_t at = label_.find(kReservedSuffix); at != std::string::npos; at = label_.find(kReservedSuffix))
     label_.erase(at, kReservedSuffix.size());
 }

@@ -64,7 +64,7 @@ class CSpaceNode {
   /// The size in mm; kUnlimited for no limit.
   float GetCapacity() const { return capacity_; }
   bool IsAvailable() const { return available_; }
-  void SetAvailable(bool available) { available_ = available; }
+  void SetAvailable(bool available);
   /// Records an occupant (not owned) and makes the node unavailable.
   void AddOccupant(IComponent* component);
   const std::vector<IComponent*>& GetOccupants() const { return occupants_; }
@@ -95,6 +95,9 @@ class CSpaceNode {
   void Unreserve();
   /// Draws `picture` stretched into the zoomed rectangle; nothing without one.
   void DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const;
+  /// From now on keeps `*count` (not owned) up to date with the free depth
+  /// items of this subtree, the free ones counted in at once.
+  void TrackFreeItems(int* count);
 
  protected:
   CSpaceNode(int kind, int childKind, float capacity);
@@ -123,6 +126,7 @@ class CSpaceNode {
   std::vector<std::unique_ptr<CSpaceNode>> children_;
   model::CRect rect_;
   bool available_ = true;
+  int* freeItems_ = nullptr;  // the space list's count, for depth items
   float capacity_;
   int base_ = 0;
 };

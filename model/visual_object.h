@@ -114,6 +114,10 @@ class CVisualObject {
   /// The services object of the tree: here the parent's (null at the top);
   /// the areas answer their configuration's.
   virtual CModelServices* GetServices() const;
+  /// This object as a component; null for the areas. A cast without the cost
+  /// of a run-time type search, for the walks of placements and rule runs.
+  virtual IComponent* AsComponent() { return nullptr; }
+  virtual const IComponent* AsComponent() const { return nullptr; }
 
   // --- Plain accessors -----------------------------------------------------
 

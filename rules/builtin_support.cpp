@@ -145,7 +145,7 @@ std::vector<IComponent*> ComponentsOfType(const CRuleInterpreter& in, std::strin
   std::vector<IComponent*> out;
   for (CVisualObject* object : in.GetMemory().GetObjects())
     if (object->IsA(type, false) && object->IsA("COMPONENT", false))
-      if (auto* component = dynamic_cast<IComponent*>(object)) out.push_back(component);
+      if (IComponent* component = object->AsComponent()) out.push_back(component);
   return out;
 }
 

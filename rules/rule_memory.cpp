@@ -4,14 +4,6 @@
 
 #include "model/icomponent.h"
 
-namespace {
-
-bool IsComponentOfType(const CVisualObject* object, std::string_view type) {
-  return object->IsA(type, false) && object->IsA("COMPONENT", false);
-}
-
-}  // namespace
-
 CRuleMemory::CRuleMemory() = default;
 CRuleMemory::~CRuleMemory() = default;
 
@@ -39,47 +31,96 @@ void CRuleMemory::CRefList::Clear() {
 
 // ---- Objects -------------------------------------------------------------------
 
+void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order) {
+  objects.push_back(object);
+  orders.push_back(order);
+}
+
+void CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
+  const auto at = std::lower_bound(orders.begin(), orders.end(), order);
+  if (at == orders.end() || *at != order) return;
+  CVisualObject*& entry = objects[static_cast<std::size_t>(at - orders.begin())];
+  if (entry == nullptr) return;
+  entry = nullptr;
+  ++gaps;
+}
+
+const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
+  if (gaps == 0) return objects;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i] == nullptr) continue;
+    objects[kept] = objects[i];
+    orders[kept] = orders[i];
+    ++kept;
+  }
+  objects.resize(kept);
+  orders.resize(kept);
+  gaps = 0;
+  return objects;
+}
+
 void CRuleMemory::AddObject(CVisualObject* object) {
-  if (object != nullptr && objectSet_.insert(object).second) objects_.push_back(object);
+  if (object == nullptr || !orderOf_.emplace(object, nextOrder_).second) return;
+  objects_.Append(object, nextOrder_);
+  for (auto& [type, run] : byType_)
+    if (object->IsA(type, false)) run.Append(object, nextOrder_);
+  ++nextOrder_;
 }
 
 void CRuleMemory::RemoveObject(const CVisualObject* object) {
-  if (objectSet_.erase(object) == 0) return;
-  objects_.erase(std::find(objects_.begin(), objects_.end(), object));
+  const auto found = orderOf_.find(object);
+  if (found == orderOf_.end()) return;
+  objects_.Remove(found->second);
+  for (auto& [type, run] : byType_) run.Remove(found->second);
+  orderOf_.erase(found);
+}
+
+const std::vector<CVisualObject*>& CRuleMemory::GetObjects() const { return objects_.Closed(); }
+
+const std::vector<CVisualObject*>& CRuleMemory::ObjectsOfType(std::string_view type) const {
+  auto found = byType_.find(type);
+  if (found == byType_.end()) {
+    SObjectRun run;
+    const std::vector<CVisualObject*>& all = objects_.Closed();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
+    found = byType_.emplace(std::string(type), std::move(run)).first;
+  }
+  return found->second.Closed();
 }
 
 void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const {
-  for (CVisualObject* object : objects_)
-    if (object->IsA(type, false)) out.push_back(object);
+  const std::vector<CVisualObject*>& objects = ObjectsOfType(type);
+  out.insert(out.end(), objects.begin(), objects.end());
 }
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const {
-  for (CVisualObject* object : objects_)
-    if (IsComponentOfType(object, type) && object->MeetsMasks(extMask, intMask))
-      if (auto* component = dynamic_cast<IComponent*>(object)) out.push_back(component);
+  for (CVisualObject* object : ObjectsOfType(type))
+    if (object->IsA("COMPONENT", false) && object->MeetsMasks(extMask, intMask))
+      if (IComponent* component = object->AsComponent()) out.push_back(component);
 }
 
 void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
                                                     std::vector<IComponent*>& out, int extMask,
                                                     int intMask) const {
-  for (CVisualObject* object : objects_)
-    if (IsComponentOfType(object, type) && object->MeetsMasks(extMask, intMask))
+  for (CVisualObject* object : ObjectsOfType(type))
+    if (object->IsA("COMPONENT", false) && object->MeetsMasks(extMask, intMask))
       object->CollectDescendants(out, extMask, intMask);
 }
 
 IComponent* CRuleMemory::FindFirstComponentOfType(std::string_view type) const {
-  for (CVisualObject* object : objects_)
-    if (IsComponentOfType(object, type))
-      if (auto* component = dynamic_cast<IComponent*>(object)) return component;
+  for (CVisualObject* object : ObjectsOfType(type))
+    if (object->IsA("COMPONENT", false))
+      if (IComponent* component = object->AsComponent()) return component;
   return nullptr;
 }
 
 CVisualObject* CRuleMemory::FindObject(std::string_view name) const {
   if (name == "RESULT") return GetResult();
-  for (CVisualObject* object : objects_)
-    if (object->IsA(name, false)) return object;
-  return nullptr;
+  const std::vector<CVisualObject*>& objects = ObjectsOfType(name);
+  return objects.empty() ? nullptr : objects.front();
 }
 
 // ---- Registers -----------------------------------------------------------------
@@ -177,8 +218,9 @@ CSimpleData* CRuleMemory::GetNamedValue(std::string_view name) const {
 }
 
 void CRuleMemory::Clear() {
-  objects_.clear();
-  objectSet_.clear();
+  objects_ = {};
+  byType_.clear();
+  orderOf_.clear();
   newComponents_.Clear();
   deleted_.Clear();
   selected_ = {};

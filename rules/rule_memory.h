@@ -8,9 +8,12 @@
 // connection records; it owns only its message items, until someone takes them.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,7 +41,7 @@ class CRuleMemory {
   void AddObject(CVisualObject* object);
   /// Takes `object` out of the list; nothing when absent.
   void RemoveObject(const CVisualObject* object);
-  const std::vector<CVisualObject*>& GetObjects() const { return objects_; }
+  const std::vector<CVisualObject*>& GetObjects() const;
   /// Appends every listed object that IsA `type` (children not searched).
   void CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const;
   /// Appends every listed component of `type` whose status words meet both
@@ -187,9 +190,38 @@ class CRuleMemory {
     std::unordered_set<const IComponent*> addresses_;
   };
 
+  // Objects in the order of adding, each beside its number in that order.
+  // A removal leaves a gap (null), closed before the run is read again:
+  // placements take out one component after another, and closing each gap at
+  // once moved the rest of the list every time. The numbers rise along the
+  // run, gaps included, so a removal finds its entry by halving.
+  struct SObjectRun {
+    std::vector<CVisualObject*> objects;
+    std::vector<std::uint64_t> orders;
+    std::size_t gaps = 0;
+
+    void Append(CVisualObject* object, std::uint64_t order);
+    // Leaves a gap where `order` stands; nothing when it is not in the run.
+    void Remove(std::uint64_t order);
+    const std::vector<CVisualObject*>& Closed();
+  };
+  struct SNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  // The listed objects that IsA `type`, in list order.
+  const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const;
+
   SConnectionKey key_;
-  std::vector<CVisualObject*> objects_;
-  std::unordered_set<const CVisualObject*> objectSet_;  // the same objects, for the each-once test
+  mutable SObjectRun objects_;
+  // The objects of each type asked for so far, kept as objects come and go:
+  // the built-ins ask for the same few types again and again (targets, the
+  // free components of a kind) while the list holds thousands of parts. An
+  // object's type names never change.
+  mutable std::unordered_map<std::string, SObjectRun, SNameHash, std::equal_to<>> byType_;
+  // The listed objects and their numbers, for the each-once test.
+  std::unordered_map<const CVisualObject*, std::uint64_t> orderOf_;
+  std::uint64_t nextOrder_ = 0;
   CObjectRef result_;
   CObjectRef selected_;
   CObjectRef created_;

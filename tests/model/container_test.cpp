@@ -168,6 +168,38 @@ TEST_F(ContainerTest, WeightIsCheckedHereAndAbove) {
   EXPECT_EQ(Add(*inner, "TINY"), status::kPlaced);
 }
 
+TEST_F(ContainerTest, WeightsFollowEveryChangeBelow) {
+  // Each weight is read before the change, so a weight kept from before shows.
+  auto outer = Holder("BOX");
+  auto other = Holder("BOX");
+  IComponent* inner = nullptr;
+  ASSERT_EQ(Add(*outer, "SMALLBOX", {}, &inner), status::kPlaced);
+  EXPECT_FLOAT_EQ(outer->GetWeight(), 22.0f);
+  IComponent* part = nullptr;
+  ASSERT_EQ(Add(*inner, "TINY30", {}, &part), status::kPlaced);  // two levels down
+  EXPECT_FLOAT_EQ(inner->GetWeight(), 32.0f);
+  EXPECT_FLOAT_EQ(outer->GetWeight(), 52.0f);
+  part->Detach();
+  EXPECT_FLOAT_EQ(inner->GetWeight(), 2.0f);
+  EXPECT_FLOAT_EQ(outer->GetWeight(), 22.0f);
+  ASSERT_EQ(inner->AddChild(part), status::kPlaced);
+  EXPECT_FLOAT_EQ(outer->GetWeight(), 52.0f);
+  // Moved with what it holds: the old holder gets lighter, the new one heavier.
+  inner->Detach();
+  EXPECT_FLOAT_EQ(outer->GetWeight(), 20.0f);
+  ASSERT_EQ(other->AddChild(inner), status::kPlaced);
+  EXPECT_FLOAT_EQ(other->GetWeight(), 52.0f);
+  delete part;  // leaves its holder as it goes
+  EXPECT_FLOAT_EQ(other->GetWeight(), 22.0f);
+  // The capacity check sees the lighter load: 20 + 2 + 70 of 100, then 1 more.
+  ASSERT_EQ(Add(*other, "P70"), status::kPlaced);
+  EXPECT_EQ(Add(*inner, "TINY30"), status::kTooHeavy);  // 92 + 30 on the outer's 100
+  IComponent* tiny = nullptr;
+  ASSERT_EQ(Add(*inner, "TINY", {}, &tiny), status::kPlaced);
+  delete tiny;
+  EXPECT_FLOAT_EQ(other->GetWeight(), 92.0f);
+}
+
 TEST_F(ContainerTest, ChildrenKeepTheirOrder) {
   // In an EIA space: bottom to top, left to right, then the deeper first.
   auto eia = Holder("EIABOX");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "foundation/status_codes.h"
 #include "model/units.h"
@@ -378,6 +379,37 @@ TEST_F(SpaceListTest, ReservationsAtAPoint) {
   EXPECT_EQ(reserved.front()->GetLabel(), "40 - RESERVED");
   other->ReserveLocation(10, 1000);  // outside every box: nothing
   EXPECT_EQ(other->GetSpaceList()->GetReservedSpaces().size(), 1u);
+}
+
+TEST_F(SpaceListTest, AFullListTakesAgainWhateverFreesASlot) {
+  // Full first, then one slot freed each way: a full list refuses without a
+  // search, so a count of free slots that misses a change shows here.
+  struct Case {
+    const char* label;
+    void (*free)(IComponent& rack, IComponent* placed);
+  };
+  const Case cases[] = {
+      {"removed", [](IComponent&, IComponent* placed) { delete placed; }},
+      {"detached", [](IComponent&, IComponent* placed) { placed->Detach(); }},
+      {"unreserved", [](IComponent& rack, IComponent*) { rack.FreeLocation(10, 225); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto rack = Holder("RACK");
+    IComponent* top = nullptr;
+    for (int u = 1; u <= 42; ++u) {
+      if (u == 5) continue;
+      top = Place(*rack, "U1", {"U" + std::string(u < 10 ? "0" : "") + std::to_string(u)});
+      ASSERT_NE(top, nullptr) << u;
+    }
+    rack->ReserveLocation(10, 225);  // unit 5, the only free one
+    EXPECT_EQ(Place(*rack, "U1"), nullptr);
+    c.free(*rack, top);
+    IComponent* again = Place(*rack, "U1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Place(*rack, "U1"), nullptr);
+    if (std::string(c.label) == "detached") delete top;
+  }
 }
 
 TEST_F(SpaceListTest, RowsOfFreeSlotsLevelWithEachOther) {

@@ -186,6 +186,36 @@ TEST_F(RuleMemoryObjects, CollectionsByTypeAndStatus) {
   EXPECT_EQ(memory_.FindObject("SHELF"), nullptr);  // not in the memory itself
 }
 
+TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
+  // Each list is asked for first, so a list kept from before a change shows.
+  IComponent* rack = Place(*suite_, "RACK");
+  IComponent* a = Place(*rack, "SRV");
+  IComponent* b = Place(*rack, "SRV");
+  IComponent* c = Place(*floor_, "SRV");
+  const auto servers = [this] {
+    Objects out;
+    memory_.CollectByType("SERVER", out);
+    return out;
+  };
+  memory_.AddObject(a);
+  memory_.AddObject(rack);
+  EXPECT_EQ(servers(), (Objects{a}));
+  memory_.AddObject(b);
+  memory_.AddObject(c);
+  EXPECT_EQ(servers(), (Objects{a, b, c}));
+  memory_.RemoveObject(b);
+  memory_.RemoveObject(a);
+  EXPECT_EQ(servers(), (Objects{c}));
+  EXPECT_EQ(memory_.FindFirstComponentOfType("SERVER"), c);
+  memory_.AddObject(a);  // back at the end
+  EXPECT_EQ(servers(), (Objects{c, a}));
+  EXPECT_EQ(memory_.GetObjects(), (Objects{rack, c, a}));
+  memory_.Clear();
+  EXPECT_TRUE(servers().empty());
+  memory_.AddObject(b);
+  EXPECT_EQ(servers(), (Objects{b}));
+}
+
 TEST_F(RuleMemoryObjects, RegistersAndLists) {
   IComponent* a = Loose("SRV");
   IComponent* b = Loose("PDU");
