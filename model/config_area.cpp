@@ -10,7 +10,7 @@
 
 namespace {
 
-using CObjectList = std::vector<std::unique_ptr<IComponent>>;
+using CObjectList = std::deque<std::unique_ptr<IComponent>>;
 
 // Hands the object back to the caller when the list holds it.
 bool Release(CObjectList& list, const IComponent* object) {

@@ -5,6 +5,7 @@
 // target. CSuiteArea and CFloorArea are its two kinds.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ class CConfigArea : public CVisualObject {
   /// object list and becomes its parent.
   void Adopt(IComponent* object, bool first = false);
   /// The top-level objects, in order; the area owns them.
-  const std::vector<std::unique_ptr<IComponent>>& Objects() const { return objects_; }
+  const std::deque<std::unique_ptr<IComponent>>& Objects() const { return objects_; }
   /// Makes this area the configuration's current one.
   void MakeCurrent();
 
@@ -122,6 +123,8 @@ class CConfigArea : public CVisualObject {
   model::CPoint origin_;
   CConfiguration* configuration_ = nullptr;
   CObjectRef current_;
-  std::vector<std::unique_ptr<IComponent>> objects_;
-  std::vector<std::unique_ptr<IComponent>> appended_;
+  // Double-ended: a build takes a thousand components off the floor one
+  // after the other from the head.
+  std::deque<std::unique_ptr<IComponent>> objects_;
+  std::deque<std::unique_ptr<IComponent>> appended_;
 };

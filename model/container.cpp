@@ -91,9 +91,7 @@ void CContainer::RemoveChild(IComponent* child) {
 
 int CContainer::AddChild(IComponent* child, const CNameList& names, float low, float high, bool range) {
   if (child == nullptr || child == this || child->GetParent() != nullptr) return status::kDoesNotFit;
-  const auto& children = Children();
-  if (std::any_of(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; }))
-    return status::kDoesNotFit;
+  if (HoldsChild(child)) return status::kDoesNotFit;
   if (IsOptionPlacement(names)) {
     auto& options = OptionChildren();
     if (std::find(options.begin(), options.end(), child) != options.end()) return status::kDoesNotFit;

@@ -382,6 +382,7 @@ void IComponent::InsertChildAt(std::size_t index, IComponent* child) {
 }
 
 bool IComponent::ReleaseChild(const IComponent* child) {
+  if (!HoldsChild(child)) return false;
   const auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return false;
   it->release()->holder_ = nullptr;

@@ -286,6 +286,8 @@ class IComponent : public CVisualObject {
   void InsertChildAt(std::size_t index, IComponent* child);
   /// Hands the child back to the caller; false when it is not held.
   bool ReleaseChild(const IComponent* child);
+  /// True when `child` is one of the held components (not an option child).
+  bool HoldsChild(const IComponent* child) const { return child != nullptr && child->holder_ == this; }
   std::vector<IComponent*>& OptionChildren() { return optionChildren_; }
   /// The weight a kind that adds up its children last worked out, kept by
   /// KeepWeight; empty once a child has come or gone anywhere below.

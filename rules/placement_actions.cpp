@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalog/tbase.h"
@@ -112,12 +113,29 @@ int TryTargets(IComponent& source, const std::vector<CVisualObject*>& targets, A
   return answer;
 }
 
-// A source the placement took leaves the sources and, with its parts, the
-// working memory.
-void TakeOut(CRuleInterpreter& in, std::vector<IComponent*>& sources, IComponent* source) {
-  std::erase(sources, source);
-  ForgetComponent(in, *source);
-}
+// The sources of a clause: the placed ones leave the working memory, with
+// their parts, as they are placed, and the list when the clause is done (one
+// pass over it, not one for each placement).
+class CSources {
+ public:
+  explicit CSources(std::vector<IComponent*>& sources) : sources_(sources), tried_(sources) {}
+  CSources(const CSources&) = delete;
+  CSources& operator=(const CSources&) = delete;
+  ~CSources() {
+    if (!placed_.empty()) std::erase_if(sources_, [this](IComponent* c) { return placed_.contains(c); });
+  }
+  /// The sources as they were when the clause began, in order.
+  const std::vector<IComponent*>& Tried() const { return tried_; }
+  void TakeOut(CRuleInterpreter& in, IComponent* source) {
+    placed_.insert(source);
+    ForgetComponent(in, *source);
+  }
+
+ private:
+  std::vector<IComponent*>& sources_;
+  const std::vector<IComponent*> tried_;
+  std::unordered_set<const IComponent*> placed_;
+};
 
 // target clause: Type ["space" "(" Name ")"] ["range" "(" n "," n ")"] [set_status clause]
 void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
@@ -129,12 +147,13 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
   ReadSpaceClause(in, hints);
   ReadRangeClause(in, hints);
   // The status clause names the first source tried in this clause.
-  const std::vector<IComponent*> tried = sources;
+  CSources clause(sources);
+  const std::vector<IComponent*>& tried = clause.Tried();
   for (IComponent* source : tried) {
     const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
       return target.AddChild(source, hints.names, hints.low, hints.high, hints.range);
     });
-    if (answer == status::kPlaced) TakeOut(in, sources, source);
+    if (answer == status::kPlaced) clause.TakeOut(in, source);
     if (source == tried.front()) ReadStatusClause(in, source);
   }
   if (tried.empty()) ReadStatusClause(in, nullptr);
@@ -234,12 +253,12 @@ void PlaceAllAlt(CRuleInterpreter& in) {
     const std::size_t held = targets.empty() ? 0 : targets.front()->GetObjectList().size();
     const bool atFront = mode == CRackPreferences::kExpandRight ||
                          (mode == CRackPreferences::kAlternateLeftRight && held > 0 && held % 2 == 0);
-    const std::vector<IComponent*> tried = sources;
-    for (IComponent* source : tried) {
+    CSources clause(sources);
+    for (IComponent* source : clause.Tried()) {
       const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
         return atFront ? target.InsertChild(source, hints.names) : target.AddChild(source, hints.names);
       });
-      if (answer == status::kPlaced) TakeOut(in, sources, source);
+      if (answer == status::kPlaced) clause.TakeOut(in, source);
     }
   } while (cursor.NextToken(0) == kOpComma);
   cursor.Unget();
@@ -301,8 +320,8 @@ void PlaceAllRotate(CRuleInterpreter& in) {
     SHints hints;
     ReadSpaceClause(in, hints);
     const std::size_t clauseEnd = cursor.GetPosition();
-    const std::vector<IComponent*> tried = sources;
-    for (IComponent* source : tried) {
+    CSources clause(sources);
+    for (IComponent* source : clause.Tried()) {
       CVisualObject* emptyTaker = nullptr;
       const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
         const std::vector<IComponent*> held = target.GetObjectList();
@@ -320,7 +339,7 @@ void PlaceAllRotate(CRuleInterpreter& in) {
       });
       if (answer != status::kPlaced) continue;
       if (emptyTaker != nullptr) emptyTaker->SetBays(baysWhenEmpty);
-      TakeOut(in, sources, source);
+      clause.TakeOut(in, source);
     }
     cursor.SetPosition(clauseEnd);
   } while (cursor.NextToken(0) == kOpComma);

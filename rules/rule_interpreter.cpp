@@ -50,11 +50,6 @@ int ParseInteger(std::string_view digits) {
 }  // namespace
 
 // What one run keeps beside its cursor.
-struct CRuleInterpreter::RunState {
-  const CRuleProgram* program;
-  bool failed = false;
-};
-
 CRuleInterpreter::CRuleInterpreter(CConfiguration* configuration)
     : configuration_(configuration), memory_(std::make_unique<CRuleMemory>()) {}
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/rule_vocabulary.h"
@@ -185,7 +186,24 @@ class CRuleInterpreter {
  private:
   // Tests read argument texts (selections, comparisons) outside a run.
   friend class RuleInterpreterProbe;
-  struct RunState;
+  // A filter as read once at one position of the program: its terms from the
+  // left and the position after it. A run keeps the filters it has read, so
+  // a filter tried on each of a thousand candidates is read once.
+  struct FilterTerm {
+    rules::TokenCode join = 0;  // rules::kOpOr or rules::kOpAnd; 0 for the first term
+    bool negate = false;
+    rules::TokenCode kind = 0;  // rules::kIdentifier, rules::kKwFwdExt; 0 fails
+    std::string_view type;      // the type name of an identifier, the program's own text
+  };
+  struct Filter {
+    std::vector<FilterTerm> terms;
+    std::size_t end = 0;
+  };
+  struct RunState {
+    const CRuleProgram* program;
+    bool failed = false;
+    std::unordered_map<std::size_t, Filter> filters;  // by the position they start at
+  };
   // The result of a statement: whether a return was executed, and its value.
   struct Outcome {
     bool returned = false;
@@ -207,7 +225,11 @@ class CRuleInterpreter {
   // then leaves the cursor after the body.
   template <class Each>
   void RunBody(std::size_t passes, Each&& setUp);
-  bool MatchFilterTerm(const CVisualObject* object, bool searchChildren);
+  // Reads the filter at the cursor, or takes the run's copy of it and leaves
+  // the cursor as reading it would. Outside a run, and in a stopped one, it is
+  // read each time.
+  const Filter& ReadFilter();
+  static bool Passes(const Filter& filter, const CVisualObject* object, bool searchChildren);
   // Reads a selection's qualifier list up to its "]" without selecting.
   void SkipToCloseBracket();
   // True when the run has read the end token: it ran past its last token.
@@ -219,4 +241,5 @@ class CRuleInterpreter {
   std::unique_ptr<CRuleMemory> memory_;
   CRuleCursor* cursor_ = nullptr;  // of the run in progress
   RunState* run_ = nullptr;        // of the run in progress
+  Filter unkept_;                  // the filter read last outside a run
 };

@@ -53,16 +53,12 @@ void CRuleInterpreter::SelectObjects(std::vector<CVisualObject*>& out, std::size
   memory_->CollectByType("FLOOR", candidates);
   memory_->CollectByType("COMPONENT", candidates);
 
+  // Read even without a candidate, so that the cursor stands after it.
   cursor_->SetPosition(start);
+  const Filter& filter = ReadFilter();
   std::vector<CVisualObject*> kept;
-  if (candidates.empty()) {
-    MatchFilter(nullptr, false);  // read, so that the cursor stands after it
-  } else {
-    for (CVisualObject* candidate : candidates) {
-      cursor_->SetPosition(start);
-      if (MatchFilter(candidate, false)) kept.push_back(candidate);
-    }
-  }
+  for (CVisualObject* candidate : candidates)
+    if (Passes(filter, candidate, false)) kept.push_back(candidate);
 
   if (cursor_->NextToken(0) != rules::kOpOpenBracket) {
     cursor_->Unget();
@@ -85,39 +81,76 @@ void CRuleInterpreter::SkipToCloseBracket() {
   }
 }
 
-// filter: filter term { ("||" | "&&") filter term }
 bool CRuleInterpreter::MatchFilter(const CVisualObject* object, bool searchChildren) {
-  bool value = MatchFilterTerm(object, searchChildren);
-  for (;;) {
-    const rules::TokenCode kind = cursor_->NextToken(0);
-    if (kind == rules::kOpOr) {
-      const bool term = MatchFilterTerm(object, searchChildren);
-      value = value || term;
-    } else if (kind == rules::kOpAnd) {
-      const bool term = MatchFilterTerm(object, searchChildren);
-      value = value && term;
-    } else {
-      cursor_->Unget();
-      return value;
-    }
-  }
+  return Passes(ReadFilter(), object, searchChildren);
 }
 
+// filter: filter term { ("||" | "&&") filter term }
 // filter term: ["!"] (Type | "FWD_EXT")
-bool CRuleInterpreter::MatchFilterTerm(const CVisualObject* object, bool searchChildren) {
-  bool negate = false;
-  rules::TokenCode kind = cursor_->NextToken(0);
-  for (; kind == rules::kOpNot; kind = cursor_->NextToken(0)) negate = !negate;
-  bool value = false;
-  if (kind == rules::kIdentifier) {
-    value = object != nullptr && object->IsA(cursor_->GetCurrent()->GetText(), searchChildren);
-  } else if (kind == rules::kKwFwdExt) {
-    const auto* component = dynamic_cast<const IComponent*>(object);
-    value = component != nullptr && component->GetForwardExtension() > 0.0f;
-  } else {
-    cursor_->Unget();
+// No term depends on the object in how it is read, so a filter read once
+// stands for every later reading at the same position.
+const CRuleInterpreter::Filter& CRuleInterpreter::ReadFilter() {
+  const std::size_t start = cursor_->GetPosition();
+  const bool kept = run_ != nullptr && !cursor_->IsStopped();
+  if (kept) {
+    if (const auto found = run_->filters.find(start); found != run_->filters.end()) {
+      // As the reading leaves it: the token after the filter read and stepped back onto.
+      cursor_->SetPosition(found->second.end);
+      cursor_->NextToken(0);
+      cursor_->Unget();
+      return found->second;
+    }
   }
-  return value != negate;
+  Filter filter;
+  rules::TokenCode join = 0;
+  for (;;) {
+    FilterTerm term;
+    term.join = join;
+    rules::TokenCode kind = cursor_->NextToken(0);
+    for (; kind == rules::kOpNot; kind = cursor_->NextToken(0)) term.negate = !term.negate;
+    if (kind == rules::kIdentifier) {
+      term.kind = kind;
+      term.type = cursor_->GetCurrent()->GetText();
+    } else if (kind == rules::kKwFwdExt) {
+      term.kind = kind;
+    } else {
+      cursor_->Unget();
+    }
+    filter.terms.push_back(term);
+    join = cursor_->NextToken(0);
+    if (join != rules::kOpOr && join != rules::kOpAnd) {
+      cursor_->Unget();
+      break;
+    }
+  }
+  filter.end = cursor_->GetPosition();
+  if (!kept) {
+    unkept_ = std::move(filter);
+    return unkept_;
+  }
+  return run_->filters.emplace(start, std::move(filter)).first->second;
+}
+
+// Terms of equal precedence from the left; a null object fails every term.
+bool CRuleInterpreter::Passes(const Filter& filter, const CVisualObject* object, bool searchChildren) {
+  bool value = false;
+  for (const FilterTerm& term : filter.terms) {
+    bool holds = false;
+    if (term.kind == rules::kIdentifier) {
+      holds = object != nullptr && object->IsA(term.type, searchChildren);
+    } else if (term.kind == rules::kKwFwdExt) {
+      const IComponent* component = object != nullptr ? object->AsComponent() : nullptr;
+      holds = component != nullptr && component->GetForwardExtension() > 0.0f;
+    }
+    holds = holds != term.negate;
+    if (term.join == rules::kOpOr)
+      value = value || holds;
+    else if (term.join == rules::kOpAnd)
+      value = value && holds;
+    else
+      value = holds;
+  }
+  return value;
 }
 
 // qualifier { "," qualifier }
@@ -190,21 +223,18 @@ void CRuleInterpreter::ApplyQualifiers(std::vector<CVisualObject*>& out, CVisual
 }
 
 void CRuleInterpreter::FilterList(std::span<IComponent* const> in, std::vector<IComponent*>& out) {
-  const std::size_t start = cursor_->GetPosition();
-  for (IComponent* component : in) {
-    cursor_->SetPosition(start);
-    if (MatchFilter(component, false)) out.push_back(component);
-  }
+  if (in.empty()) return;
+  const Filter& filter = ReadFilter();
+  for (IComponent* component : in)
+    if (Passes(filter, component, false)) out.push_back(component);
 }
 
 void CRuleInterpreter::FilterVisualObjects(std::span<CVisualObject* const> in,
                                            std::vector<CVisualObject*>& out) {
-  const std::size_t start = cursor_->GetPosition();
-  for (CVisualObject* object : in) {
-    if (object == nullptr) continue;
-    cursor_->SetPosition(start);
-    if (MatchFilter(object, false)) out.push_back(object);
-  }
+  if (std::none_of(in.begin(), in.end(), [](const CVisualObject* o) { return o != nullptr; })) return;
+  const Filter& filter = ReadFilter();
+  for (CVisualObject* object : in)
+    if (object != nullptr && Passes(filter, object, false)) out.push_back(object);
 }
 
 CVisualObject* CRuleInterpreter::FindNeighbour(const CVisualObject* object) {
