@@ -113,6 +113,17 @@ int CContainer::AddChild(IComponent* child, const CNameList& names, float low, f
   return result;
 }
 
+bool CContainer::RefusesAtOnce(const IComponent& child, const CNameList& names) const {
+  if (child.GetStatusInt() == 2 || IsOptionPlacement(names)) return false;
+  const CSpaceList* spaces = GetSpaceList();
+  if (spaces == nullptr) return true;
+  // AddChild hands the child this container's base first; the change sticks
+  // even when the child is refused.
+  const int base = GetBase();
+  const bool baseKept = child.GetBase() == base || (child.GetBase() != 0 && base != 0);
+  return baseKept && !spaces->HasFreeSpace();
+}
+
 std::size_t CContainer::OrderedPlace(const IComponent& c) const {
   const bool eiaContainer = IsA("EIASPACE", false);
   const auto& children = Children();

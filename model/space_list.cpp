@@ -107,6 +107,7 @@ void CSpaceList::Build(const CTEmptySpace& row) {
 std::vector<CSpaceHeightBox*> CSpaceList::Candidates(const IComponent& component, CNameList& names, float low,
                                                      float high, bool range) const {
   std::vector<CSpaceHeightBox*> candidates;
+  candidates.reserve(spaces_.size());
   const float height = component.GetHeight();
   if (std::find(names.begin(), names.end(), kEiaLimit) != names.end()) {
     names.clear();
@@ -137,7 +138,7 @@ std::vector<CSpaceHeightBox*> CSpaceList::Candidates(const IComponent& component
 int CSpaceList::Place(IComponent* component, const CNameList& names, float low, float high, bool range) {
   // A full container is tried again and again while a build fills the
   // containers after it: it refuses at once.
-  if (component == nullptr || freeItems_ == 0) return status::kDoesNotFit;
+  if (component == nullptr || !HasFreeSpace()) return status::kDoesNotFit;
   // A copy: the EIA limit empties it, and a retry must see what the caller asked.
   CNameList restricted = names;
   const float height = component->GetHeight();
@@ -146,7 +147,8 @@ int CSpaceList::Place(IComponent* component, const CNameList& names, float low, 
   float need = height;
   bool found = false;
   for (CSpaceHeightBox* box : Candidates(*component, restricted, low, high, range)) {
-    if (box->IsAvailable() && box->Allocate(*component, adjust, run, restricted)) {
+    // Without a free depth item a box cannot take any part of the component.
+    if (box->IsAvailable() && box->HasFreeItem() && box->Allocate(*component, adjust, run, restricted)) {
       run.push_back(box);
       need -= box->GetCapacity();
       if (need <= kHeightTolerance || box->GetCapacity() == CSpaceNode::kUnlimited) {

@@ -35,6 +35,8 @@ class CSpaceList {
   /// used when `range`; "EIA_LIMIT" among the names picks the boxes at the
   /// component's "eiadpos". The caller's names are not changed.
   int Place(IComponent* component, const CNameList& names, float low, float high, bool range);
+  /// False when no depth item is free: then every placement refuses.
+  bool HasFreeSpace() const { return freeItems_ > 0; }
   /// Frees every node the component occupies.
   void Release(const IComponent* component);
   /// Turns the spaces to `code`; nothing when it is the current code or both
@@ -90,7 +92,6 @@ class CSpaceList {
   std::vector<std::unique_ptr<CSpaceHeightBox>> spaces_;
   std::vector<CSpaceNode*> reserved_;
   std::vector<CSpaceNode*> rows_;
-  // The free depth items: a run always ends in one, so with none free every
-  // placement fails without a search.
+  // The free depth items: a run always ends in one.
   int freeItems_ = 0;
 };

@@ -9,7 +9,7 @@
 #include "model/units.h"
 
 CSpaceNode::CSpaceNode(int kind, int childKind, float capacity)
-    : kind_(kind), childKind_(childKind), capacity_(capacity) {}
+    : kind_(kind), childKind_(childKind), freeItems_(kind == kDepthItem ? 1 : 0), capacity_(capacity) {}
 
 CSpaceNode::~CSpaceNode() = default;
 
@@ -20,6 +20,8 @@ void CSpaceNode::BuildChildren(const CTSpaceOption& option) {
     auto child = std::make_unique<Child>(*childOption);
     sum += child->GetCapacity();
     child->SetPosition(static_cast<float>(sum));
+    child->up_ = this;
+    freeItems_ += child->freeItems_;
     children_.push_back(std::move(child));
   }
 }
@@ -46,15 +48,19 @@ bool CSpaceNode::Contains(int, int) const { return false; }
 void CSpaceNode::SetAvailable(bool available) {
   if (available == available_) return;
   available_ = available;
-  if (freeItems_ != nullptr) *freeItems_ += available ? 1 : -1;
+  if (kind_ != kDepthItem) return;
+  const int change = available ? 1 : -1;
+  CSpaceNode* top = this;
+  for (CSpaceNode* node = this; node != nullptr; node = node->up_) {
+    node->freeItems_ += change;
+    top = node;
+  }
+  if (top->listFreeItems_ != nullptr) *top->listFreeItems_ += change;
 }
 
 void CSpaceNode::TrackFreeItems(int* count) {
-  if (kind_ == kDepthItem) {
-    freeItems_ = count;
-    if (available_) ++*count;
-  }
-  for (const auto& child : children_) child->TrackFreeItems(count);
+  listFreeItems_ = count;
+  *count += freeItems_;
 }
 
 void CSpaceNode::AddOccupant(IComponent* component) {
@@ -115,7 +121,7 @@ bool CSpaceNode::AllocateChildren(const IComponent& component, float adjust, std
     // Without a node of their kind in the run every child is a candidate, also
     // one of unlimited capacity, whose running sum is negative.
     if (seen && child->position_ < start) continue;
-    if (child->available_ && child->Allocate(component, adjust, run, names)) {
+    if (child->available_ && child->HasFreeItem() && child->Allocate(component, adjust, run, names)) {
       run.push_back(child.get());
       remaining -= child->capacity_;
       if (remaining <= 0.0f || child->capacity_ == kUnlimited) return true;

@@ -95,8 +95,12 @@ class CSpaceNode {
   void Unreserve();
   /// Draws `picture` stretched into the zoomed rectangle; nothing without one.
   void DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const;
-  /// From now on keeps `*count` (not owned) up to date with the free depth
-  /// items of this subtree, the free ones counted in at once.
+  /// False when no depth item of this subtree is free: nothing can be
+  /// allocated here.
+  bool HasFreeItem() const { return freeItems_ > 0; }
+  /// A top node (a list's height box): from now on keeps `*count` (not
+  /// owned) up to date with the free depth items of this subtree, the free
+  /// ones counted in at once.
   void TrackFreeItems(int* count);
 
  protected:
@@ -126,7 +130,11 @@ class CSpaceNode {
   std::vector<std::unique_ptr<CSpaceNode>> children_;
   model::CRect rect_;
   bool available_ = true;
-  int* freeItems_ = nullptr;  // the space list's count, for depth items
+  // The free depth items of the subtree, kept up the chain of holders as
+  // items come and go, so that a search passes over full boxes at once.
+  int freeItems_;
+  CSpaceNode* up_ = nullptr;     // the node whose children own this one
+  int* listFreeItems_ = nullptr;  // a top node's: its space list's count
   float capacity_;
   int base_ = 0;
 };

@@ -65,6 +65,8 @@ int CVisualObject::InsertChild(IComponent* child, const CNameList& names) {
   return AddChild(child, names, 0.0f, 0.0f, false);
 }
 
+bool CVisualObject::RefusesAtOnce(const IComponent&, const CNameList&) const { return false; }
+
 model::CRect CVisualObject::GetRect() const { return rect_; }
 
 CModelServices* CVisualObject::GetServices() const {

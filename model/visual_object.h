@@ -93,6 +93,10 @@ class CVisualObject {
                        float high = 0.0f, bool range = false) = 0;
   /// AddChild with the names and no EIA range.
   virtual int InsertChild(IComponent* child, const CNameList& names);
+  /// True only when AddChild and InsertChild would refuse `child` with these
+  /// names, whatever the range, and change nothing; false when only a try can
+  /// tell (here always).
+  virtual bool RefusesAtOnce(const IComponent& child, const CNameList& names) const;
   /// The tooltip text; `point` (drawing units) may be null.
   virtual std::string GetTooltipText(const model::CPoint* point) const = 0;
   virtual std::string GetDescription() const = 0;

@@ -101,14 +101,17 @@ void ReadStatusClause(CRuleInterpreter& in, IComponent* source) {
 }
 
 // Tries `source` in each target in order until one takes it (answer 0) or it
-// has a parent (the floor answers 7 and keeps it). The last answer.
+// has a parent (the floor answers 7 and keeps it). The last answer; a target
+// that refuses at once (a full rack, while a build fills the racks after it)
+// is not asked and answers 0x10000001.
 template <class Add>
-int TryTargets(IComponent& source, const std::vector<CVisualObject*>& targets, Add&& add) {
+int TryTargets(IComponent& source, const std::vector<CVisualObject*>& targets, const CNameList& names,
+               Add&& add) {
   int answer = status::kDoesNotFit;
   for (CVisualObject* target : targets) {
     if (answer == status::kPlaced || source.GetParent() != nullptr) break;
     if (IsWithin(target, &source)) continue;
-    answer = add(*target);
+    answer = target->RefusesAtOnce(source, names) ? status::kDoesNotFit : add(*target);
   }
   return answer;
 }
@@ -150,7 +153,7 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
   CSources clause(sources);
   const std::vector<IComponent*>& tried = clause.Tried();
   for (IComponent* source : tried) {
-    const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
+    const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
       return target.AddChild(source, hints.names, hints.low, hints.high, hints.range);
     });
     if (answer == status::kPlaced) clause.TakeOut(in, source);
@@ -255,7 +258,7 @@ void PlaceAllAlt(CRuleInterpreter& in) {
                          (mode == CRackPreferences::kAlternateLeftRight && held > 0 && held % 2 == 0);
     CSources clause(sources);
     for (IComponent* source : clause.Tried()) {
-      const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
+      const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
         return atFront ? target.InsertChild(source, hints.names) : target.AddChild(source, hints.names);
       });
       if (answer == status::kPlaced) clause.TakeOut(in, source);
@@ -323,7 +326,7 @@ void PlaceAllRotate(CRuleInterpreter& in) {
     CSources clause(sources);
     for (IComponent* source : clause.Tried()) {
       CVisualObject* emptyTaker = nullptr;
-      const int answer = TryTargets(*source, targets, [&](CVisualObject& target) {
+      const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
         const std::vector<IComponent*> held = target.GetObjectList();
         if (checkNot) {
           bool excluded = false;

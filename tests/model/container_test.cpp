@@ -200,6 +200,48 @@ TEST_F(ContainerTest, WeightsFollowEveryChangeBelow) {
   EXPECT_FLOAT_EQ(other->GetWeight(), 92.0f);
 }
 
+TEST_F(ContainerTest, ARefusalAtOnceIsOneAddChildMakesWithoutAChange) {
+  // The placements skip a container that refuses at once: only where a try
+  // would refuse and leave the child as it was.
+  auto full = Holder("BOX");
+  while (Add(*full, "P10") == status::kPlaced) {
+  }
+  struct Case {
+    const char* label;
+    IComponent* holder;
+    const char* child;
+    CNameList names;
+    int base;  // the child's before the try
+    bool refuses;
+  };
+  auto empty = Holder("BOX");
+  auto bare = Holder("NOSPACE");
+  const Case cases[] = {
+      {"full", full.get(), "P10", {}, 0, true},
+      {"full, named slot", full.get(), "P10", {"F1"}, 0, true},
+      {"room left", empty.get(), "P10", {}, 0, false},
+      {"no spaces at all", bare.get(), "P10", {}, 0, true},
+      {"no space needed", bare.get(), "FLAT", {}, 0, false},
+      {"an option name", full.get(), "P10", {"RAILS"}, 0, false},
+      {"turned back by the try", full.get(), "P10", {}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto child = Make(c.child);
+    child->SetBase(c.base);
+    EXPECT_EQ(c.holder->RefusesAtOnce(*child, c.names), c.refuses);
+    if (!c.refuses) continue;
+    EXPECT_NE(c.holder->AddChild(child.get(), c.names), status::kPlaced);
+    EXPECT_EQ(child->GetBase(), c.base);
+    EXPECT_EQ(child->GetParent(), nullptr);
+  }
+  // What the try of the last case does: the child leaves refused, but turned.
+  auto turned = Make("P10");
+  turned->SetBase(2);
+  EXPECT_NE(full->AddChild(turned.get()), status::kPlaced);
+  EXPECT_EQ(turned->GetBase(), 0);
+}
+
 TEST_F(ContainerTest, ChildrenKeepTheirOrder) {
   // In an EIA space: bottom to top, left to right, then the deeper first.
   auto eia = Holder("EIABOX");
