@@ -45,9 +45,7 @@ bool AnyPasses(CRuleInterpreter& in, const std::vector<IComponent*>& list) {
     in.SkipArguments();
     return false;
   }
-  std::vector<IComponent*> passing;
-  in.FilterList(list, passing);
-  return !passing.empty();
+  return in.AnyPasses(list);
 }
 
 std::vector<IComponent*> WithoutParent(std::vector<IComponent*> list) {
@@ -171,6 +169,12 @@ bool ComponentAdded(CRuleInterpreter& in) { return AnyPasses(in, in.GetMemory().
 
 // "NotPlaced" (filter): a component of the memory without a parent passes it.
 bool NotPlaced(CRuleInterpreter& in) {
+  // While a build places its parts, one is found at once among the types the
+  // filter names; only an answer of false needs a look at every component.
+  const std::size_t start = in.Cursor().GetPosition();
+  for (const IComponent* component : in.SelectComponents())
+    if (component->MeetsMasks(7, 29) && component->GetParent() == nullptr) return true;
+  in.Cursor().SetPosition(start);
   std::vector<IComponent*> components;
   in.GetMemory().CollectByTypeAndStatus("COMPONENT", components, 7, 29);
   return AnyPasses(in, WithoutParent(std::move(components)));
@@ -214,9 +218,8 @@ bool IsImported(CRuleInterpreter& in) {
 // "CountUsUsed" (filter comparison): the catalog height units of the memory's
 // components that pass the filter, summed and compared.
 bool CountUsUsed(CRuleInterpreter& in) {
-  const std::vector<IComponent*> components = ComponentsOfType(in, "COMPONENT");
   int units = 0;
-  for (const IComponent* component : FilterComponents(in, components))
+  for (const IComponent* component : in.SelectComponents())
     if (const CTComponent* row = component->GetCatalogComponent()) units += row->GetHeightUnits();
   return in.CompareInt(units, nullptr);
 }

@@ -144,10 +144,16 @@ class CRuleInterpreter {
   /// "USEDCON" "(" type comparison ")" and "POSITION" "(" ("YPOSITION" |
   /// "XPOSITION" | "ZPOSITION") comparison ")", separated by ",".
   void ApplyQualifiers(std::vector<CVisualObject*>& out, CVisualObject* object);
+  /// The memory's components that pass the filter at the cursor, in list
+  /// order (areas left out); the filter is read in any case.
+  std::vector<IComponent*> SelectComponents();
   /// Appends each component of `in` that passes the filter at the cursor (put
   /// back before each); afterwards the cursor stands after the filter. With
   /// `in` empty the filter is not read.
   void FilterList(std::span<IComponent* const> in, std::vector<IComponent*>& out);
+  /// True when a component of `in` passes the filter at the cursor, read as
+  /// FilterList reads it.
+  bool AnyPasses(std::span<IComponent* const> in);
   /// The same over visual objects; null entries are passed over.
   void FilterVisualObjects(std::span<CVisualObject* const> in, std::vector<CVisualObject*>& out);
   /// ("check_above" | "check_below") "(" filter, then the ")" or "," after it:
@@ -230,6 +236,9 @@ class CRuleInterpreter {
   // read each time.
   const Filter& ReadFilter();
   static bool Passes(const Filter& filter, const CVisualObject* object, bool searchChildren);
+  // Appends the memory's objects that IsA `within` and pass `filter` (no
+  // children searched), in list order.
+  void CollectPassing(const Filter& filter, std::string_view within, std::vector<CVisualObject*>& out) const;
   // Reads a selection's qualifier list up to its "]" without selecting.
   void SkipToCloseBracket();
   // True when the run has read the end token: it ran past its last token.

@@ -78,7 +78,7 @@ void CRuleMemory::RemoveObject(const CVisualObject* object) {
 
 const std::vector<CVisualObject*>& CRuleMemory::GetObjects() const { return objects_.Closed(); }
 
-const std::vector<CVisualObject*>& CRuleMemory::ObjectsOfType(std::string_view type) const {
+const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
   auto found = byType_.find(type);
   if (found == byType_.end()) {
     SObjectRun run;
@@ -87,12 +87,35 @@ const std::vector<CVisualObject*>& CRuleMemory::ObjectsOfType(std::string_view t
       if (all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
     found = byType_.emplace(std::string(type), std::move(run)).first;
   }
-  return found->second.Closed();
+  found->second.Closed();
+  return found->second;
 }
 
 void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const {
   const std::vector<CVisualObject*>& objects = ObjectsOfType(type);
   out.insert(out.end(), objects.begin(), objects.end());
+}
+
+void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::string_view within,
+                                 std::vector<CVisualObject*>& out) const {
+  // Merged by their numbers in the order of adding, without a type test.
+  std::vector<std::pair<std::uint64_t, CVisualObject*>> any;
+  for (std::string_view type : types) {
+    const SObjectRun& run = RunOfType(type);
+    for (std::size_t i = 0; i < run.objects.size(); ++i) any.emplace_back(run.orders[i], run.objects[i]);
+  }
+  if (types.size() > 1) {
+    std::sort(any.begin(), any.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    any.erase(std::unique(any.begin(), any.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              any.end());
+  }
+  const SObjectRun& scope = RunOfType(within);
+  std::size_t at = 0;
+  for (const auto& [order, object] : any) {
+    while (at < scope.orders.size() && scope.orders[at] < order) ++at;
+    if (at == scope.orders.size()) break;
+    if (scope.orders[at] == order) out.push_back(object);
+  }
 }
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,10 @@ class CRuleMemory {
   const std::vector<CVisualObject*>& GetObjects() const;
   /// Appends every listed object that IsA `type` (children not searched).
   void CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const;
+  /// Appends, in list order and once each, every listed object that IsA
+  /// `within` and one of `types` (children not searched).
+  void CollectByTypes(std::span<const std::string_view> types, std::string_view within,
+                      std::vector<CVisualObject*>& out) const;
   /// Appends every listed component of `type` whose status words meet both
   /// masks ((ext & extMask) and (int & intMask) non-zero).
   void CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out, int extMask,
@@ -209,8 +214,9 @@ class CRuleMemory {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  // The listed objects that IsA `type`, in list order.
-  const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const;
+  // The listed objects that IsA `type`, in list order, without gaps.
+  const SObjectRun& RunOfType(std::string_view type) const;
+  const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const { return RunOfType(type).objects; }
 
   SConnectionKey key_;
   mutable SObjectRun objects_;

@@ -48,17 +48,12 @@ int CountFreeCableEnds(const IComponent& component, std::string_view type) {
 }  // namespace
 
 void CRuleInterpreter::SelectObjects(std::vector<CVisualObject*>& out, std::size_t start) {
-  std::vector<CVisualObject*> candidates;
-  memory_->CollectByType("SUITE", candidates);
-  memory_->CollectByType("FLOOR", candidates);
-  memory_->CollectByType("COMPONENT", candidates);
-
   // Read even without a candidate, so that the cursor stands after it.
   cursor_->SetPosition(start);
   const Filter& filter = ReadFilter();
   std::vector<CVisualObject*> kept;
-  for (CVisualObject* candidate : candidates)
-    if (Passes(filter, candidate, false)) kept.push_back(candidate);
+  static constexpr std::string_view kCandidates[] = {"SUITE", "FLOOR", "COMPONENT"};
+  for (std::string_view candidates : kCandidates) CollectPassing(filter, candidates, kept);
 
   if (cursor_->NextToken(0) != rules::kOpOpenBracket) {
     cursor_->Unget();
@@ -129,6 +124,38 @@ const CRuleInterpreter::Filter& CRuleInterpreter::ReadFilter() {
     return unkept_;
   }
   return run_->filters.emplace(start, std::move(filter)).first->second;
+}
+
+void CRuleInterpreter::CollectPassing(const Filter& filter, std::string_view within,
+                                      std::vector<CVisualObject*>& out) const {
+  // Type names joined by "||" alone: the memory's lists by type answer, and
+  // a selection of the racks never looks at the thousand parts they hold.
+  std::vector<std::string_view> types;
+  for (const FilterTerm& term : filter.terms) {
+    if (term.kind != rules::kIdentifier || term.negate || term.join == rules::kOpAnd) {
+      types.clear();
+      break;
+    }
+    types.push_back(term.type);
+  }
+  if (!types.empty()) {
+    memory_->CollectByTypes(types, within, out);
+    return;
+  }
+  std::vector<CVisualObject*> candidates;
+  memory_->CollectByType(within, candidates);
+  for (CVisualObject* candidate : candidates)
+    if (Passes(filter, candidate, false)) out.push_back(candidate);
+}
+
+std::vector<IComponent*> CRuleInterpreter::SelectComponents() {
+  const Filter& filter = ReadFilter();
+  std::vector<CVisualObject*> passing;
+  CollectPassing(filter, "COMPONENT", passing);
+  std::vector<IComponent*> out;
+  for (CVisualObject* object : passing)
+    if (IComponent* component = object->AsComponent()) out.push_back(component);
+  return out;
 }
 
 // Terms of equal precedence from the left; a null object fails every term.
@@ -227,6 +254,12 @@ void CRuleInterpreter::FilterList(std::span<IComponent* const> in, std::vector<I
   const Filter& filter = ReadFilter();
   for (IComponent* component : in)
     if (Passes(filter, component, false)) out.push_back(component);
+}
+
+bool CRuleInterpreter::AnyPasses(std::span<IComponent* const> in) {
+  if (in.empty()) return false;
+  const Filter& filter = ReadFilter();
+  return std::any_of(in.begin(), in.end(), [&filter](const IComponent* c) { return Passes(filter, c, false); });
 }
 
 void CRuleInterpreter::FilterVisualObjects(std::span<CVisualObject* const> in,

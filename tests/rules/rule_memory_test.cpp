@@ -210,6 +210,14 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   memory_.AddObject(a);  // back at the end
   EXPECT_EQ(servers(), (Objects{c, a}));
   EXPECT_EQ(memory_.GetObjects(), (Objects{rack, c, a}));
+  // Several types merged by the order of adding, each object once.
+  const std::string_view types[] = {"SERVER", "RACK", "COMPONENT"};
+  Objects merged;
+  memory_.CollectByTypes(types, "COMPONENT", merged);
+  EXPECT_EQ(merged, (Objects{rack, c, a}));
+  merged.clear();
+  memory_.CollectByTypes(std::span(types, 2), "SERVER", merged);
+  EXPECT_EQ(merged, (Objects{c, a}));
   memory_.Clear();
   EXPECT_TRUE(servers().empty());
   memory_.AddObject(b);

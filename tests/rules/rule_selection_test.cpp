@@ -70,6 +70,10 @@ TEST_F(RuleSelectionTest, CandidatesComeSuiteFloorThenComponents) {
   EXPECT_EQ(next, ")");
   EXPECT_EQ(Select("SERVER"), (Objects{srv_, srv2_, floorSrv_}));
   EXPECT_EQ(Select("!COMPONENT"), (Objects{suite_.get(), floor_.get()}));
+  // Types joined by "||" alone are answered from the memory's lists by type:
+  // each object once, in the memory's order, whatever the order of the names.
+  EXPECT_EQ(Select("POWER_DEVICE || SERVER || POWER_DEVICE"), (Objects{srv_, pdu_, srv2_, floorSrv_}));
+  EXPECT_EQ(Select("SERVER && !POWER_DEVICE || RACK"), (Objects{rack_, srv_, srv2_, floorSrv_}));
 }
 
 TEST_F(RuleSelectionTest, Qualifiers) {
@@ -387,6 +391,16 @@ TEST_F(RuleSelectionTest, ForEachOverASelection) {
       {"2.1 a return ends one pass only",
        "ForEach (SERVER) { AddMessage(PASS, T); return EXIT; AddMessage(LATE, T); } return 5;", 5,
        3, floorSrv_},
+      // A run reads a filter once: read again after a restart it answers as
+      // before and leaves the cursor where the reading did.
+      {"3.1 a filter read again",
+       "ForEach (SERVER || !COMPONENT) { AddMessage(PASS, T); }"
+       " if (CanExecuteRule(1)) { DeleteRule(1); return 0; } return 5;",
+       5, 10, floorSrv_},
+      {"3.2 types alone read again",
+       "ForEach (POWER_DEVICE || SHELF) { AddMessage(PASS, T); }"
+       " if (CanExecuteRule(2)) { DeleteRule(2); return 0; } return 5;",
+       5, 4, shelf_},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
