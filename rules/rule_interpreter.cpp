@@ -108,7 +108,7 @@ int CRuleInterpreter::Run(const CRuleProgram& program) {
   }
   const ActiveRun active;
   CRuleCursor cursor(program);
-  RunState state{&program};
+  RunState state{&program, false, {}};
   // A built-in may run a program on this very interpreter; the outer run then
   // goes on with its own cursor, however this one ends.
   struct Restore {
