@@ -4,6 +4,7 @@
 
 #include "catalog/ddl.h"
 #include "catalog/field.h"
+#include "catalog/field_types.h"
 #include "catalog/text.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_base.h"
@@ -129,7 +130,17 @@ CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_
   return knownSubfields_.back().get();
 }
 
+void CTData::OpenSimpleAsEntry() {
+  CDataFieldEntry& entry = PushField();
+  entry.SetSharedName(openSimple_->name);
+  entry.SetField(openSimple_->field);
+  entry.SetText(simpleText_);
+  openKnown_[openFieldCount_ - 1] = openSimple_;
+  openSimple_ = nullptr;
+}
+
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
+  if (openSimple_ != nullptr) OpenSimpleAsEntry();
   const CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
   const CTField* definition = nullptr;
   CKnownField* known = nullptr;
@@ -154,6 +165,11 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
     }
     knownCursor_ = known->order + 1;
     definition = known->field;
+    if (!definition->HasChildren() && !definition->HasSyn() && !definition->IsList()) {
+      openSimple_ = known;
+      simpleText_.clear();
+      return true;
+    }
   } else {
     // Subfields are looked up once per parent field and element name.
     sub = FindSubfield(*top->GetField(), name);
@@ -209,6 +225,10 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
 }
 
 bool CTData::characters(std::string_view text) {
+  if (openSimple_ != nullptr) {
+    simpleText_ += text;
+    return true;
+  }
   if (openFieldCount_ == 0) return true;
   CDataFieldEntry& top = openFields_[openFieldCount_ - 1];
   // A syn field takes its value from an attribute; its element text is ignored.
@@ -227,7 +247,23 @@ bool CTData::endElement(std::string_view localName) {
   return EndField();
 }
 
+bool CTData::EndSimpleField() {
+  CKnownField& known = *openSimple_;
+  openSimple_ = nullptr;
+  if (openRows_.empty()) {
+    LogTo(log_, CLogFile::kFatal, "There are not active row in %s", definition_->GetTableName());
+    return false;
+  }
+  if (known.slot < 0) {
+    bool isNew = false;
+    known.slot = definition_->GetValueSlot(*known.name, isNew);
+  }
+  openRows_.back().row->SetSlotText(known.slot, catalog::TrimByMode(simpleText_, known.field->GetTrimMode()));
+  return true;
+}
+
 bool CTData::EndField() {
+  if (openSimple_ != nullptr) return EndSimpleField();
   if (openFieldCount_ == 0) return true;
   CDataFieldEntry& entry = openFields_[openFieldCount_ - 1];
   CKnownField* known = openKnown_[openFieldCount_ - 1];

@@ -90,6 +90,9 @@ class CTData {
   };
 
   CKnownSubfield* FindSubfield(const CTField& parent, std::string_view name);
+  // The open simple field becomes an open entry, for an element inside it.
+  void OpenSimpleAsEntry();
+  bool EndSimpleField();
   void PrepareRows();
   void StartRow(std::string_view rowType);
   CDataFieldEntry& PushField();
@@ -120,6 +123,11 @@ class CTData {
   std::vector<CKnownSubfield*> openSubfields_;
   std::vector<std::unique_ptr<CKnownSubfield>> knownSubfields_;
   size_t openFieldCount_ = 0;
+  // Most field elements are top-level fields of plain text, which neither
+  // nest nor take attributes: one of these is held here rather than as an
+  // entry, its text stored in the row when it ends. Null when none is open.
+  CKnownField* openSimple_ = nullptr;
+  std::string simpleText_;
   catalog::TextMap<CKnownField> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
   // it, so the next name is tried before the map.

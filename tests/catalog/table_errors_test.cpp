@@ -83,6 +83,8 @@ TEST_F(TableErrorsTest, EachBadTableFailsWithItsEntry) {
        "CTData::FieldStarted field[zzz] is not in ddl[T]."},
       {"unknown subfield", WithData("<ROW><gid>G</gid><espc hsize=\"1\"><ZZ/></espc></ROW>"),
        CLogFile::kError, "CTData::FieldStarted subfield[zz] is not in field espc of ddl[T]."},
+      {"element inside a plain field", WithData("<ROW><gid>G</gid><pn>x<ZZ/></pn></ROW>"), CLogFile::kError,
+       "CTData::FieldStarted subfield[zz] is not in field pn of ddl[T]."},
       {"field outside a row", WithData("<gid>G</gid>"), CLogFile::kFatal,
        "CTData::startElement fields outside row in T"},
       {"attribute without value", WithData("<ROW><gid>G</gid><pn/><espc><espch/></espc></ROW>"),

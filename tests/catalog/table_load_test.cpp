@@ -208,6 +208,30 @@ TEST_F(TableLoadTest, TrimModesSynAndFieldNamesInOtherCapitals) {
   EXPECT_EQ(table->GetPrimaryKey()->Find("G2")->GetValue("val"), "dflt");
 }
 
+TEST_F(TableLoadTest, PlainTextArrivingInPiecesIsOneValue) {
+  // References and character sections reach the loader as separate pieces;
+  // a later element of the same name replaces the value, a default too.
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar" trim="full"/>
+    <FIELD name="Text" shortName="txt" type="varchar" trim="full" default="-" optional="true"/>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>
+  <DATA>
+    <ROW><gid> A </gid><txt> x &amp; <![CDATA[<y>]]> &#122; </txt></ROW>
+    <ROW><gid>B</gid><txt>first</txt><txt>second</txt></ROW>
+    <ROW><gid>C</gid></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  const std::pair<const char*, const char*> values[] = {{"A", "x & <y> z"}, {"B", "second"}, {"C", "-"}};
+  for (const auto& [gid, text] : values) {
+    const CTXmlBase* row = table->GetPrimaryKey()->Find(gid);
+    ASSERT_NE(row, nullptr) << gid;
+    EXPECT_EQ(row->GetValue("txt"), text) << gid;
+  }
+}
+
 TEST_F(TableLoadTest, SecondDataSectionAddsRowsToTheSameTable) {
   const std::string path = Write("T.xml", std::string(kPartsDdl) +
                                               "<DATA><ROW><gid>A</gid></ROW></DATA>"
