@@ -201,7 +201,7 @@ TEST_F(AutoConnector, AutoConnectHandsOverTheFactsAndTheObjectsBelowTheRacks) {
             "}\n"
             "return 32;");
   EXPECT_EQ(configuration_->AutoConnect(true, true), 7);
-  EXPECT_EQ(dialogs_.autoConnectRuns, 1);
+  EXPECT_EQ(dialogs_.cablingRuns, 1);
   EXPECT_EQ(engines_.log, (modeltest::CCallLog{"ShowValidationReport"}));
   EXPECT_TRUE(doc_.IsModified());
   EXPECT_FALSE(configuration_->IsAutoConnecting());
@@ -210,7 +210,7 @@ TEST_F(AutoConnector, AutoConnectHandsOverTheFactsAndTheObjectsBelowTheRacks) {
 
 TEST_F(AutoConnector, AChoiceMadeInTheDialogIsAFactOfTheRun) {
   WriteRule("AutoConnect.txt", "if (Mode(NO_REDUNDANT)) { return HALT; } return 40;");
-  dialogs_.choose = [](CAutoConnectPreferencesForm& form) { form.Click(CAutoConnectPreferencesForm::kRedundant); };
+  dialogs_.cabling = [](CAutoConnectPreferencesForm& form) { form.Click(CAutoConnectPreferencesForm::kRedundant); };
   EXPECT_EQ(configuration_->AutoConnect(true, false), 8);  // HALT validates as EXIT does
   EXPECT_EQ(engines_.log, (modeltest::CCallLog{"ShowValidationReport"}));
   EXPECT_TRUE(doc_.IsModified());
@@ -219,11 +219,11 @@ TEST_F(AutoConnector, AChoiceMadeInTheDialogIsAFactOfTheRun) {
 
 TEST_F(AutoConnector, CancelledAutoConnectRunsNothing) {
   WriteRule("AutoConnect.txt", "return EXIT;");
-  dialogs_.accept = false;
-  dialogs_.choose = [](CAutoConnectPreferencesForm& form) { form.Click(CAutoConnectPreferencesForm::kPower); };
+  dialogs_.acceptCabling = false;
+  dialogs_.cabling = [](CAutoConnectPreferencesForm& form) { form.Click(CAutoConnectPreferencesForm::kPower); };
   const CAutoConnectPreferences before = *Connector().GetPreferencesDlg();
   EXPECT_EQ(configuration_->AutoConnect(true, false), 0);
-  EXPECT_EQ(dialogs_.autoConnectRuns, 1);
+  EXPECT_EQ(dialogs_.cablingRuns, 1);
   EXPECT_TRUE(engines_.log.empty());
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(app_.hooks, 0);
@@ -233,7 +233,7 @@ TEST_F(AutoConnector, CancelledAutoConnectRunsNothing) {
 TEST_F(AutoConnector, RedoNeverShowsTheDialog) {
   WriteRule("AutoConnect.txt", "if (Mode(REDO_AUTO_CONNECT) && Mode(DO_POWER)) { return 22; } return 23;");
   EXPECT_EQ(configuration_->AutoConnect(false, false), 22);
-  EXPECT_EQ(dialogs_.autoConnectRuns, 0);
+  EXPECT_EQ(dialogs_.cablingRuns, 0);
   EXPECT_TRUE(engines_.log.empty());  // 22 is no EXIT: nothing validated
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(app_.hooks, 1);

@@ -21,6 +21,7 @@
 #include "foundation/services.h"
 #include "model/configuration.h"
 #include "rules/auto_connect_preferences.h"
+#include "rules/auto_connect_preferences_form.h"
 #include "rules/build_preferences_form.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_engine_factory.h"
@@ -49,6 +50,10 @@ class CTestApp : public IAppServices {
   bool IsHighContrast() const override { return false; }
   void WriteInfoText(const std::string&) override {}
   void WriteInfoNewLine() override {}
+  void EmptyHook() override { ++hooks; }
+
+  /// The post-run hooks of Auto Connect called so far.
+  int hooks = 0;
 
   /// Rewrites a rule file of the solution ("Build.txt"); the engines read it
   /// when they are made next.
@@ -70,8 +75,10 @@ class CTestApp : public IAppServices {
 };
 
 /// The engines' windows: the Build Preferences dialog opens its form, lets
-/// `choose` act on it, and is confirmed with OK (`accept`) or cancelled; each
-/// Validation Report shown is recorded.
+/// `choose` act on it, and is confirmed with OK (`accept`) or cancelled; the
+/// Auto Connect Preferences dialog likewise with `cabling`, `acceptCabling`
+/// (OK is refused while the form disables it); each Validation Report shown
+/// is recorded.
 class CTestDialogs : public IRuleDialogs {
  public:
   bool RunBuildPreferences(CBuildPreferencesForm& form) override {
@@ -81,6 +88,14 @@ class CTestDialogs : public IRuleDialogs {
     if (accept) form.Accept();
     return accept;
   }
+  bool RunAutoConnectPreferences(CAutoConnectPreferencesForm& form) override {
+    ++cablingRuns;
+    form.Open();
+    if (cabling) cabling(form);
+    if (acceptCabling && form.Accept()) return true;
+    form.Cancel();
+    return false;
+  }
   std::unique_ptr<IValidationReport> CreateValidationReport(IDocServices*) override {
     return std::make_unique<CRecordedReport>(reports);
   }
@@ -88,6 +103,9 @@ class CTestDialogs : public IRuleDialogs {
   bool accept = true;
   std::function<void(CBuildPreferencesForm&)> choose;
   int buildRuns = 0;
+  bool acceptCabling = true;
+  std::function<void(CAutoConnectPreferencesForm&)> cabling;
+  int cablingRuns = 0;
   /// Every report shown, in order.
   std::vector<std::vector<CMessageItem>> reports;
 
