@@ -433,6 +433,7 @@ CABLES = [
     ("CBL_PWR_TWIN_2M", "Twin power cord C13-C14, 2 m", "Two bonded power cords, 2 x C14 plug to 2 x C13 socket, 2.0 m",
      1, 2000, "TR-PC1322", ["C14", "C14"], ["C13", "C13"], "true"),
     ("CBL_PWR_C19_2M", "Power cord C19-C20, 2 m", "Power cord, IEC C20 inlet to C19 outlet, 2.0 m", 1, 2000, "TR-PC1902", ["C20"], ["C19"], "true"),
+    ("CBL_PWR_C19_4M", "Power cord C19-C20, 4 m", "Power cord, IEC C20 inlet to C19 outlet, 4.0 m", 1, 4000, "TR-PC1904", ["C20"], ["C19"], "true"),
     ("CBL_PWR_309_3M", "PDU input cord 32 A, 3 m", "Input cord for rack PDUs, IEC 60309 32 A, 3.0 m", 1, 3000, "TR-PC3093", ["IEC309"], ["IEC309"], "true"),
     ("CBL_ETH_3M", "Cat 6 patch cable, 3 m", "Ethernet patch cable, Cat 6, RJ-45, 3.0 m", 3, 3000, "TR-EC0603", ["RJ45"], ["RJ45"], "true"),
     ("CBL_ETH_10M", "Cat 6 patch cable, 10 m", "Ethernet patch cable, Cat 6, RJ-45, 10.0 m", 3, 10000, "TR-EC0610", ["RJ45"], ["RJ45"], "true"),
@@ -443,6 +444,8 @@ CABLES = [
     ("CBL_CONS_3M", "Console cable Cat 5, 3 m", "Console switch cable, Cat 5 RJ-45, 3.0 m", 2, 3000, "TR-KC0503", ["CONSOLE"], ["CONSOLE"], "true"),
     ("CBL_VGA_2M", "VGA video cable, 2 m", "Video cable, VGA to VGA, 2.0 m", 2, 2000, "TR-VC0002", ["VGA"], ["VGA"], "true"),
     ("CBL_USB_2M", "USB cable, 2 m", "USB cable, type A to type A, 2.0 m", 2, 2000, "TR-UC0002", ["USB"], ["USB"], "true"),
+    ("CBL_VGA_3M", "VGA video cable, 3 m", "Video cable, VGA to VGA, 3.0 m", 2, 3000, "TR-VC0003", ["VGA"], ["VGA"], "true"),
+    ("CBL_USB_3M", "USB cable, 3 m", "USB cable, type A to type A, 3.0 m", 2, 3000, "TR-UC0003", ["USB"], ["USB"], "true"),
     # Withdrawn from sale: kept for old configurations, never chosen.
     ("CBL_ETH_1M", "Cat 5e patch cable, 1 m", "Ethernet patch cable, Cat 5e, RJ-45, 1.0 m (withdrawn)", 3, 1000, "TR-EC0501", ["RJ45"], ["RJ45"], "false"),
 ]
