@@ -109,7 +109,9 @@ TEST_F(CablingEndToEnd, BuildThenAutoConnectThenValidate) {
     const auto feeds = Partners(device, "POWER_CONNECTION");
     ASSERT_EQ(feeds.size(), inputs.size());
     for (const IComponent* feed : feeds) EXPECT_TRUE(feed->IsA("POWER_DEVICE", false));
-    if (device->GetPowerRedundancyType() != 0) EXPECT_EQ(std::set<const IComponent*>(feeds.begin(), feeds.end()).size(), 2u);
+    if (device->GetPowerRedundancyType() != 0) {
+      EXPECT_EQ(std::set<const IComponent*>(feeds.begin(), feeds.end()).size(), 2u);
+    }
     fed += static_cast<int>(feeds.size());
   }
   EXPECT_GE(fed, 2 * 12 + 2 * 2);  // the servers' and storage units' two supplies at least
