@@ -1,6 +1,7 @@
 #include "rules/auto_connector.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -162,9 +163,17 @@ int CAutoConnector::ConnectComponents(const std::vector<std::string>& facts, ICo
   CRecords candidates;
   BuildCandidates(first, firstType, second, secondType, candidates);
   if (candidates.empty()) return 0;
+  configuration_->SetCurrentRack(dynamic_cast<IComponent*>(first->FindAncestor("RACK")));
+  // The program can only take records out, and whether the power devices can
+  // carry a record and its cables reach does not depend on it: a pair whose
+  // records all fail those tests (a power device in another rack) gets none,
+  // and the program need not run.
+  auto canPower = PowerTest();
+  auto reaches = LengthTest();
+  const auto makeable = [&](const CConnectionInfo& r) { return canPower(r) && reaches(r); };
+  if (std::none_of(candidates.begin(), candidates.end(), [&](const auto& c) { return makeable(*c); })) return 0;
 
   CRuleInterpreter in(configuration_);
-  configuration_->SetCurrentRack(dynamic_cast<IComponent*>(first->FindAncestor("RACK")));
   for (const auto& candidate : candidates) in.AddConnectionRecord(candidate.get());
   in.GetMemory().SetFirstComponent(host1);
   in.GetMemory().SetSecondComponent(host2);
@@ -182,9 +191,8 @@ int CAutoConnector::ConnectComponents(const std::vector<std::string>& facts, ICo
     if (found != owner.end() && candidates[found->second] != nullptr) kept.push_back(std::move(candidates[found->second]));
   }
   in.ClearConnectionRecords();
-  RemoveUnpoweredCandidates(kept);
-  RemoveShortCables(kept);
-  for (auto& record : kept) out.push_back(std::move(record));
+  for (auto& record : kept)
+    if (makeable(*record)) out.push_back(std::move(record));
   return 0;
 }
 
@@ -226,35 +234,45 @@ void CAutoConnector::BuildCandidates(IComponent* first, const std::string& first
   for (auto it = made.rbegin(); it != made.rend(); ++it) out.push_back(std::move(*it));
 }
 
+void CAutoConnector::RemoveUnpoweredCandidates(CRecords& records) const {
+  const auto canPower = PowerTest();
+  std::erase_if(records, [&](const auto& r) { return !canPower(*r); });
+}
+
+void CAutoConnector::RemoveShortCables(CRecords& records) const {
+  const auto reaches = LengthTest();
+  std::erase_if(records, [&](const auto& r) { return !reaches(*r); });
+}
+
 // The records of one pair test share their two components, and whether a
 // supplier can feed a consumer depends on the two alone: it is asked once per
 // pair and orientation.
-void CAutoConnector::RemoveUnpoweredCandidates(CRecords& records) const {
-  std::map<std::tuple<IComponent*, IComponent*, bool, bool>, bool> answers;
-  std::erase_if(records, [&](const auto& r) {
+std::function<bool(const CConnectionInfo&)> CAutoConnector::PowerTest() const {
+  using CKey = std::tuple<IComponent*, IComponent*, bool, bool>;
+  return [this, answers = std::map<CKey, bool>()](const CConnectionInfo& r) mutable {
     const auto feeds = [&r](int end) {
-      const CDeviceConnector* connector = r->GetEndConnector(end);
+      const CDeviceConnector* connector = r.GetEndConnector(end);
       return connector != nullptr && connector->IsOfType(kPowerOut);
     };
-    const auto key = std::make_tuple(r->GetEndComponent(1), r->GetEndComponent(2), feeds(1), feeds(2));
+    const CKey key{r.GetEndComponent(1), r.GetEndComponent(2), feeds(1), feeds(2)};
     auto [it, added] = answers.try_emplace(key, true);
-    if (added) it->second = CanPower(*r);
-    return !it->second;
-  });
+    if (added) it->second = CanPower(r);
+    return it->second;
+  };
 }
 
 // The length a record needs depends on its end connectors and its main
 // cable's kind, which many candidates share: it is estimated once for each.
-void CAutoConnector::RemoveShortCables(CRecords& records) const {
+std::function<bool(const CConnectionInfo&)> CAutoConnector::LengthTest() const {
   const CCableLengthCalc* lengths = configuration_ != nullptr ? configuration_->GetCableLengthCalc() : nullptr;
-  if (lengths == nullptr) return;
-  std::map<std::tuple<const CDeviceConnector*, const CDeviceConnector*, const CTPlugElement*>, double> required;
-  std::erase_if(records, [&](const auto& r) {
-    const auto key = std::make_tuple(r->GetEndConnector(1), r->GetEndConnector(2), r->GetCableRow());
+  if (lengths == nullptr) return [](const CConnectionInfo&) { return true; };
+  using CKey = std::tuple<const CDeviceConnector*, const CDeviceConnector*, const CTPlugElement*>;
+  return [lengths, required = std::map<CKey, double>()](const CConnectionInfo& r) mutable {
+    const CKey key{r.GetEndConnector(1), r.GetEndConnector(2), r.GetCableRow()};
     auto [it, added] = required.try_emplace(key, 0.0);
-    if (added) it->second = lengths->GetRequiredLength(*r);
-    return !CCableLengthCalc::LengthFits(it->second, r->GetTotalCableLength());
-  });
+    if (added) it->second = lengths->GetRequiredLength(r);
+    return CCableLengthCalc::LengthFits(it->second, r.GetTotalCableLength());
+  };
 }
 
 bool CAutoConnector::CanPower(const CConnectionInfo& record) const {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,7 +72,8 @@ class CAutoConnector : public IAutoConnector {
   /// "Rules\\Connect.txt" with the facts, the hosts as the pair and the
   /// first component's rack as the current rack; on EXIT the records it left
   /// are appended to `out` (in their order there) unless the power devices
-  /// cannot carry them or their cables are too short. 0.
+  /// cannot carry them or their cables are too short; when no candidate
+  /// passes those two tests the program does not run. 0.
   int ConnectComponents(const std::vector<std::string>& facts, IComponent* first, const std::string& firstType,
                         IComponent* second, const std::string& secondType,
                         std::vector<std::unique_ptr<CConnectionInfo>>& out, bool force) override;
@@ -132,6 +134,11 @@ class CAutoConnector : public IAutoConnector {
 
  private:
   bool IsLight() const { return configuration_ == nullptr; }
+  /// CanPower, answered once per pair of end components and orientation.
+  std::function<bool(const CConnectionInfo&)> PowerTest() const;
+  /// Whether the record's cables reach, the length estimated once per pair
+  /// of end connectors and main cable; always true without an estimate.
+  std::function<bool(const CConnectionInfo&)> LengthTest() const;
 
   CAutoConnectPreferences preferences_;
   CConfiguration* configuration_ = nullptr;
