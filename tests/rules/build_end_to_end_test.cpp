@@ -18,19 +18,6 @@ namespace {
 
 class BuildEndToEnd : public enginetest::CEngineFixture {
  protected:
-  // Twelve servers of the three sizes, two storage enclosures, an Ethernet
-  // and a fibre-channel switch, all on the floor.
-  void DropTheSampleOnTheFloor() {
-    for (int i = 0; i < 4; ++i) {
-      OnFloor("S1U");
-      OnFloor("S2U");
-      OnFloor("S4U");
-    }
-    OnFloor("ST2U");
-    OnFloor("ST2U");
-    OnFloor("SW48");
-    OnFloor("FC24");
-  }
   std::map<std::string, int> CountInRacks(const char* kind) {
     std::map<std::string, int> perRack;
     std::vector<IComponent*> all;
@@ -53,13 +40,8 @@ class BuildEndToEnd : public enginetest::CEngineFixture {
 };
 
 TEST_F(BuildEndToEnd, StandardRacksWithPduAndConsoleSwitch) {
-  DropTheSampleOnTheFloor();
-  dialogs_.choose = [](CBuildPreferencesForm& form) {
-    form.Click(1007);  // standard 42U racks
-    form.Click(1015);  // high-voltage rack PDUs
-    form.Click(1021);  // a console switch
-    form.Click(1024);  // leftovers to the floor
-  };
+  DropTheSampleOnTheFloor(1);
+  ChooseStandardBuild();
   EXPECT_EQ(configuration_->Build(), 0);
   EXPECT_EQ(dialogs_.buildRuns, 1);
   for (int p = 0; p < static_cast<int>(CRuleManager::kProgramCount); ++p)

@@ -24,26 +24,11 @@ namespace {
 
 class CablingEndToEnd : public enginetest::CEngineFixture {
  protected:
-  // Twelve servers of the three sizes, two storage enclosures, two Ethernet
-  // switches and a fibre-channel switch, on the floor; Build puts them into
-  // standard racks with their PDUs and a console switch.
+  // The sample with two Ethernet switches, built into standard racks with
+  // their PDUs and a console switch.
   void BuildTheSample() {
-    for (int i = 0; i < 4; ++i) {
-      OnFloor("S1U");
-      OnFloor("S2U");
-      OnFloor("S4U");
-    }
-    OnFloor("ST2U");
-    OnFloor("ST2U");
-    OnFloor("SW48");
-    OnFloor("SW48");
-    OnFloor("FC24");
-    dialogs_.choose = [](CBuildPreferencesForm& form) {
-      form.Click(1007);  // standard 42U racks
-      form.Click(1015);  // high-voltage rack PDUs
-      form.Click(1021);  // a console switch
-      form.Click(1024);  // leftovers to the floor
-    };
+    DropTheSampleOnTheFloor(2);
+    ChooseStandardBuild();
     ASSERT_EQ(configuration_->Build(), 0);
     ASSERT_TRUE(Floor().IsEmpty());
   }
@@ -55,15 +40,8 @@ class CablingEndToEnd : public enginetest::CEngineFixture {
       if (c->IsA(kind, false)) out.push_back(c);
     return out;
   }
-  // The partner of each of the component's connections of the type.
   std::vector<const IComponent*> Partners(const IComponent* c, const std::string& type) {
-    std::vector<const IComponent*> out;
-    for (const auto& connection : configuration_->GetConnections()) {
-      if (connection->GetType() != type) continue;
-      if (connection->GetComponent(1) == c) out.push_back(connection->GetComponent(2));
-      if (connection->GetComponent(2) == c) out.push_back(connection->GetComponent(1));
-    }
-    return out;
+    return enginetest::Partners(*configuration_, c, type);
   }
   // The texts of the last report shown, of one kind.
   std::vector<std::string> LastReport(const char* kind) {

@@ -20,6 +20,7 @@
 #include "foundation/log_file.h"
 #include "foundation/services.h"
 #include "model/configuration.h"
+#include "model/connection.h"
 #include "rules/auto_connect_preferences.h"
 #include "rules/auto_connect_preferences_form.h"
 #include "rules/build_preferences_form.h"
@@ -127,6 +128,19 @@ class CEngineDocument : public modeltest::CModelDocument {
   CAutoConnectPreferences autoConnect;
 };
 
+/// The partner of each of the component's connections of the type, in the
+/// configuration's order.
+inline std::vector<const IComponent*> Partners(const CConfiguration& configuration, const IComponent* c,
+                                               const std::string& type) {
+  std::vector<const IComponent*> out;
+  for (const auto& connection : configuration.GetConnections()) {
+    if (connection->GetType() != type) continue;
+    if (connection->GetComponent(1) == c) out.push_back(connection->GetComponent(2));
+    if (connection->GetComponent(2) == c) out.push_back(connection->GetComponent(1));
+  }
+  return out;
+}
+
 /// A configuration of the model document on the sample catalog, with the
 /// real rule engines reading the test application's rule files.
 class CEngineFixture : public modeltest::CSampleCatalog {
@@ -172,6 +186,27 @@ class CEngineFixture : public modeltest::CSampleCatalog {
   /// it; null (and nothing left behind) when none does.
   IComponent* Mount(IComponent& holder, std::string_view gid, const CNameList& names = {}) {
     return modeltest::MountInCompartment(holder, Make(gid), names);
+  }
+  /// Twelve servers of the three sizes, two storage enclosures,
+  /// `ethernetSwitches` Ethernet switches and a fibre-channel switch, all on
+  /// the floor.
+  void DropTheSampleOnTheFloor(int ethernetSwitches) {
+    for (int i = 0; i < 4; ++i) {
+      OnFloor("S1U");
+      OnFloor("S2U");
+      OnFloor("S4U");
+    }
+    OnFloor("ST2U");
+    OnFloor("ST2U");
+    for (int i = 0; i < ethernetSwitches; ++i) OnFloor("SW48");
+    OnFloor("FC24");
+  }
+  /// The Build Preferences are confirmed with standard 42U racks,
+  /// high-voltage rack PDUs, a console switch and the leftovers to the floor.
+  void ChooseStandardBuild() {
+    dialogs_.choose = [](CBuildPreferencesForm& form) {
+      for (int id : {1007, 1015, 1021, 1024}) form.Click(id);
+    };
   }
 
   CEngineDocument doc_;

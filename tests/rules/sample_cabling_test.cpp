@@ -51,15 +51,8 @@ class SampleCabling : public cablingtest::CCablingFixture {
     }
     return unfed;
   }
-  /// The components the component's connections of the kind lead to.
   std::vector<const IComponent*> Partners(const IComponent* c, const std::string& type) const {
-    std::vector<const IComponent*> out;
-    for (const auto& connection : configuration_->GetConnections()) {
-      if (connection->GetType() != type) continue;
-      if (connection->GetComponent(1) == c) out.push_back(connection->GetComponent(2));
-      if (connection->GetComponent(2) == c) out.push_back(connection->GetComponent(1));
-    }
-    return out;
+    return enginetest::Partners(*configuration_, c, type);
   }
   int PowerDevices() const {
     std::vector<IComponent*> inside;
