@@ -15,6 +15,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -103,7 +104,29 @@ class CUtf8Buffer {
     return std::string_view(bytes_.get(), EncodeUtf8(text, length, bytes_.get()));
   }
 
+  /// The same for a text ended by a zero unit: element names, which are
+  /// nearly always ASCII, are copied in the pass that finds their end.
+  std::string_view AssignTerminated(const XMLCh* text) {
+    size_t n = 0;
+    for (;; ++n) {
+      const XMLCh c = text[n];
+      if (c == 0) return std::string_view(bytes_.get(), n);
+      if (c >= 0x80) return Assign(text, n + XMLString::stringLen(text + n));
+      if (n == capacity_) Grow(n + 1);
+      bytes_[n] = static_cast<char>(c);
+    }
+  }
+
  private:
+  // Room for at least `size` bytes, keeping the first capacity_ written.
+  void Grow(size_t size) {
+    const size_t capacity = std::max<size_t>({size, 2 * capacity_, 64});
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (capacity_ != 0) std::memcpy(bytes.get(), bytes_.get(), capacity_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+
   std::unique_ptr<char[]> bytes_;
   size_t capacity_ = 0;
 };
@@ -213,20 +236,20 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       const long line = locator_ != nullptr ? static_cast<long>(locator_->getLineNumber()) : 0L;
       Refuse(foundation::Format(
           "%s, line=%d. File %s",
-          foundation::NestingLimitMessage(name_.Assign(localName, XMLString::stringLen(localName))),
+          foundation::NestingLimitMessage(name_.AssignTerminated(localName)),
           line, realPath_));
       return;
     }
     Guard([&] {
       CSaxAttributes adapter(attributes, attributeName_, attributeValue_);
-      handler_.OnStartElement(name_.Assign(localName, XMLString::stringLen(localName)), adapter);
+      handler_.OnStartElement(name_.AssignTerminated(localName), adapter);
     });
   }
 
   void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
     --depth_;
     if (handler_.IsAborted()) return;
-    Guard([&] { handler_.OnEndElement(name_.Assign(localName, XMLString::stringLen(localName))); });
+    Guard([&] { handler_.OnEndElement(name_.AssignTerminated(localName)); });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
