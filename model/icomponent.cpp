@@ -397,4 +397,9 @@ void IComponent::ForgetWeight() {
 
 void IComponent::AddTypeNameAtHead(const std::string& name) { typeNames_.insert(typeNames_.begin(), name); }
 
-float IComponent::HeightUnits() const { return static_cast<float>(row_->GetHeightUnits()); }
+int IComponent::GetHeightUnits() const {
+  if (!heightUnits_) heightUnits_ = row_->GetHeightUnits();
+  return *heightUnits_;
+}
+
+float IComponent::HeightUnits() const { return static_cast<float>(GetHeightUnits()); }

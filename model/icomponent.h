@@ -182,6 +182,9 @@ class IComponent : public CVisualObject {
   /// runs for every container a placement tries.
   float ReadWeightCapacity() const { return weightCapacity_; }
   float GetCatalogWeight() const { return weight_; }
+  /// The row's height units, read from it at the first call: a build sums
+  /// them over every free component on each of its passes.
+  int GetHeightUnits() const;
   // Catalog values read through the row on every call.
   float GetForwardExtension() const;
   float GetWeightCapacity() const;
@@ -355,6 +358,7 @@ class IComponent : public CVisualObject {
   // the chain includes this one's, whatever the parent pointers say.
   IComponent* holder_ = nullptr;
   mutable std::optional<float> knownWeight_;
+  mutable std::optional<int> heightUnits_;
   const CTComponent* row_;
   std::vector<CSimpleData*> imported_;
 };

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/tcomponent.h"
 #include "foundation/ini.h"
 #include "foundation/services.h"
 #include "foundation/status_codes.h"
@@ -219,8 +218,7 @@ bool IsImported(CRuleInterpreter& in) {
 // components that pass the filter, summed and compared.
 bool CountUsUsed(CRuleInterpreter& in) {
   int units = 0;
-  for (const IComponent* component : in.SelectComponents())
-    if (const CTComponent* row = component->GetCatalogComponent()) units += row->GetHeightUnits();
+  for (const IComponent* component : in.SelectComponents()) units += component->GetHeightUnits();
   return in.CompareInt(units, nullptr);
 }
 

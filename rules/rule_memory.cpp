@@ -1,6 +1,7 @@
 #include "rules/rule_memory.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/icomponent.h"
 
@@ -98,23 +99,32 @@ void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject
 
 void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::string_view within,
                                  std::vector<CVisualObject*>& out) const {
-  // Merged by their numbers in the order of adding, without a type test.
+  // Merged by their numbers in the order of adding, without a type test:
+  // each list is in that order already.
   std::vector<std::pair<std::uint64_t, CVisualObject*>> any;
+  std::vector<std::pair<std::uint64_t, CVisualObject*>> run;
   for (std::string_view type : types) {
-    const SObjectRun& run = RunOfType(type);
-    for (std::size_t i = 0; i < run.objects.size(); ++i) any.emplace_back(run.orders[i], run.objects[i]);
+    const SObjectRun& objects = RunOfType(type);
+    run.clear();
+    for (std::size_t i = 0; i < objects.objects.size(); ++i) run.emplace_back(objects.orders[i], objects.objects[i]);
+    if (any.empty()) {
+      any.swap(run);
+      continue;
+    }
+    std::vector<std::pair<std::uint64_t, CVisualObject*>> merged;
+    merged.reserve(any.size() + run.size());
+    std::set_union(any.begin(), any.end(), run.begin(), run.end(), std::back_inserter(merged),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+    any.swap(merged);
   }
-  if (types.size() > 1) {
-    std::sort(any.begin(), any.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    any.erase(std::unique(any.begin(), any.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-              any.end());
-  }
-  const SObjectRun& scope = RunOfType(within);
-  std::size_t at = 0;
+  // The scope is often the whole list (every component): each one is looked
+  // for by halving, not by a walk along it.
+  const std::vector<std::uint64_t>& scope = RunOfType(within).orders;
+  auto from = scope.begin();
   for (const auto& [order, object] : any) {
-    while (at < scope.orders.size() && scope.orders[at] < order) ++at;
-    if (at == scope.orders.size()) break;
-    if (scope.orders[at] == order) out.push_back(object);
+    from = std::lower_bound(from, scope.end(), order);
+    if (from == scope.end()) break;
+    if (*from == order) out.push_back(object);
   }
 }
 
