@@ -236,9 +236,10 @@ class CRuleInterpreter {
   // read each time.
   const Filter& ReadFilter();
   static bool Passes(const Filter& filter, const CVisualObject* object, bool searchChildren);
-  // Appends the memory's objects that IsA `within` and pass `filter` (no
-  // children searched), in list order.
-  void CollectPassing(const Filter& filter, std::string_view within, std::vector<CVisualObject*>& out) const;
+  // For each of `within` in turn, appends the memory's objects that IsA it
+  // and pass `filter` (no children searched), in list order.
+  void CollectPassing(const Filter& filter, std::span<const std::string_view> within,
+                      std::vector<CVisualObject*>& out) const;
   // Reads a selection's qualifier list up to its "]" without selecting.
   void SkipToCloseBracket();
   // True when the run has read the end token: it ran past its last token.

@@ -97,7 +97,7 @@ void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject
   out.insert(out.end(), objects.begin(), objects.end());
 }
 
-void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::string_view within,
+void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::span<const std::string_view> within,
                                  std::vector<CVisualObject*>& out) const {
   // Merged by their numbers in the order of adding, without a type test:
   // each list is in that order already.
@@ -117,14 +117,26 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
                    [](const auto& a, const auto& b) { return a.first < b.first; });
     any.swap(merged);
   }
-  // The scope is often the whole list (every component): each one is looked
-  // for by halving, not by a walk along it.
-  const std::vector<std::uint64_t>& scope = RunOfType(within).orders;
-  auto from = scope.begin();
-  for (const auto& [order, object] : any) {
-    from = std::lower_bound(from, scope.end(), order);
-    if (from == scope.end()) break;
-    if (*from == order) out.push_back(object);
+  const auto byOrder = [](const auto& entry, std::uint64_t order) { return entry.first < order; };
+  for (std::string_view scopeType : within) {
+    // The smaller side is walked, the larger searched by halving: a scope of
+    // one area, or of every component.
+    const SObjectRun& scope = RunOfType(scopeType);
+    if (scope.orders.size() < any.size()) {
+      auto from = any.begin();
+      for (std::uint64_t order : scope.orders) {
+        from = std::lower_bound(from, any.end(), order, byOrder);
+        if (from == any.end()) break;
+        if (from->first == order) out.push_back(from->second);
+      }
+      continue;
+    }
+    auto from = scope.orders.begin();
+    for (const auto& [order, object] : any) {
+      from = std::lower_bound(from, scope.orders.end(), order);
+      if (from == scope.orders.end()) break;
+      if (*from == order) out.push_back(object);
+    }
   }
 }
 

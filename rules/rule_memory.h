@@ -45,9 +45,9 @@ class CRuleMemory {
   const std::vector<CVisualObject*>& GetObjects() const;
   /// Appends every listed object that IsA `type` (children not searched).
   void CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const;
-  /// Appends, in list order and once each, every listed object that IsA
-  /// `within` and one of `types` (children not searched).
-  void CollectByTypes(std::span<const std::string_view> types, std::string_view within,
+  /// For each of `within` in turn, appends in list order and once each every
+  /// listed object that IsA it and one of `types` (children not searched).
+  void CollectByTypes(std::span<const std::string_view> types, std::span<const std::string_view> within,
                       std::vector<CVisualObject*>& out) const;
   /// Appends every listed component of `type` whose status words meet both
   /// masks ((ext & extMask) and (int & intMask) non-zero).

@@ -53,7 +53,7 @@ void CRuleInterpreter::SelectObjects(std::vector<CVisualObject*>& out, std::size
   const Filter& filter = ReadFilter();
   std::vector<CVisualObject*> kept;
   static constexpr std::string_view kCandidates[] = {"SUITE", "FLOOR", "COMPONENT"};
-  for (std::string_view candidates : kCandidates) CollectPassing(filter, candidates, kept);
+  CollectPassing(filter, kCandidates, kept);
 
   if (cursor_->NextToken(0) != rules::kOpOpenBracket) {
     cursor_->Unget();
@@ -126,7 +126,7 @@ const CRuleInterpreter::Filter& CRuleInterpreter::ReadFilter() {
   return run_->filters.emplace(start, std::move(filter)).first->second;
 }
 
-void CRuleInterpreter::CollectPassing(const Filter& filter, std::string_view within,
+void CRuleInterpreter::CollectPassing(const Filter& filter, std::span<const std::string_view> within,
                                       std::vector<CVisualObject*>& out) const {
   // Type names joined by "||" alone: the memory's lists by type answer, and
   // a selection of the racks never looks at the thousand parts they hold.
@@ -143,7 +143,7 @@ void CRuleInterpreter::CollectPassing(const Filter& filter, std::string_view wit
     return;
   }
   std::vector<CVisualObject*> candidates;
-  memory_->CollectByType(within, candidates);
+  for (std::string_view scope : within) memory_->CollectByType(scope, candidates);
   for (CVisualObject* candidate : candidates)
     if (Passes(filter, candidate, false)) out.push_back(candidate);
 }
@@ -151,7 +151,8 @@ void CRuleInterpreter::CollectPassing(const Filter& filter, std::string_view wit
 std::vector<IComponent*> CRuleInterpreter::SelectComponents() {
   const Filter& filter = ReadFilter();
   std::vector<CVisualObject*> passing;
-  CollectPassing(filter, "COMPONENT", passing);
+  static constexpr std::string_view kComponents[] = {"COMPONENT"};
+  CollectPassing(filter, kComponents, passing);
   std::vector<IComponent*> out;
   for (CVisualObject* object : passing)
     if (IComponent* component = object->AsComponent()) out.push_back(component);

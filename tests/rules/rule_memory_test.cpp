@@ -211,12 +211,15 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   EXPECT_EQ(servers(), (Objects{c, a}));
   EXPECT_EQ(memory_.GetObjects(), (Objects{rack, c, a}));
   // Several types merged by the order of adding, each object once.
+  // Several types merged by the order of adding, each object once, for each
+  // scope in turn.
   const std::string_view types[] = {"SERVER", "RACK", "COMPONENT"};
+  const std::string_view scopes[] = {"COMPONENT", "SERVER", "RACK", "SUITE"};
   Objects merged;
-  memory_.CollectByTypes(types, "COMPONENT", merged);
-  EXPECT_EQ(merged, (Objects{rack, c, a}));
+  memory_.CollectByTypes(types, scopes, merged);
+  EXPECT_EQ(merged, (Objects{rack, c, a, c, a, rack}));
   merged.clear();
-  memory_.CollectByTypes(std::span(types, 2), "SERVER", merged);
+  memory_.CollectByTypes(std::span(types, 1), std::span(scopes, 1), merged);
   EXPECT_EQ(merged, (Objects{c, a}));
   memory_.Clear();
   EXPECT_TRUE(servers().empty());
