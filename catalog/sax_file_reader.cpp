@@ -112,17 +112,17 @@ class CUtf8Buffer {
       const XMLCh c = text[n];
       if (c == 0) return std::string_view(bytes_.get(), n);
       if (c >= 0x80) return Assign(text, n + XMLString::stringLen(text + n));
-      if (n == capacity_) Grow(n + 1);
+      if (n == capacity_) Grow(n + 1, n);
       bytes_[n] = static_cast<char>(c);
     }
   }
 
  private:
-  // Room for at least `size` bytes, keeping the first capacity_ written.
-  void Grow(size_t size) {
+  // Room for at least `size` bytes, keeping the first `keep` written.
+  void Grow(size_t size, size_t keep) {
     const size_t capacity = std::max<size_t>({size, 2 * capacity_, 64});
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (capacity_ != 0) std::memcpy(bytes.get(), bytes_.get(), capacity_);
+    if (keep != 0) std::memcpy(bytes.get(), bytes_.get(), keep);
     bytes_ = std::move(bytes);
     capacity_ = capacity;
   }

@@ -211,24 +211,34 @@ TEST_F(TableLoadTest, TrimModesSynAndFieldNamesInOtherCapitals) {
 TEST_F(TableLoadTest, PlainTextArrivingInPiecesIsOneValue) {
   // References and character sections reach the loader as separate pieces;
   // a later element of the same name replaces the value, a default too.
+  // Element names beyond ASCII and longer than the reader's first buffer
+  // arrive whole.
+  const std::string longName(70, 'n');
   const std::string path = Write("T.xml", R"(
   <DDL type="base">
     <FIELD name="Id" shortName="gid" type="varchar" trim="full"/>
     <FIELD name="Text" shortName="txt" type="varchar" trim="full" default="-" optional="true"/>
+    <FIELD name="Mass" shortName="maß" type="varchar" optional="true"/>
+    <FIELD name="Long" shortName=")" + longName + R"(" type="varchar" optional="true"/>
     <KEY name="pk" keyField="gid" priority="primary"/>
   </DDL>
   <DATA>
     <ROW><gid> A </gid><txt> x &amp; <![CDATA[<y>]]> &#122; </txt></ROW>
     <ROW><gid>B</gid><txt>first</txt><txt>second</txt></ROW>
-    <ROW><gid>C</gid></ROW>
+    <ROW><gid>C</gid><maß>3 kg</maß><)" + longName + ">long</" + longName + R"(></ROW>
   </DATA>)");
   auto table = Load(path);
   ASSERT_TRUE(loaded_) << LogText();
-  const std::pair<const char*, const char*> values[] = {{"A", "x & <y> z"}, {"B", "second"}, {"C", "-"}};
-  for (const auto& [gid, text] : values) {
-    const CTXmlBase* row = table->GetPrimaryKey()->Find(gid);
-    ASSERT_NE(row, nullptr) << gid;
-    EXPECT_EQ(row->GetValue("txt"), text) << gid;
+  const struct {
+    const char* gid;
+    std::string field;
+    const char* text;
+  } values[] = {{"A", "txt", "x & <y> z"}, {"B", "txt", "second"}, {"C", "txt", "-"},
+                {"C", "maß", "3 kg"},      {"C", longName, "long"}};
+  for (const auto& v : values) {
+    const CTXmlBase* row = table->GetPrimaryKey()->Find(v.gid);
+    ASSERT_NE(row, nullptr) << v.gid;
+    EXPECT_EQ(row->GetValue(v.field), v.text) << v.gid << " " << v.field;
   }
 }
 
