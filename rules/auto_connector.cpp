@@ -174,7 +174,11 @@ int CAutoConnector::ConnectComponents(const std::vector<std::string>& facts, ICo
   if (std::none_of(candidates.begin(), candidates.end(), [&](const auto& c) { return makeable(*c); })) return 0;
 
   CRuleInterpreter in(configuration_);
-  for (const auto& candidate : candidates) in.AddConnectionRecord(candidate.get());
+  // One step: a pair test may list thousands of records.
+  std::vector<CConnectionInfo*> listed;
+  listed.reserve(candidates.size());
+  for (const auto& candidate : candidates) listed.push_back(candidate.get());
+  in.GetMemory().AddConnectionRecords(listed);
   in.GetMemory().SetFirstComponent(host1);
   in.GetMemory().SetSecondComponent(host2);
   in.AddFacts(facts);

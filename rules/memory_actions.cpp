@@ -241,7 +241,9 @@ void DeleteIncompatible(CRuleInterpreter& in) {
 void DeleteMatch(CRuleInterpreter& in) {
   CRuleMemory& memory = in.GetMemory();
   const std::vector<CConnectionInfo*> records = memory.GetConnectionRecords();
-  for (std::size_t i : MatchConnectionRecords(in).items) memory.RemoveConnectionRecord(records[i]);
+  std::vector<const CConnectionInfo*> matched;
+  for (std::size_t i : MatchConnectionRecords(in).items) matched.push_back(records[i]);
+  memory.RemoveConnectionRecords(matched);
 }
 
 }  // namespace rules::builtins

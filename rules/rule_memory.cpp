@@ -251,6 +251,15 @@ void CRuleMemory::AddConnectionRecord(CConnectionInfo* record) {
   records_.insert(records_.begin(), record);
 }
 
+void CRuleMemory::AddConnectionRecords(const std::vector<CConnectionInfo*>& records) {
+  records_.insert(records_.begin(), records.rbegin(), records.rend());
+}
+
+void CRuleMemory::RemoveConnectionRecords(const std::vector<const CConnectionInfo*>& records) {
+  const std::unordered_set<const CConnectionInfo*> gone(records.begin(), records.end());
+  std::erase_if(records_, [&gone](const CConnectionInfo* r) { return gone.count(r) != 0; });
+}
+
 void CRuleMemory::RemoveConnectionRecord(const CConnectionInfo* record) {
   const auto it = std::find(records_.begin(), records_.end(), record);
   if (it != records_.end()) records_.erase(it);

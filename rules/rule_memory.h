@@ -143,8 +143,13 @@ class CRuleMemory {
 
   /// Puts `record` at the head of the list.
   void AddConnectionRecord(CConnectionInfo* record);
+  /// Puts `records` at the head of the list as one AddConnectionRecord each
+  /// in turn would (the last one first), in one step.
+  void AddConnectionRecords(const std::vector<CConnectionInfo*>& records);
   /// Removes `record`; nothing when absent.
   void RemoveConnectionRecord(const CConnectionInfo* record);
+  /// Removes every record of `records` in one pass; the others keep their order.
+  void RemoveConnectionRecords(const std::vector<const CConnectionInfo*>& records);
   const std::vector<CConnectionInfo*>& GetConnectionRecords() const { return records_; }
   void ClearConnectionRecords() { records_.clear(); }
 

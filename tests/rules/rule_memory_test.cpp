@@ -63,6 +63,16 @@ TEST(RuleMemoryLists, CompatibleRowsAndRecords) {
   memory.RemoveConnectionRecord(r2);
   memory.RemoveConnectionRecord(r2);
   EXPECT_EQ(memory.GetConnectionRecords(), (std::vector<CConnectionInfo*>{r3, r1}));
+
+  // In one step, the same order as one at a time.
+  int more[3] = {};
+  CConnectionInfo* r4 = Fake<CConnectionInfo>(more[0]);
+  CConnectionInfo* r5 = Fake<CConnectionInfo>(more[1]);
+  CConnectionInfo* r6 = Fake<CConnectionInfo>(more[2]);
+  memory.AddConnectionRecords({r4, r5, r6});
+  EXPECT_EQ(memory.GetConnectionRecords(), (std::vector<CConnectionInfo*>{r6, r5, r4, r3, r1}));
+  memory.RemoveConnectionRecords({r1, r5, r6, r2});
+  EXPECT_EQ(memory.GetConnectionRecords(), (std::vector<CConnectionInfo*>{r4, r3}));
 }
 
 TEST(RuleMemoryLists, OptionItemsAndTheNamedValue) {
