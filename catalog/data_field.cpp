@@ -12,19 +12,11 @@
 #include "foundation/log_file.h"
 #include "platform/numbers.h"
 
+using catalog::LowerAscii;
+using catalog::MatchesLower;
 using catalog::ToLower;
 
 namespace {
-
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// True when `name` equals `lower` (a lower-cased name) ignoring case.
-bool MatchesLower(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (LowerAscii(name[i]) != lower[i]) return false;
-  return true;
-}
 
 // A lower-cased copy of `name` kept in the arena.
 std::string_view LowerCopy(catalog::CArena& arena, std::string_view name) {

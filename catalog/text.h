@@ -31,6 +31,18 @@ constexpr bool IsName(std::string_view name, std::string_view upper) {
   return true;
 }
 
+/// ASCII lower case of one character; other bytes pass unchanged.
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// True when `name` equals `lower` (a lower-cased ASCII name) ignoring case:
+/// the look-ups of fields and relations by the names their tables keep.
+constexpr bool MatchesLower(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (LowerAscii(name[i]) != lower[i]) return false;
+  return true;
+}
+
 std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 std::string_view Trim(std::string_view text);

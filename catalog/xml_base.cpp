@@ -12,19 +12,10 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 
+using catalog::MatchesLower;
 using catalog::ToLower;
 
 namespace {
-
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// True when `name` equals `lower` (a lower-cased name) ignoring case.
-bool MatchesLower(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (LowerAscii(name[i]) != lower[i]) return false;
-  return true;
-}
 
 // FNV-1a: names of structured values are a few letters long.
 uint32_t NameHash(std::string_view name) {
