@@ -5,6 +5,24 @@
 
 #include "model/icomponent.h"
 
+namespace {
+
+std::uint64_t TypeBit(std::string_view type) {
+  return std::uint64_t{1} << (std::hash<std::string_view>{}(type) % 64);
+}
+
+// A component IsA exactly its type names; an area answers for itself, so it
+// carries every bit.
+std::uint64_t TypeMarks(const CVisualObject& object) {
+  const IComponent* component = object.AsComponent();
+  if (component == nullptr) return ~std::uint64_t{0};
+  std::uint64_t marks = 0;
+  for (const std::string& name : component->GetTypeNames()) marks |= TypeBit(name);
+  return marks;
+}
+
+}  // namespace
+
 CRuleMemory::CRuleMemory() = default;
 CRuleMemory::~CRuleMemory() = default;
 
@@ -53,19 +71,23 @@ const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
     if (objects[i] == nullptr) continue;
     objects[kept] = objects[i];
     orders[kept] = orders[i];
+    if (!marks.empty()) marks[kept] = marks[i];
     ++kept;
   }
   objects.resize(kept);
   orders.resize(kept);
+  if (!marks.empty()) marks.resize(kept);
   gaps = 0;
   return objects;
 }
 
 void CRuleMemory::AddObject(CVisualObject* object) {
   if (object == nullptr || !orderOf_.emplace(object, nextOrder_).second) return;
+  const std::uint64_t marks = TypeMarks(*object);
   objects_.Append(object, nextOrder_);
+  objects_.marks.push_back(marks);
   for (auto& [type, run] : byType_)
-    if (object->IsA(type, false)) run.Append(object, nextOrder_);
+    if ((marks & run.bit) != 0 && object->IsA(type, false)) run.Append(object, nextOrder_);
   ++nextOrder_;
 }
 
@@ -83,9 +105,10 @@ const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) con
   auto found = byType_.find(type);
   if (found == byType_.end()) {
     SObjectRun run;
+    run.bit = TypeBit(type);
     const std::vector<CVisualObject*>& all = objects_.Closed();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
+      if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
     found = byType_.emplace(std::string(type), std::move(run)).first;
   }
   found->second.Closed();
@@ -142,8 +165,15 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const {
-  for (CVisualObject* object : ObjectsOfType(type))
-    if (object->IsA("COMPONENT", false) && object->MeetsMasks(extMask, intMask))
+  // The components among them from the lists themselves: a build asks for
+  // the free ones of each kind on every pass, and a type test would read the
+  // type names of every one.
+  std::vector<CVisualObject*> components;
+  const std::string_view types[] = {type};
+  static constexpr std::string_view kComponents[] = {"COMPONENT"};
+  CollectByTypes(types, kComponents, components);
+  for (CVisualObject* object : components)
+    if (object->MeetsMasks(extMask, intMask))
       if (IComponent* component = object->AsComponent()) out.push_back(component);
 }
 

@@ -208,6 +208,12 @@ class CRuleMemory {
   struct SObjectRun {
     std::vector<CVisualObject*> objects;
     std::vector<std::uint64_t> orders;
+    // The whole list only: beside each object the bits of its type names
+    // (every bit for an area), so that a new list by type reads the names of
+    // only the objects that may have it. A thousand parts do not stay in the
+    // cache from one such list to the next.
+    std::vector<std::uint64_t> marks;
+    std::uint64_t bit = 0;  // a list by type: the bit of its type
     std::size_t gaps = 0;
 
     void Append(CVisualObject* object, std::uint64_t order);
