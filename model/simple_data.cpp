@@ -57,6 +57,12 @@ CSimpleData::~CSimpleData() {
 // --- Identifier ---------------------------------------------------------------
 
 bool CSimpleData::Register() {
+  // Ids are never reused within a configuration, so one that this
+  // configuration's parts hold already means the counter is behind them (a
+  // file written by another tool): it steps past them. Left where it is, every
+  // part registered from then on would go without an id, and a component
+  // without one gets a further part at every export.
+  while (manager_.FindItem(manager_.GetNextItemId()) != nullptr) manager_.IncrementNextItemId();
   const int id = manager_.GetNextItemId();
   if (!SimpleDataRegistry::Add(id, this)) {
     catalog::LogTo(manager_.GetLog(), CLogFile::kWarning,
@@ -220,6 +226,14 @@ std::unique_ptr<CSimpleData> CSimpleData::OfRecordAt(CSimpleDataManager& manager
   item->gid_ = record.gid;
   item->extInfo_ = record.extInfo;
   if (newIds) {
+    item->Register();
+  } else if (record.dataId >= 0 && manager.FindItem(record.dataId) != nullptr) {
+    // Two parts of one file under one id would give one component the other's
+    // part at the next export, and leave the other's part behind.
+    catalog::LogTo(manager.GetLog(), CLogFile::kWarning,
+                   "CSimpleDataManager::AddItem DATA_ID %d is held by another part of the file; the part %s gets a "
+                   "new one",
+                   record.dataId, record.partNumber);
     item->Register();
   } else {
     item->SetDataId(record.dataId);

@@ -56,7 +56,9 @@ class CSimpleData {
   static std::unique_ptr<CSimpleData> OfCable(CSimpleDataManager& manager, IPlugElement& cable,
                                               CSimpleData* previous, const CConnectionList& connections);
   /// The part of an exchange-file record with its nested parts: a new id for
-  /// each with `newIds`, else the record's ids (mapped now). Records nested
+  /// each with `newIds`, else the record's ids (mapped now), except an id a
+  /// part of the manager holds already, which is logged and replaced by a new
+  /// one. Records nested
   /// deeper than the manager's limit are left out, logged.
   static std::unique_ptr<CSimpleData> OfRecord(CSimpleDataManager& manager, const CSimpleComponentRecord& record,
                                                bool newIds);
@@ -65,9 +67,10 @@ class CSimpleData {
 
   /// "DATA_ID"; -1 for none.
   int GetDataId() const { return id_; }
-  /// Takes the manager's next id: true, and the manager's counter advances.
-  /// When a live part holds that id already the part keeps -1, the counter
-  /// stays and the collision is logged; false.
+  /// Takes the manager's next id: true, and the manager's counter advances
+  /// (first past the ids the manager's own parts hold). When a part of
+  /// another configuration holds that id the part keeps -1, the counter stays
+  /// and the collision is logged; false.
   bool Register();
   /// Takes `id` (read from a file): the old id is given back when it was
   /// this part's, then `id` maps to this part, taken over (and logged) from a

@@ -185,6 +185,60 @@ TEST_F(OptionParts, AFileIdTakesOverFromAnotherPartAndOnlyItsOwnIdIsGivenBack) {
   EXPECT_EQ(SimpleDataRegistry::Find(13), read);
 }
 
+TEST_F(OptionParts, ACounterBehindTheFilesIdsStepsPastThemInsteadOfLeavingPartsWithout) {
+  // A file written by another tool: its counter is 0, its parts hold 0 and 1.
+  Parts().SetNextItemId(0);
+  for (int id : {0, 1}) {
+    CSimpleComponentRecord r = Record("TRS100", "S1U", "server");
+    r.dataId = id;
+    Parts().AddItem(r, false);
+  }
+  IComponent* server = OnFloor("S1U");
+  Parts().RegisterComponent(*server);
+  EXPECT_EQ(server->GetDataId(), 2);
+  const int next = Parts().GetNextItemId();
+  for (int i = 0; i < 2; ++i) Parts().RegisterComponent(*server);
+  EXPECT_EQ(server->GetDataId(), 2);
+  EXPECT_EQ(Parts().GetNextItemId(), next);
+  EXPECT_EQ(Roots().size(), 3u) << "one part for the server, not one more at every export";
+}
+
+TEST_F(OptionParts, ADataIdTwiceInOneFileGivesTheSecondPartANewId) {
+  Parts().SetNextItemId(8);
+  CSimpleComponentRecord first = Record("TRS100", "S1U", "server", "unmounted");
+  first.dataId = 5;
+  first.serialNumber = "SN-1";
+  CSimpleComponentRecord second = Record("TRS200", "S2U", "server", "unmounted");
+  second.dataId = 5;
+  second.serialNumber = "SN-2";
+  CSimpleData* a = Parts().AddItem(first, false);
+  CSimpleData* b = Parts().AddItem(second, false);
+  EXPECT_EQ(a->GetDataId(), 5);
+  EXPECT_EQ(b->GetDataId(), 8);
+  EXPECT_EQ(SimpleDataRegistry::Find(5), a);
+  EXPECT_EQ(SimpleDataRegistry::Find(8), b);
+  EXPECT_TRUE(Logged(CLogFile::kWarning,
+                     "CSimpleDataManager::AddItem DATA_ID 5 is held by another part of the file; the part TRS200 "
+                     "gets a new one"))
+      << LogText();
+
+  // Each server keeps its own part, and its serial number, across exports.
+  IComponent* one = a->CreateComponent();
+  IComponent* two = b->CreateComponent();
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(Floor().AddChild(one), status::kDone);
+  ASSERT_EQ(Floor().AddChild(two), status::kDone);
+  for (int i = 0; i < 2; ++i) {
+    configuration_->CollectOptionParts();
+    ASSERT_EQ(Roots().size(), 2u);
+    ASSERT_NE(PartOf(one->GetDataId()), nullptr);
+    ASSERT_NE(PartOf(two->GetDataId()), nullptr);
+    EXPECT_EQ(PartOf(one->GetDataId())->GetSerialNumber(), "SN-1");
+    EXPECT_EQ(PartOf(two->GetDataId())->GetSerialNumber(), "SN-2");
+  }
+}
+
 // --- Parts of components and cables ----------------------------------------------
 
 TEST_F(OptionParts, AComponentsPartTakesTheCatalogsOrderDataAndItsPlace) {
