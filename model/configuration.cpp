@@ -315,6 +315,7 @@ int CConfiguration::AppendRack(IComponent* rack) {
 void CConfiguration::CollectOptionParts() {
   suite_.RegisterOptionParts(optionParts_);
   floor_.RegisterOptionParts(optionParts_);
+  optionParts_.RemoveGoneCableParts();
   for (const auto& connection : connections_.GetConnections()) optionParts_.RegisterConnection(*connection);
 }
 

@@ -123,6 +123,25 @@ void CSimpleDataManager::RegisterConnection(const CConnection& connection) {
         CSimpleData::OfCable(*this, *cable, previous, configuration_->GetConnectionList());
     RemoveItem(previous);
     AddItemTree(std::move(made));
+    if (cable->GetDataId() >= 0) cableIds_.insert(cable->GetDataId());
+  }
+}
+
+void CSimpleDataManager::RemoveGoneCableParts() {
+  if (configuration_ == nullptr || cableIds_.empty()) return;
+  std::unordered_set<int> held;
+  for (const auto& connection : configuration_->GetConnectionList().GetConnections()) {
+    for (const auto& segment : connection->GetCableSegments()) {
+      if (const IPlugElement* cable = segment->GetPlugElement()) held.insert(cable->GetDataId());
+    }
+  }
+  for (auto it = cableIds_.begin(); it != cableIds_.end();) {
+    if (held.count(*it) != 0) {
+      ++it;
+      continue;
+    }
+    RemoveItem(FindItem(*it));
+    it = cableIds_.erase(it);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/simple_data.h"
@@ -72,6 +73,10 @@ class CSimpleDataManager {
   void RegisterRack(IComponent& rack);
   /// A new part for each cable of the connection.
   void RegisterConnection(const CConnection& connection);
+  /// Removes the parts that RegisterConnection made for cables no connection
+  /// of the configuration holds any more (taken apart since, alone or with a
+  /// component).
+  void RemoveGoneCableParts();
   /// Appends the components of `holders` that get parts of their own, those
   /// whose internal status has bit 1, 4 or 16; any other (a part of its
   /// holder, status 2 or 8) is looked through, its components searched in
@@ -145,6 +150,9 @@ class CSimpleDataManager {
   std::list<std::unique_ptr<CSimpleData>> items_;
   std::vector<CSimpleData*> loose_;
   int replacedRoots_ = 0;
+  // The ids of the parts made for cables, for the export to drop those of
+  // cables that are gone.
+  std::unordered_set<int> cableIds_;
   // Counts removals, so that a walk knows whether the rules it ran removed
   // parts.
   int removals_ = 0;

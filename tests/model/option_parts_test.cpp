@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "configuration_fixture.h"
@@ -367,6 +368,39 @@ TEST_F(OptionParts, ACablesPartIsPlacedAndLocatedByItsConnections) {
 }
 
 // --- From export to export -------------------------------------------------------------
+
+TEST_F(OptionParts, TheCablesOfConnectionsTakenApartLoseTheirPartsAtTheNextExport) {
+  IComponent* rack = AppendRack("R42");
+  IComponent* pdu = Mount(*rack, "PDU1U");
+  IComponent* small = Mount(*rack, "S1U");
+  IComponent* large = Mount(*rack, "S2U");
+  ASSERT_TRUE(pdu != nullptr && small != nullptr && large != nullptr);
+  CConnectionList& list = configuration_->GetConnectionList();
+  for (const auto& [outlet, server, input] : {std::tuple{"CN_PDU1U_C13_01", small, "CN_S1U_PSU1"},
+                                              std::tuple{"CN_PDU1U_C13_02", large, "CN_S2U_PSU1"}}) {
+    auto record = SampleRoute(*db_, *pdu, outlet, *server, input, "CBL_PWR_C13_2M");
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(list.AddConnection(*record, true), 0) << LogText();
+  }
+  const auto cableParts = [this] {
+    int n = 0;
+    for (const CSimpleData* p : Roots()) n += p->GetComponentType() == "cable" ? 1 : 0;
+    return n;
+  };
+  configuration_->CollectOptionParts();
+  ASSERT_EQ(cableParts(), 2);
+  const std::size_t withCables = Roots().size();
+
+  // A connection taken apart, then one that goes with its server: each
+  // export lists only the cables still there.
+  list.DeleteConnection(list.GetConnections().front().get());
+  configuration_->CollectOptionParts();
+  EXPECT_EQ(cableParts(), 1);
+  ASSERT_EQ(configuration_->DestroyComponent(large, true), status::kDone);
+  configuration_->CollectOptionParts();
+  EXPECT_EQ(cableParts(), 0);
+  EXPECT_EQ(Roots().size(), withCables - 2);
+}
 
 TEST_F(OptionParts, ASecondRegistrationKeepsTheIdAndInheritsWhileTheOldPartGoes) {
   // The part a planning tool gave the server: its serial number, its
