@@ -1,7 +1,6 @@
 #include "rules/rule_memory.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "model/icomponent.h"
 
@@ -123,42 +122,60 @@ void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject
 void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::span<const std::string_view> within,
                                  std::vector<CVisualObject*>& out) const {
   // Merged by their numbers in the order of adding, without a type test:
-  // each list is in that order already.
-  std::vector<std::pair<std::uint64_t, CVisualObject*>> any;
-  std::vector<std::pair<std::uint64_t, CVisualObject*>> run;
+  // each list is in that order already. One type is read where it stands.
+  std::vector<std::uint64_t> mergedOrders;
+  std::vector<CVisualObject*> mergedObjects;
+  std::span<const std::uint64_t> orders;
+  std::span<CVisualObject* const> objects;
+  bool first = true;
   for (std::string_view type : types) {
-    const SObjectRun& objects = RunOfType(type);
-    run.clear();
-    for (std::size_t i = 0; i < objects.objects.size(); ++i) run.emplace_back(objects.orders[i], objects.objects[i]);
-    if (any.empty()) {
-      any.swap(run);
+    const SObjectRun& run = RunOfType(type);
+    if (first) {
+      orders = run.orders;
+      objects = run.objects;
+      first = false;
       continue;
     }
-    std::vector<std::pair<std::uint64_t, CVisualObject*>> merged;
-    merged.reserve(any.size() + run.size());
-    std::set_union(any.begin(), any.end(), run.begin(), run.end(), std::back_inserter(merged),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-    any.swap(merged);
+    std::vector<std::uint64_t> unitedOrders;
+    std::vector<CVisualObject*> unitedObjects;
+    unitedOrders.reserve(orders.size() + run.orders.size());
+    unitedObjects.reserve(orders.size() + run.orders.size());
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < orders.size() || b < run.orders.size()) {
+      const bool fromA = b == run.orders.size() || (a < orders.size() && orders[a] <= run.orders[b]);
+      if (fromA) {
+        if (b < run.orders.size() && run.orders[b] == orders[a]) ++b;  // in both: once
+        unitedOrders.push_back(orders[a]);
+        unitedObjects.push_back(objects[a++]);
+      } else {
+        unitedOrders.push_back(run.orders[b]);
+        unitedObjects.push_back(run.objects[b++]);
+      }
+    }
+    mergedOrders.swap(unitedOrders);
+    mergedObjects.swap(unitedObjects);
+    orders = mergedOrders;
+    objects = mergedObjects;
   }
-  const auto byOrder = [](const auto& entry, std::uint64_t order) { return entry.first < order; };
   for (std::string_view scopeType : within) {
     // The smaller side is walked, the larger searched by halving: a scope of
     // one area, or of every component.
-    const SObjectRun& scope = RunOfType(scopeType);
-    if (scope.orders.size() < any.size()) {
-      auto from = any.begin();
-      for (std::uint64_t order : scope.orders) {
-        from = std::lower_bound(from, any.end(), order, byOrder);
-        if (from == any.end()) break;
-        if (from->first == order) out.push_back(from->second);
+    const std::vector<std::uint64_t>& scope = RunOfType(scopeType).orders;
+    if (scope.size() < orders.size()) {
+      auto from = orders.begin();
+      for (std::uint64_t order : scope) {
+        from = std::lower_bound(from, orders.end(), order);
+        if (from == orders.end()) break;
+        if (*from == order) out.push_back(objects[static_cast<std::size_t>(from - orders.begin())]);
       }
       continue;
     }
-    auto from = scope.orders.begin();
-    for (const auto& [order, object] : any) {
-      from = std::lower_bound(from, scope.orders.end(), order);
-      if (from == scope.orders.end()) break;
-      if (*from == order) out.push_back(object);
+    auto from = scope.begin();
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      from = std::lower_bound(from, scope.end(), orders[i]);
+      if (from == scope.end()) break;
+      if (*from == orders[i]) out.push_back(objects[i]);
     }
   }
 }
