@@ -11,6 +11,7 @@
 #include "catalog/tconnector.h"
 #include "catalog/tplug_element.h"
 #include "foundation/ini.h"
+#include "foundation/log_file.h"
 #include "foundation/services.h"
 #include "foundation/status_codes.h"
 #include "model/cable_length_calc.h"
@@ -20,6 +21,7 @@
 #include "model/connector_pair.h"
 #include "model/device_connector.h"
 #include "model/icomponent.h"
+#include "model/object_ref.h"
 #include "rules/auto_connect_preferences_form.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_files.h"
@@ -97,9 +99,32 @@ std::size_t AddRecordsFromMatches(const CChainList* matches, const std::string& 
   return count;
 }
 
-// What a program made for the cabling and could not place (a PDU for a
-// rack without room) has no holder: it goes, once the run is over.
-void DiscardUnplaced(CConfiguration& configuration, const CRuleInterpreter& in) {
+// The components a run starts from, held so that a destroyed one is known.
+std::vector<CObjectRef> HoldObjects(const CRuleInterpreter& in) {
+  const std::vector<CVisualObject*> objects = in.GetMemory().GetObjects();
+  return {objects.begin(), objects.end()};
+}
+
+// A component of the configuration that the program freed ("Extract") and
+// left without a place stands on the floor: nothing the user placed vanishes.
+// What the program made for the cabling and could not place (a PDU for a rack
+// without room) has no holder and goes, once the run is over.
+void SettleUnplaced(CConfiguration& configuration, const CRuleInterpreter& in, const std::vector<CObjectRef>& held) {
+  CLogFile* log = configuration.GetServices().GetLog();
+  for (const CObjectRef& ref : held) {
+    IComponent* component = ref.GetComponent();
+    if (component == nullptr || component->GetParent() != nullptr || component->IsAssociated()) continue;
+    if (configuration.GetFloorArea().AddChild(component) == status::kDone) {
+      if (log != nullptr)
+        log->Log(3, "CAutoConnector: \"" + component->GetDescription() +
+                        "\" was left without a place by the cabling rules and stands on the floor");
+      continue;
+    }
+    if (log != nullptr)
+      log->Log(4, "CAutoConnector: \"" + component->GetDescription() +
+                      "\" was left without a place by the cabling rules, and the floor is full: deleted");
+    configuration.DiscardComponent(component);
+  }
   std::vector<IComponent*> unplaced;
   for (CVisualObject* object : in.GetMemory().GetObjects()) {
     auto* component = dynamic_cast<IComponent*>(object);
@@ -350,10 +375,11 @@ int CAutoConnector::RunAutoConnect(bool interactive, bool adding) {
   in.AddFact(interactive ? "AUTO_CONNECT" : "REDO_AUTO_CONNECT");
   if (adding) in.AddFact("ADDING");
   in.AddFacts(preferences_.GetFacts());
+  const std::vector<CObjectRef> held = HoldObjects(in);
 
   configuration_->SetAutoConnecting(true);
   const int result = in.Run(*program);
-  DiscardUnplaced(*configuration_, in);
+  SettleUnplaced(*configuration_, in, held);
   if (result == status::kDone || result == status::kHalt) {
     configuration_->Validate();
     if (IDocServices* document = configuration_->GetDocument()) document->SetModifiedFlag(true);
@@ -380,8 +406,9 @@ int CAutoConnector::RackConnect(const std::vector<std::string>& facts, bool curr
     rack->CollectDescendants(inside, -1, -1);
     for (IComponent* c : inside) in.AddObject(c);
     in.AddFacts(facts);
+    const std::vector<CObjectRef> held = HoldObjects(in);
     result = in.Run(*program);
-    DiscardUnplaced(*configuration_, in);
+    SettleUnplaced(*configuration_, in, held);
   }
   return result;
 }

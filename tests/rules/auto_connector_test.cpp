@@ -18,6 +18,7 @@
 #include "model/connection_info.h"
 #include "model/connection.h"
 #include "model/device_connector.h"
+#include "model/object_ref.h"
 #include "model/plug_element.h"
 #include "model/plug_element_registry.h"
 
@@ -237,6 +238,33 @@ TEST_F(AutoConnector, RedoNeverShowsTheDialog) {
   EXPECT_TRUE(engines_.log.empty());  // 22 is no EXIT: nothing validated
   EXPECT_FALSE(doc_.IsModified());
   EXPECT_EQ(app_.hooks, 1);
+}
+
+// A program that frees components of the configuration and leaves them
+// without a place (here "Extract") must not make them vanish: they stand on
+// the floor. What it added itself and could not place goes.
+TEST_F(AutoConnector, WhatACablingProgramFreesAndLeavesStaysInTheConfiguration) {
+  for (const char* file : {"AutoConnect.txt", "RackConnect.txt"}) {
+    SCOPED_TRACE(file);
+    WriteRule(file, "Extract(EIASPACE);\nAddToMemory(GID_PDU1U);\nreturn EXIT;");
+    const CObjectRef server(server_);
+    const CObjectRef pdu(pdu_);
+    if (std::string(file) == "AutoConnect.txt")
+      configuration_->AutoConnect(false, false);
+    else
+      configuration_->RunRackConnect({}, false);
+    configuration_->DeleteDiscardedComponents();
+    ASSERT_NE(server.GetComponent(), nullptr);
+    ASSERT_NE(pdu.GetComponent(), nullptr);
+    EXPECT_EQ(server_->GetParent(), &configuration_->GetFloorArea());
+    EXPECT_EQ(pdu_->GetParent(), &configuration_->GetFloorArea());
+    EXPECT_EQ(configuration_->GetFloorArea().GetObjectList().size(), 2u);  // the added PDU went
+    // Back into the rack for the next round.
+    for (IComponent* c : {server_, pdu_}) {
+      c->Detach();
+      ASSERT_NE(modeltest::MountInCompartment(*rack_, std::unique_ptr<IComponent>(c)), nullptr);
+    }
+  }
 }
 
 TEST_F(AutoConnector, RackCablingRunsOncePerRackOnAClearedMemory) {
