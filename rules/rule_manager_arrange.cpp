@@ -9,6 +9,7 @@
 #include "foundation/status_codes.h"
 #include "model/configuration.h"
 #include "model/icomponent.h"
+#include "model/object_ref.h"
 #include "model/space_list.h"
 #include "model/space_node.h"
 #include "rules/rule_interpreter.h"
@@ -186,11 +187,21 @@ int CRuleManager::RemoveComponentAutoArrange(IComponent& component) {
   CRuleInterpreter in(&configuration_);
   int result = status::kDone;
   if (component.FindAncestor("FLOOR") == nullptr) {
+    // The deletion rules may delete the component, or its rack, themselves.
+    const CObjectRef going(&component);
+    const CObjectRef held[] = {CObjectRef(parent), CObjectRef(rack)};
     AddWithDescendants(context, in);
     AddWithDescendants(&component, in);
     in.AddDeleted(&component);
     result = Run(Program::kAutoOnDelete, in);
     in.ClearMemory();
+    if (going.GetComponent() == nullptr) {
+      Log(3, "CRuleManager::RemoveComponentAutoArrange: the deletion rules deleted the component themselves");
+      return result;
+    }
+    parent = held[0].Get();
+    rack = held[1].GetComponent();
+    if (parent == nullptr) return result;  // its holder is gone; the program had freed it before
   }
   if (result != status::kDone) {
     Log(2, "CRuleManager::RemoveComponentAutoArrange: the deletion rules refused (" + std::to_string(result) +

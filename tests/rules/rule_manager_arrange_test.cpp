@@ -20,6 +20,7 @@
 #include "model/component.h"
 #include "model/connection_info.h"
 #include "model/device_connector.h"
+#include "model/object_ref.h"
 #include "model/space_list.h"
 #include "model/space_node.h"
 #include "rules/rule_interpreter.h"
@@ -240,6 +241,19 @@ TEST_F(RuleManagerArrange, RemovalRefusedByTheDeletionRulesKeepsTheComponent) {
   doc_.autoArrange = true;
   EXPECT_EQ(configuration_->DeleteComponent(server, true), 8);
   EXPECT_EQ(server->FindAncestor("RACK"), rack);
+}
+
+TEST_F(RuleManagerArrange, ADeletionProgramMayDeleteTheComponentItself) {
+  IComponent* rack = AppendRack("R42");
+  IComponent* server = Mount(*rack, "S1U");
+  IComponent* pdu = Mount(*rack, "PDU1U");
+  const CObjectRef going(server);
+  Rules({{"AutoOnDelete.txt", "if (ComponentToDelete(SERVER)) { Delete(SERVER); } return EXIT;"},
+         {"AutoOn.txt", "return EXIT;"}});
+  doc_.autoArrange = true;
+  EXPECT_EQ(configuration_->DeleteComponent(server, true), 7);
+  EXPECT_EQ(going.GetComponent(), nullptr);
+  EXPECT_EQ(pdu->FindAncestor("RACK"), rack);
 }
 
 TEST_F(RuleManagerArrange, AFailingRearrangementPutsTheComponentBackAndSelectsIt) {
