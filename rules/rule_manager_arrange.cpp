@@ -140,8 +140,12 @@ int CRuleManager::DropComponent(IComponent& dropped, CVisualObject& target, int 
   in.AddObject(&target);
   in.AddObject(&dropped);
   in.AddNewComponent(&dropped);
-  const int result = Run(target.IsA("FLOOR", false) ? Program::kFloor : Program::kAutoOffDrag, in);
-  for (CSpaceNode* node : blocked) node->SetAvailable(true);
+  const bool onFloor = target.IsA("FLOOR", false);
+  const CObjectRef held(&target);
+  const int result = Run(onFloor ? Program::kFloor : Program::kAutoOffDrag, in);
+  // A program that deleted the target took its space nodes with it.
+  if (held.Get() != nullptr)
+    for (CSpaceNode* node : blocked) node->SetAvailable(true);
   return result;
 }
 
@@ -238,7 +242,10 @@ int CRuleManager::RemoveComponentAutoArrange(IComponent& component) {
 
 void CRuleManager::PutBack(IComponent& component, IComponent& rack, CVisualObject& parent, const CNameList& places,
                            CRuleInterpreter& in) {
-  if (PlaceWithRules(component, rack, in) == status::kDone && component.GetParent() != nullptr) {
+  const CObjectRef held(&component);
+  const int placed = PlaceWithRules(component, rack, in);
+  if (held.GetComponent() == nullptr) return;  // the placement rules deleted it
+  if (placed == status::kDone && component.GetParent() != nullptr) {
     component.Select();
     return;
   }
@@ -314,6 +321,11 @@ int CRuleManager::ArrangeRacks(CVisualObject& floor, const std::vector<IComponen
       in.ClearMemory();
       AddWithDescendants(rack, in);
       Run(Program::kAutoOn, in);
+      part = ref.GetComponent();
+      if (part == nullptr) {  // the rules that refused it deleted it
+        result = status::kDone;
+        continue;
+      }
       part->Detach();
       auto* floorArea = dynamic_cast<CConfigArea*>(&floor);
       result = floorArea != nullptr ? RunFloorRules(*floorArea, *part) : floor.AddChild(part);

@@ -386,6 +386,41 @@ TEST_F(RuleManagerArrange, AutoArrangeOnSendsWhatARackCannotTakeBackToTheFloor) 
   EXPECT_EQ(configuration_->GetCurrentRack(), rack);
 }
 
+// Programs that delete what the entry hands them: the entry goes on with
+// what is left and touches nothing destroyed.
+TEST_F(RuleManagerArrange, ProgramsThatDeleteWhatTheyAreGiven) {
+  IComponent* rack = AppendRack("R42");
+  IComponent* storage = Mount(*rack, "ST2U");
+  IComponent* server = Mount(*rack, "S1U");
+  const CObjectRef gone(storage);
+  // Storage that cannot be put back is deleted by the rules that refuse it.
+  Rules({{"AutoOn.txt", R"(
+    if (Mode(AUTO_ON)) { SortBy(FAMILY, [UNIT_COMPONENT]); return EXIT; }
+    if (ComponentAdded(STORAGE)) { Delete(STORAGE); return HALT; }
+    PlaceAll(UNIT_COMPONENT IN EIASPACE);
+    return EXIT;)"}});
+  EXPECT_EQ(Manager().OnAutoArrangeOn(), 7);
+  EXPECT_EQ(gone.GetComponent(), nullptr);
+  EXPECT_EQ(server->FindAncestor("RACK"), rack);
+
+  // A removal whose rack refuses to be arranged, and whose putting back
+  // deletes the component.
+  const CObjectRef removed(server);
+  Rules({{"AutoOnDelete.txt", "return EXIT;"},
+         {"AutoOn.txt", "if (!ComponentAdded(COMPONENT)) { return HALT; } Delete(SERVER); return HALT;"}});
+  EXPECT_EQ(Manager().RemoveComponentAutoArrange(*server), 8);
+  EXPECT_EQ(removed.GetComponent(), nullptr);
+
+  // A drop at a point whose program deletes the compartment it was dropped on.
+  IComponent* eia = Eia(*rack);
+  const CObjectRef target(eia);
+  const model::CRect at = eia->GetSpaceList()->FindByName("U10")->GetRect();
+  std::unique_ptr<IComponent> dropped = Make("S1U");
+  Rules({{"AutoOffDrag.txt", "Delete(EIASPACE); return HALT;"}});
+  EXPECT_EQ(Manager().DropComponent(*dropped, *eia, at.left + 1, at.bottom - 1), 8);
+  EXPECT_EQ(target.GetComponent(), nullptr);
+}
+
 TEST_F(RuleManagerArrange, AutoArrangeOnThatFailsOnCopiesChangesNothing) {
   IComponent* rack = AppendRack("R42");
   Mount(*rack, "ST2U");
