@@ -9,6 +9,7 @@
 #include "foundation/status_codes.h"
 #include "model/configuration.h"
 #include "model/icomponent.h"
+#include "model/space_node.h"
 #include "rules/auto_connect_preferences.h"
 #include "rules/build_preferences_form.h"
 #include "rules/rule_dialogs.h"
@@ -192,10 +193,31 @@ int CRuleManager::RunTrial(CRuleInterpreter& in, const std::function<int(CTrial&
 // --- Units, leftovers ----------------------------------------------------------------
 
 std::vector<IComponent*> CRuleManager::FreeUnits(CVisualObject& rack) {
+  std::vector<SPlace> places;
+  return FreeUnits(rack, places);
+}
+
+std::vector<IComponent*> CRuleManager::FreeUnits(CVisualObject& rack, std::vector<SPlace>& places) {
   std::vector<IComponent*> units;
   CollectUnits(rack, units);
-  for (IComponent* unit : units) unit->Detach();
+  for (IComponent* unit : units) {
+    std::vector<CSpaceNode*> occupied;
+    unit->GetOccupiedSpaces(occupied);
+    SPlace& place = places.emplace_back(SPlace{CObjectRef(unit), CObjectRef(unit->GetParent()), {}});
+    for (const CSpaceNode* node : occupied) place.spaces.push_back(node->GetName());
+    unit->Detach();
+  }
   return units;
+}
+
+void CRuleManager::PutBackWhereTheyStood(const std::vector<SPlace>& places) {
+  for (const SPlace& place : places) {
+    IComponent* unit = place.unit.GetComponent();
+    CVisualObject* holder = place.holder.Get();
+    if (unit == nullptr || holder == nullptr || unit->GetParent() != nullptr) continue;
+    const int back = holder->AddChild(unit, place.spaces);
+    if (back != status::kPlaced && back != status::kDone) unit->Detach();  // the floor takes it
+  }
 }
 
 void CRuleManager::KeepOnFloor(IComponent& component, const std::string& who) {
@@ -329,20 +351,26 @@ int CRuleManager::RunBuild() {
   std::vector<IComponent*> top;
   configuration_.GetTopLevelObjects(top);
   std::vector<CObjectRef> units(top.begin(), top.end());
+  std::vector<SPlace> places;
   // The racks let go of what they hold; everything else is a unit already
   // (on the floor) and is freed by the program itself, as it sees fit.
   for (IComponent* object : top) {
     AddWithDescendants(object, in);
     if (!object->IsA("RACK", false)) continue;
-    for (IComponent* unit : FreeUnits(*object)) units.emplace_back(unit);
+    for (IComponent* unit : FreeUnits(*object, places)) units.emplace_back(unit);
   }
   in.AddFact("BUILD");
   in.AddFacts(buildPreferences_.GetBuildFacts());
   const int result = Run(Program::kBuild, in);
+  // A refused build (or a program that could not be read) is no build: what
+  // it left without a place returns to where it stood.
+  if (result != status::kDone) PutBackWhereTheyStood(places);
   // Nothing the configuration held vanishes: what the program left neither
   // placed nor deleted stands on the floor.
   KeepLeftovers(units, in, "CRuleManager::RunBuild");
-  if (result != status::kDone) Log(2, "CRuleManager::RunBuild: the build rules answered " + std::to_string(result));
+  if (result != status::kDone)
+    Log(2, "CRuleManager::RunBuild: the build rules answered " + std::to_string(result) +
+               "; what they left without a place is back where it stood");
   return result == status::kDone ? 0 : result;
 }
 

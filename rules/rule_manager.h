@@ -173,6 +173,17 @@ class CRuleManager : public IRuleManager {
   // server with its cards, a chassis with its nodes), not the compartments
   // that are part of the rack. The units freed, in order.
   static std::vector<IComponent*> FreeUnits(CVisualObject& rack);
+  // Where a freed unit stood: its holder and the spaces it held there.
+  struct SPlace {
+    CObjectRef unit;
+    CObjectRef holder;
+    CNameList spaces;
+  };
+  // FreeUnits, noting in `places` where each unit stood.
+  static std::vector<IComponent*> FreeUnits(CVisualObject& rack, std::vector<SPlace>& places);
+  // Returns each unit that is still without a place to the spaces it held,
+  // when they are free; the rest stays without a place.
+  static void PutBackWhereTheyStood(const std::vector<SPlace>& places);
   // Puts the component on the floor, or, when the floor is full, discards it;
   // logged either way, naming `who`.
   void KeepOnFloor(IComponent& component, const std::string& who);

@@ -77,6 +77,37 @@ TEST_F(RuleManagerTest, BuildPutsTheFreedUnitsBack) {
   EXPECT_EQ(card_->FindAncestor("MOTHER_BOARD"), server_);
 }
 
+// A build program that refuses, or one that could not be read, leaves every
+// rack as it was: the units it freed return to the spaces they held.
+TEST_F(RuleManagerTest, ARefusedBuildLeavesTheRacksAsTheyWere) {
+  const auto places = [](const IComponent& rack) {
+    std::vector<IComponent*> inside;
+    rack.CollectDescendants(inside, -1, -1);
+    std::vector<std::string> out;
+    for (const IComponent* c : inside) out.push_back(c->GetCatalogGid() + " " + c->GetLocation());
+    return out;
+  };
+  for (const char* program : std::initializer_list<const char*>{"return HALT;", "return 14;", nullptr}) {
+    SCOPED_TRACE(program != nullptr ? program : "no Build.txt");
+    IComponent* rack = FilledRack();
+    IComponent* loose = OnFloor("ST2U");
+    const std::vector<std::string> before = places(*rack);
+    if (program != nullptr) {
+      Rules({{"Build.txt", program}});
+    } else {
+      app_.RemoveRule("Build.txt");
+      configuration_->ResetRuleEngines();
+    }
+    EXPECT_NE(configuration_->Build(), 0);
+    EXPECT_EQ(places(*rack), before);
+    EXPECT_EQ(card_->FindAncestor("MOTHER_BOARD"), server_);
+    EXPECT_EQ(Floor().GetObjectCount(), 1u);
+    EXPECT_EQ(loose->GetParent(), &Floor());
+    configuration_->DeleteComponent(rack, true);
+    configuration_->DeleteComponent(loose, true);
+  }
+}
+
 TEST_F(RuleManagerTest, BuildOnAnEmptyConfigurationRefusesWithTheShippedProgram) {
   EXPECT_EQ(configuration_->Build(), 8);
   EXPECT_TRUE(configuration_->IsEmpty());
