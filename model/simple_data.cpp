@@ -309,6 +309,9 @@ IComponent* CSimpleData::CreateComponent() {
                      partNumber_);
     return nullptr;
   }
+  // A part read without an id gets one now: its component finds it by the id
+  // at every export, and without one it got a new part beside this one.
+  if (id_ < 0) Register();
   component->SetDataId(id_);
   placed_ = true;
 

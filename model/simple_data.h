@@ -129,7 +129,8 @@ class CSimpleData {
   }
 
   /// For a part that is not placed: a new component of the catalog row of its
-  /// GID, which takes the part's id; the part is then placed and the import
+  /// GID, which takes the part's id (registered first when the part has
+  /// none); the part is then placed and the import
   /// deletion rules run on the component. Null when the part is placed, when
   /// the catalog has no such row (logged unless the GID is "-1") or when the
   /// rules took the component away; the caller owns what it gets.

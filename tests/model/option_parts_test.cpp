@@ -240,6 +240,28 @@ TEST_F(OptionParts, ADataIdTwiceInOneFileGivesTheSecondPartANewId) {
   }
 }
 
+TEST_F(OptionParts, APartReadWithoutAnIdGetsOneWhenItsComponentIsMade) {
+  // Without an id the server could not find its part again: the export made
+  // it a new one from the catalog beside the part that was read.
+  CSimpleComponentRecord r = Record("TRS100", "S1U", "server", "unmounted");
+  r.serialNumber = "SN-7";
+  Parts().SetNextItemId(3);
+  CSimpleData* read = Parts().AddItem(r, false);
+  ASSERT_EQ(read->GetDataId(), -1);
+  EXPECT_EQ(Parts().GetNextItemId(), 3) << "a part that stays a part keeps no id";
+  IComponent* server = read->CreateComponent();
+  ASSERT_NE(server, nullptr);
+  ASSERT_EQ(Floor().AddChild(server), status::kDone);
+  EXPECT_EQ(read->GetDataId(), 3);
+  EXPECT_EQ(server->GetDataId(), 3);
+  for (int i = 0; i < 2; ++i) {
+    configuration_->CollectOptionParts();
+    ASSERT_EQ(Roots().size(), 1u);
+    EXPECT_EQ(Roots()[0]->GetSerialNumber(), "SN-7");
+    EXPECT_EQ(Roots()[0]->GetIncludedBy(), "QT");
+  }
+}
+
 // --- Parts of components and cables ----------------------------------------------
 
 TEST_F(OptionParts, AComponentsPartTakesTheCatalogsOrderDataAndItsPlace) {
