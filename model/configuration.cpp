@@ -313,10 +313,11 @@ int CConfiguration::AppendRack(IComponent* rack) {
 }
 
 void CConfiguration::CollectOptionParts() {
+  optionParts_.BeginExport();
   suite_.RegisterOptionParts(optionParts_);
   floor_.RegisterOptionParts(optionParts_);
-  optionParts_.RemoveGoneCableParts();
   for (const auto& connection : connections_.GetConnections()) optionParts_.RegisterConnection(*connection);
+  optionParts_.RemoveGoneParts();
 }
 
 int CConfiguration::Build() {

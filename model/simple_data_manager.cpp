@@ -110,6 +110,7 @@ void CSimpleDataManager::Renew(IComponent& component, bool withChildren, const C
   std::unique_ptr<CSimpleData> made = CSimpleData::OfComponent(*this, component, previous, withChildren);
   RemoveItem(previous);
   AddItemTree(std::move(made), before);
+  NoteRegistered(component.GetDataId());
   RemoveReplacedItems();
 }
 
@@ -123,26 +124,31 @@ void CSimpleDataManager::RegisterConnection(const CConnection& connection) {
         CSimpleData::OfCable(*this, *cable, previous, configuration_->GetConnectionList());
     RemoveItem(previous);
     AddItemTree(std::move(made));
-    if (cable->GetDataId() >= 0) cableIds_.insert(cable->GetDataId());
+    NoteRegistered(cable->GetDataId());
   }
 }
 
-void CSimpleDataManager::RemoveGoneCableParts() {
-  if (configuration_ == nullptr || cableIds_.empty()) return;
-  std::unordered_set<int> held;
-  for (const auto& connection : configuration_->GetConnectionList().GetConnections()) {
-    for (const auto& segment : connection->GetCableSegments()) {
-      if (const IPlugElement* cable = segment->GetPlugElement()) held.insert(cable->GetDataId());
-    }
-  }
-  for (auto it = cableIds_.begin(); it != cableIds_.end();) {
-    if (held.count(*it) != 0) {
+void CSimpleDataManager::NoteRegistered(int id) {
+  if (id < 0) return;
+  registeredIds_.insert(id);
+  renewedIds_.insert(id);
+}
+
+void CSimpleDataManager::BeginExport() { renewedIds_.clear(); }
+
+void CSimpleDataManager::RemoveGoneParts() {
+  for (auto it = registeredIds_.begin(); it != registeredIds_.end();) {
+    if (renewedIds_.count(*it) != 0) {
       ++it;
       continue;
     }
-    RemoveItem(FindItem(*it));
-    it = cableIds_.erase(it);
+    // A component that went into another since stands for a part of its
+    // holder's tree now; only a root part can be left behind.
+    CSimpleData* item = FindItem(*it);
+    if (item != nullptr && item->isRoot_) RemoveItem(item);
+    it = registeredIds_.erase(it);
   }
+  renewedIds_.clear();
 }
 
 void CSimpleDataManager::AddItemTree(std::unique_ptr<CSimpleData> root, const CSimpleData* before) {

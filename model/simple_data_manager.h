@@ -73,10 +73,14 @@ class CSimpleDataManager {
   void RegisterRack(IComponent& rack);
   /// A new part for each cable of the connection.
   void RegisterConnection(const CConnection& connection);
-  /// Removes the parts that RegisterConnection made for cables no connection
-  /// of the configuration holds any more (taken apart since, alone or with a
-  /// component).
-  void RemoveGoneCableParts();
+  /// Starts an export: from here on the registrations note which of the
+  /// parts they made earlier are still wanted.
+  void BeginExport();
+  /// Ends an export: removes the root parts that registrations made at an
+  /// earlier export for components and cables that none of this export's
+  /// registrations met (deleted or discarded since, or taken apart with
+  /// their connection). Parts read from a file are left alone.
+  void RemoveGoneParts();
   /// Appends the components of `holders` that get parts of their own, those
   /// whose internal status has bit 1, 4 or 16; any other (a part of its
   /// holder, status 2 or 8) is looked through, its components searched in
@@ -150,9 +154,13 @@ class CSimpleDataManager {
   std::list<std::unique_ptr<CSimpleData>> items_;
   std::vector<CSimpleData*> loose_;
   int replacedRoots_ = 0;
-  // The ids of the parts made for cables, for the export to drop those of
-  // cables that are gone.
-  std::unordered_set<int> cableIds_;
+  // Marks the id of a root part that a registration made: wanted now, and
+  // watched at the next exports.
+  void NoteRegistered(int id);
+  // The ids of the root parts that registrations made, and those the current
+  // export registered again.
+  std::unordered_set<int> registeredIds_;
+  std::unordered_set<int> renewedIds_;
   // Counts removals, so that a walk knows whether the rules it ran removed
   // parts.
   int removals_ = 0;

@@ -424,6 +424,31 @@ TEST_F(OptionParts, TheCablesOfConnectionsTakenApartLoseTheirPartsAtTheNextExpor
   EXPECT_EQ(Roots().size(), withCables - 2);
 }
 
+TEST_F(OptionParts, ComponentsTheRulesDiscardLoseTheirPartsAtTheNextExport) {
+  // A program that takes a server out of its rack and one off the floor
+  // queues them for deletion; the next export must not list them.
+  IComponent* rack = RackWithServers();
+  IComponent* loose = OnFloor("S4U");
+  configuration_->CollectOptionParts();
+  const std::size_t before = Roots().size();
+  IComponent* mounted = Servers(*rack).front();
+  const int mountedId = mounted->GetDataId();
+  const int looseId = loose->GetDataId();
+  ASSERT_NE(PartOf(mountedId), nullptr);
+  ASSERT_NE(PartOf(looseId), nullptr);
+  for (IComponent* c : {mounted, loose}) configuration_->DiscardComponent(c);
+  configuration_->DeleteDiscardedComponents();
+
+  configuration_->CollectOptionParts();
+  EXPECT_EQ(PartOf(mountedId), nullptr);
+  EXPECT_EQ(PartOf(looseId), nullptr);
+  EXPECT_EQ(Roots().size(), before - 2);
+  // What stays keeps its parts from one export to the next.
+  const std::vector<int> ids = SimpleDataRegistry::Ids();
+  configuration_->CollectOptionParts();
+  EXPECT_EQ(SimpleDataRegistry::Ids(), ids);
+}
+
 TEST_F(OptionParts, ASecondRegistrationKeepsTheIdAndInheritsWhileTheOldPartGoes) {
   // The part a planning tool gave the server: its serial number, its
   // attributes and who included it outlive the export.
