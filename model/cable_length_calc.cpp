@@ -175,7 +175,17 @@ bool CCableLengthCalc::Fits(const CConnectionInfo& record) const {
       log->Log(CLogFile::kWarning, "CCableLengthCalc::Fits cannot read a cable length: %s", e.what());
     return false;
   }
-  return LengthFits(GetRequiredLength(record), total);
+  double required = 0.0;
+  try {
+    required = GetRequiredLength(record);
+  } catch (const CTXmlException& e) {
+    // A route the catalog cannot describe (a value of the wrong type on the
+    // way) is not known to be short enough either.
+    if (CLogFile* log = configuration_.GetServices().GetLog())
+      log->Log(CLogFile::kWarning, "CCableLengthCalc::Fits cannot estimate the length: %s", e.what());
+    return false;
+  }
+  return LengthFits(required, total);
 }
 
 void CCableLengthCalc::RemoveUnfitCandidates(std::vector<std::unique_ptr<CConnectionInfo>>& records) const {

@@ -23,8 +23,8 @@ class CCableLengthCalc : public ICableFit {
   CConfiguration& GetConfiguration() const { return configuration_; }
 
   /// True when the required length is strictly shorter than the record's
-  /// cables together ("cbllen", metres); equal lengths, and cables of 0 m,
-  /// do not fit.
+  /// cables together ("cbllen", metres); equal lengths, cables of 0 m, and
+  /// a length or route the catalog cannot give (logged) do not fit.
   bool Fits(const CConnectionInfo& record) const override;
   /// The comparison Fits makes: required millimetres / 1000 strictly below
   /// the total in metres.

@@ -4,10 +4,11 @@
 // rack adds none), the straight route of a "cblrtyp" 1 cable inside one EIA
 // space, the strict comparison with the cables' total length, dropping the
 // candidates that do not fit, taking apart connections that no longer fit,
-// and records the estimate cannot place. Lengths below are worked out by
-// hand from the fixture's sizes: racks stand 600.075 mm apart (81 drawing
-// units), a rack's EIA space begins 58 mm from its left edge behind the side
-// pocket, and a 440 mm server sits 21.3 mm into its 482.6 mm rack unit.
+// records the estimate cannot place, and a route the catalog cannot describe.
+// Lengths below are worked out by hand from the fixture's sizes: racks stand
+// 600.075 mm apart (81 drawing units), a rack's EIA space begins 58 mm from
+// its left edge behind the side pocket, and a 440 mm server sits 21.3 mm into
+// its 482.6 mm rack unit.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -108,6 +109,19 @@ TEST_F(CableLength, ARecordFitsOnlyWhenItsCablesAreStrictlyLonger) {
   CConnectionInfo empty;
   EXPECT_EQ(calc.GetRequiredLength(empty), 0.0);
   EXPECT_FALSE(calc.Fits(empty));
+}
+
+TEST_F(CableLength, ARouteTheCatalogCannotDescribeIsNotKnownToFit) {
+  IComponent* server = Mount(*racks_[0], "EIASPACE", "ARM");
+  IComponent* sw = Mount(*racks_[0], "EIASPACE", "SW");
+  ASSERT_TRUE(server && sw);
+  EXPECT_FALSE(configuration_->GetCableLengthCalc()->Fits(*Record(*server, "SRV_FRONT", *sw, "SW_P1", "ETH3")));
+  // Checking every connection goes on past it.
+  ASSERT_TRUE(Link(*server, "SRV_ETH", *sw, "SW_P2", "ETH3"));
+  ASSERT_TRUE(Link(*sw, "SW_P3", *sw, "SW_P4", "ETH3"));
+  EXPECT_EQ(configuration_->RemoveUnfitConnections(), status::kCablesNoLongerFit);
+  ASSERT_EQ(configuration_->GetConnections().size(), 1u);
+  EXPECT_EQ(configuration_->GetConnections().front()->GetComponent(1), sw);
 }
 
 TEST_F(CableLength, CandidatesThatDoNotFitAreDroppedInOrder) {

@@ -6,7 +6,8 @@
 // redundancy type 4) and a UPS of 5,000 W with four outlets, both power
 // devices; a switch with four front ports; power cords of 2 and 4 m, a patch
 // cable of 3 m, a 0.5 m jumper that runs straight ("cblrtyp" 1) and a cord
-// of no length; a port without position codes. Sizes, offsets and connector codes are chosen so that every
+// of no length; a port without position codes; a server whose arm type
+// cannot be read. Sizes, offsets and connector codes are chosen so that every
 // length a test expects can be worked out by hand.
 #pragma once
 
@@ -45,6 +46,7 @@ inline constexpr std::string_view kDeviceFields = R"(
     <FIELD name="Supplies" shortName="n" type="int" optional="true"/>
     <FIELD name="Redundancy" shortName="pwrrdtyp" type="int" optional="true"/>
     <FIELD name="Extension" shortName="fwrext" type="float" optional="true"/>
+    <FIELD name="Arm" shortName="armtyp" type="varchar" optional="true"/>
     <FIELD name="Connectors" shortName="cnts" type="list" optional="true">
       <FIELD name="Connector" shortName="cntsk" type="varchar"/>
     </FIELD>)";
@@ -189,6 +191,11 @@ class CSearchCatalog : public modeltest::CModelCatalog<catalogtest::CMiniCatalog
               20.0f},
          })
       devices += DeviceXml(d) + "\n";
+    // A server whose row gives "armtyp", declared as text here, as a broken
+    // catalog might: the routes through it cannot be read.
+    std::string arm = DeviceXml({"ARM", {"SERVER"}, {"SRV_IN1", "SRV_ETH", "SRV_FRONT"}});
+    arm.insert(arm.find("</fwrext>") + 9, "<armtyp>left</armtyp>");
+    devices += arm + "\n";
     Table("common/Components.xml", "Components", "CTComponent", catalogtest::Ddl(ddl, devices));
     TableList(R"(
       <Table name="ComponentFamily.xml" type="family"/>
