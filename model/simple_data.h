@@ -58,8 +58,7 @@ class CSimpleData {
   /// The part of an exchange-file record with its nested parts: a new id for
   /// each with `newIds`, else the record's ids (mapped now), except an id a
   /// part of the manager holds already, which is logged and replaced by a new
-  /// one. Records nested
-  /// deeper than the manager's limit are left out, logged.
+  /// one. Records nested deeper than the manager's limit are left out, logged.
   static std::unique_ptr<CSimpleData> OfRecord(CSimpleDataManager& manager, const CSimpleComponentRecord& record,
                                                bool newIds);
 
@@ -130,10 +129,10 @@ class CSimpleData {
 
   /// For a part that is not placed: a new component of the catalog row of its
   /// GID, which takes the part's id (registered first when the part has
-  /// none); the part is then placed and the import
-  /// deletion rules run on the component. Null when the part is placed, when
-  /// the catalog has no such row (logged unless the GID is "-1") or when the
-  /// rules took the component away; the caller owns what it gets.
+  /// none); the part is then placed and the import deletion rules run on the
+  /// component. Null when the part is placed, when the catalog has no such row
+  /// (logged unless the GID is "-1") or when the rules took the component
+  /// away; the caller owns what it gets.
   IComponent* CreateComponent();
 
  private:

@@ -135,6 +135,9 @@ class CSimpleDataManager {
   // Appends the root (before `before` when given), maps every id of the tree
   // to its part and checks each part for being loose.
   void AddItemTree(std::unique_ptr<CSimpleData> root, const CSimpleData* before = nullptr);
+  // Marks the id of a root part that a registration made: wanted now, and
+  // watched at the next exports.
+  void NoteRegistered(int id);
   // A part was flagged replaced; roots among them are removed afterwards.
   void NoteReplaced(const CSimpleData& item);
   // Deletes a component made for the part's tree that nothing took; the
@@ -154,9 +157,6 @@ class CSimpleDataManager {
   std::list<std::unique_ptr<CSimpleData>> items_;
   std::vector<CSimpleData*> loose_;
   int replacedRoots_ = 0;
-  // Marks the id of a root part that a registration made: wanted now, and
-  // watched at the next exports.
-  void NoteRegistered(int id);
   // The ids of the root parts that registrations made, and those the current
   // export registered again.
   std::unordered_set<int> registeredIds_;
