@@ -66,7 +66,8 @@ void CBasicDevice::GetFreeConnectorsOfType(std::vector<CDeviceConnector*>& out, 
 void CBasicDevice::GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out,
                                                 std::string_view type) const {
   for (const auto& connector : connectors_) {
-    if (connector->IsOfType(type) && connector->IsConnected()) out.push_back(connector.get());
+    // The connection test first: it reads the connector, the type test its catalog row.
+    if (connector->IsConnected() && connector->IsOfType(type)) out.push_back(connector.get());
   }
 }
 
