@@ -25,6 +25,7 @@
 #include "rules/build_preferences_form.h"
 #include "rules/rule_dialogs.h"
 #include "rules/rule_engine_factory.h"
+#include "tests/support/null_doc_services.h"
 
 namespace benchsupport {
 
@@ -60,33 +61,10 @@ class CEngineBenchApp : public IAppServices {
   std::unique_ptr<CIni> ini_;
 };
 
-class CEngineBenchDocument : public IDocServices {
+class CEngineBenchDocument : public testsupport::CNullDocServices {
  public:
-  CConfiguration* GetConfiguration() override { return nullptr; }
   CDatabase* GetDatabase() override { return &SampleCatalog(); }
   const CTBase* GetTBase(const std::string& gid) override { return SampleCatalog().GetTBase(gid); }
-  CFileManager* GetFileManager() override { return nullptr; }
-  bool IsAutoArrange() override { return false; }
-  CRackPreferences* GetRackPreferences() override { return nullptr; }
-  CAutoConnectPreferences* GetAutoConnectPreferences() override { return nullptr; }
-  bool GetMessageText(const std::string&, std::string& text) override {
-    text.clear();
-    return false;
-  }
-  bool FormatMessageText(const std::string&, std::vector<std::string>, std::string& text) override {
-    text.clear();
-    return false;
-  }
-  void ShowErrorMessage(const std::string&, bool) override {}
-  void ShowInfoMessage(const std::string&, bool) override {}
-  void ShowWarningMessage(const std::string&, bool) override {}
-  bool AskQuestion(const std::string&, bool) override { return false; }
-  std::string GetLanguage() override { return "English"; }
-  CDib* LoadBitmapFile(const std::string&) override { return nullptr; }
-  void SetModifiedFlag(bool) override {}
-  void SetDeferredModified(int) override {}
-  void ShowComponentConnections() override {}
-  void RunCommand(int) override {}
 };
 
 class CEngineBenchDialogs : public IRuleDialogs {
