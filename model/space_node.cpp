@@ -68,8 +68,35 @@ void CSpaceNode::AddOccupant(IComponent* component) {
   SetAvailable(false);
 }
 
+namespace {
+const CNameList kNoNames;
+const std::string kNoText;
+}  // namespace
+
+const CNameList& CSpaceNode::GetAcceptedNames() const {
+  return option_ != nullptr ? option_->GetTypeNames() : kNoNames;
+}
+
+const std::string& CSpaceNode::GetName() const { return option_ != nullptr ? option_->GetName() : kNoText; }
+
+const std::string& CSpaceNode::GetLabel() const {
+  if (ownsLabel_) return label_;
+  return option_ != nullptr ? option_->GetDescription() : kNoText;
+}
+
+int CSpaceNode::GetGuiLocation() const { return option_ != nullptr ? option_->GetGuiLocation() : 0; }
+
+std::string& CSpaceNode::OwnLabel() {
+  if (!ownsLabel_) {
+    label_ = GetLabel();
+    ownsLabel_ = true;
+  }
+  return label_;
+}
+
 bool CSpaceNode::AcceptsName(std::string_view name) const {
-  return std::find(acceptedNames_.begin(), acceptedNames_.end(), name) != acceptedNames_.end();
+  const CNameList& names = GetAcceptedNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void CSpaceNode::CollectHolders(const IComponent* component, std::vector<CSpaceNode*>& out) {
@@ -78,7 +105,7 @@ void CSpaceNode::CollectHolders(const IComponent* component, std::vector<CSpaceN
 }
 
 CSpaceNode* CSpaceNode::FindByName(std::string_view name) {
-  if (name_ == name) return this;
+  if (GetName() == name) return this;
   for (const auto& child : children_) {
     if (CSpaceNode* found = child->FindByName(name)) return found;
   }
@@ -87,13 +114,14 @@ CSpaceNode* CSpaceNode::FindByName(std::string_view name) {
 
 void CSpaceNode::Reserve() {
   SetAvailable(false);
-  label_ += kReservedSuffix;
+  OwnLabel() += kReservedSuffix;
 }
 
 void CSpaceNode::Unreserve() {
   SetAvailable(true);
-  for (std::size_t at = label_.find(kReservedSuffix); at != std::string::npos; at = label_.find(kReservedSuffix))
-    label_.erase(at, kReservedSuffix.size());
+  std::string& label = OwnLabel();
+  for (std::size_t at = label.find(kReservedSuffix); at != std::string::npos; at = label.find(kReservedSuffix))
+    label.erase(at, kReservedSuffix.size());
 }
 
 void CSpaceNode::DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const {
@@ -184,10 +212,7 @@ bool CSpaceWidthBox::Allocate(const IComponent& component, float adjust, std::ve
 }
 
 CSpaceDepthItem::CSpaceDepthItem(const CTSpaceOption& option) : CSpaceNode(kDepthItem, 0, option.GetSize()) {
-  acceptedNames_ = option.GetTypeNames();
-  guiLocation_ = option.GetGuiLocation();
-  label_ = option.GetDescription();
-  name_ = option.GetName();
+  option_ = &option;
 }
 
 int CSpaceDepthItem::CollectFreeByName(std::string_view name, std::vector<CSpaceNode*>& out) {

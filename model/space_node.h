@@ -70,17 +70,18 @@ class CSpaceNode {
   const std::vector<IComponent*>& GetOccupants() const { return occupants_; }
   bool HasOccupant() const { return !occupants_.empty(); }
   const std::vector<std::unique_ptr<CSpaceNode>>& GetChildren() const { return children_; }
-  /// Depth items: "EMPTY_SPACE", the option's families and its "gid".
-  const CNameList& GetAcceptedNames() const { return acceptedNames_; }
+  /// Depth items: "EMPTY_SPACE", the option's families and its "gid"; empty
+  /// for boxes.
+  const CNameList& GetAcceptedNames() const;
   /// Exact, case-sensitive.
   bool AcceptsName(std::string_view name) const;
   /// Depth items: the option's "gid", the key of reserved locations in files.
-  const std::string& GetName() const { return name_; }
+  const std::string& GetName() const;
   /// Depth items: the option's "desc", with kReservedSuffix while reserved.
-  const std::string& GetLabel() const { return label_; }
+  const std::string& GetLabel() const;
   const model::CRect& GetRect() const { return rect_; }
   /// Depth items: "hdguiloc" (1 leaves the label out of tooltips).
-  int GetGuiLocation() const { return guiLocation_; }
+  int GetGuiLocation() const;
   int GetBase() const { return base_; }
   void SetBase(int code) { base_ = code; }
   /// Appends, children first and in order, every node of the subtree that
@@ -117,12 +118,19 @@ class CSpaceNode {
   std::vector<std::unique_ptr<CSpaceNode>>& Children() { return children_; }
   void SetRect(const model::CRect& rect) { rect_ = rect; }
 
-  std::string name_;
-  std::string label_;
-  CNameList acceptedNames_;
-  int guiLocation_ = 0;
+  // Depth items: the catalog option they were made from (not owned). Its
+  // names and texts are read there rather than copied into every slot of
+  // every rack: catalog rows do not change after loading and outlive the
+  // components made from them.
+  const CTSpaceOption* option_ = nullptr;
 
  private:
+  // Made the label of its own once it is reserved; until then the option's
+  // description is the label.
+  std::string& OwnLabel();
+
+  std::string label_;
+  bool ownsLabel_ = false;
   float position_ = 0.0f;
   int kind_;
   int childKind_;
