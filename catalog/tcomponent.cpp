@@ -1,5 +1,7 @@
 #include "catalog/tcomponent.h"
 
+#include <algorithm>
+
 #include "catalog/database.h"
 #include "catalog/model_factory.h"
 #include "catalog/partial_match.h"
@@ -155,4 +157,24 @@ void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
       }
     }
   }
+}
+
+const std::vector<std::string>& CTComponent::GetComponentTypeNames(std::initializer_list<std::string_view> heads,
+                                                                   const std::string& identifier) const {
+  const std::vector<std::string>& own = GetTypeNames();
+  const auto matches = [&](const std::vector<std::string>& names) {
+    if (names.size() != heads.size() + own.size() + 1 || names.back() != identifier) return false;
+    return std::equal(heads.begin(), heads.end(), names.begin()) &&
+           std::equal(own.begin(), own.end(), names.begin() + static_cast<std::ptrdiff_t>(heads.size()));
+  };
+  for (const auto& kept : componentTypeNames_) {
+    if (matches(*kept)) return *kept;
+  }
+  auto names = std::make_unique<std::vector<std::string>>();
+  names->reserve(heads.size() + own.size() + 1);
+  names->insert(names->end(), heads.begin(), heads.end());
+  names->insert(names->end(), own.begin(), own.end());
+  names->push_back(identifier);
+  componentTypeNames_.push_back(std::move(names));
+  return *componentTypeNames_.back();
 }

@@ -2,6 +2,7 @@
 // electrical data and the factories of the placed objects.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include <memory>
@@ -87,6 +88,12 @@ class CTComponent : public CTBase {
   const CTEmptySpace* GetEmptySpace() const;
   /// The component rows of "ComponentAssociated", read once.
   const std::vector<const CTComponent*>& GetAssociatedComponents() const;
+  /// The type names of a component made from this row: `heads` (its kind's
+  /// own names), this row's type names, then `identifier`. Made once for each
+  /// such list and kept with the row, so the components of one row share it
+  /// instead of holding a copy each; it lives as long as the row.
+  const std::vector<std::string>& GetComponentTypeNames(std::initializer_list<std::string_view> heads,
+                                                        const std::string& identifier) const;
   /// The compartments of a container row; null for other rows.
   virtual const std::vector<const CTCompartment*>* GetCompartments() const { return nullptr; }
 
@@ -116,4 +123,7 @@ class CTComponent : public CTBase {
   CTBasicDevice device_;
   mutable bool associatedFilled_ = false;
   mutable std::vector<const CTComponent*> associated_;
+  // Kept until the row goes: components observe them. A list is added, never
+  // replaced, when the row's names no longer match any kept one.
+  mutable std::vector<std::unique_ptr<const std::vector<std::string>>> componentTypeNames_;
 };

@@ -2,7 +2,7 @@
 
 #include "foundation/status_codes.h"
 
-CComponent::CComponent(const CTComponent& row) : IComponent(row) { AddTypeNameAtHead("COMPONENT"); }
+CComponent::CComponent(const CTComponent& row) : IComponent(row) { SetTypeNameHeads({"COMPONENT"}); }
 
 void CComponent::CollectDescendantsAll(std::vector<IComponent*>& out, int, int) const {
   const std::vector<IComponent*> associated = GetChildList();

@@ -34,8 +34,7 @@ bool IsBeingFilled(const CTContainer& row) {
 }  // namespace
 
 CContainer::CContainer(const CTContainer& row, bool withContents) : IComponentContainer(row) {
-  AddTypeNameAtHead("CONTAINER");
-  AddTypeNameAtHead("COMPONENT");
+  SetTypeNameHeads({"COMPONENT", "CONTAINER"});
   if (const CTEmptySpace* emptySpace = row.GetEmptySpace()) {
     auto spaces = std::make_unique<CSpaceList>(this);
     spaces->Build(*emptySpace);

@@ -7,8 +7,7 @@
 #include "model/units.h"
 
 CGroupComponent::CGroupComponent(const CTGroup& row) : IComponentContainer(row) {
-  AddTypeNameAtHead("GROUP");
-  AddTypeNameAtHead("COMPONENT");
+  SetTypeNameHeads({"COMPONENT", "GROUP"});
 }
 
 bool CGroupComponent::AddMember(IComponent* member, bool atTail) {

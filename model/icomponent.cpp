@@ -34,6 +34,8 @@ int LeadingNumber(const std::string& label) {
 
 }  // namespace
 
+const std::vector<std::string> IComponent::kNoTypeNames;
+
 IComponent::IComponent(const CTComponent& row) : row_(&row) {
   device_.reset(row.CreateBasicDevice());
   if (device_ == nullptr) device_ = std::make_unique<CBasicDevice>(row.GetBasicDevice(), row);
@@ -52,9 +54,8 @@ IComponent::IComponent(const CTComponent& row) : row_(&row) {
   offsetW_ = row.GetPositionW();
   offsetH_ = row.GetPositionH();
   offsetD_ = row.GetPositionD();
-  typeNames_ = row.GetTypeNames();
   identifierTypeName_ = "GID_" + row.GetGid();
-  typeNames_.push_back(identifierTypeName_);
+  typeNames_ = &row.GetComponentTypeNames({}, identifierTypeName_);
   base_ = row.GetBase();
   partNumber_ = row.GetPartNumber();
   catalogName_ = row.GetName();
@@ -170,7 +171,7 @@ void IComponent::SetParent(CVisualObject* parent) {
 }
 
 bool IComponent::IsA(std::string_view typeName, bool searchChildren) const {
-  if (std::find(typeNames_.begin(), typeNames_.end(), typeName) != typeNames_.end()) return true;
+  if (std::find(typeNames_->begin(), typeNames_->end(), typeName) != typeNames_->end()) return true;
   if (searchChildren) {
     for (const auto& child : children_) {
       if (child->IsA(typeName, true)) return true;
@@ -395,7 +396,9 @@ void IComponent::ForgetWeight() {
   for (IComponent* c = this; c != nullptr; c = c->holder_) c->knownWeight_.reset();
 }
 
-void IComponent::AddTypeNameAtHead(const std::string& name) { typeNames_.insert(typeNames_.begin(), name); }
+void IComponent::SetTypeNameHeads(std::initializer_list<std::string_view> heads) {
+  typeNames_ = &row_->GetComponentTypeNames(heads, identifierTypeName_);
+}
 
 int IComponent::GetHeightUnits() const {
   if (!heightUnits_) heightUnits_ = row_->GetHeightUnits();

@@ -9,6 +9,7 @@
 // every caller outside the model works with IComponent pointers.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,7 +115,7 @@ class IComponent : public CVisualObject {
   /// "iconidx", or "iconidxw" for a withdrawn row.
   int GetIconIndex() const;
   /// The kind texts IsA tests, in order.
-  const std::vector<std::string>& GetTypeNames() const { return typeNames_; }
+  const std::vector<std::string>& GetTypeNames() const { return *typeNames_; }
   /// The electrical model; never null.
   CBasicDevice* GetDevice() const { return device_.get(); }
 
@@ -296,8 +297,8 @@ class IComponent : public CVisualObject {
   /// KeepWeight; empty once a child has come or gone anywhere below.
   std::optional<float> KnownWeight() const { return knownWeight_; }
   void KeepWeight(float kg) const { knownWeight_ = kg; }
-  /// Puts a type name at the head of the list (the kinds' own names).
-  void AddTypeNameAtHead(const std::string& name);
+  /// Puts the kind's own names, in this order, at the head of the list.
+  void SetTypeNameHeads(std::initializer_list<std::string_view> heads);
   /// The stored sizes, for the kinds' own rules.
   float OwnHeight() const { return height_; }
   float OwnWeight() const { return weight_; }
@@ -313,7 +314,10 @@ class IComponent : public CVisualObject {
   // Forgets the known weight here and in every holder above.
   void ForgetWeight();
 
-  std::vector<std::string> typeNames_;
+  // The catalog row's list for this kind (not owned): shared by every
+  // component of the row, as the names never change after construction.
+  const std::vector<std::string>* typeNames_ = &kNoTypeNames;
+  static const std::vector<std::string> kNoTypeNames;
   bool associated_ = false;
   bool hasAssociatedLocations_ = false;
   int hideView_ = 0;
