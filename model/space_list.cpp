@@ -94,6 +94,7 @@ void CSpaceList::Build(const CTEmptySpace& row) {
   // Summed in double: 40 float additions of 44.45 fall short of 1778 and
   // would hide the fortieth unit from a placement at its EIA position.
   double sum = 0.0;
+  spaces_.reserve(row.GetHeightOptions().size());
   for (const auto& option : row.GetHeightOptions()) {
     auto box = std::make_unique<CSpaceHeightBox>(*option);
     box->SetBase(base_);

@@ -16,6 +16,7 @@ CSpaceNode::~CSpaceNode() = default;
 template <class Child>
 void CSpaceNode::BuildChildren(const CTSpaceOption& option) {
   double sum = 0.0;  // see CSpaceList::Build
+  children_.reserve(option.GetChildren().size());
   for (const auto& childOption : option.GetChildren()) {
     auto child = std::make_unique<Child>(*childOption);
     sum += child->GetCapacity();
