@@ -159,8 +159,8 @@ void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
   }
 }
 
-const std::vector<std::string>& CTComponent::GetComponentTypeNames(std::initializer_list<std::string_view> heads,
-                                                                   const std::string& identifier) const {
+const SComponentTypeNames& CTComponent::GetComponentTypeNames(std::initializer_list<std::string_view> heads,
+                                                                          const std::string& identifier) const {
   const std::vector<std::string>& own = GetTypeNames();
   const auto matches = [&](const std::vector<std::string>& names) {
     if (names.size() != heads.size() + own.size() + 1 || names.back() != identifier) return false;
@@ -168,13 +168,15 @@ const std::vector<std::string>& CTComponent::GetComponentTypeNames(std::initiali
            std::equal(own.begin(), own.end(), names.begin() + static_cast<std::ptrdiff_t>(heads.size()));
   };
   for (const auto& kept : componentTypeNames_) {
-    if (matches(*kept)) return *kept;
+    if (matches(kept->names)) return *kept;
   }
-  auto names = std::make_unique<std::vector<std::string>>();
-  names->reserve(heads.size() + own.size() + 1);
-  names->insert(names->end(), heads.begin(), heads.end());
-  names->insert(names->end(), own.begin(), own.end());
-  names->push_back(identifier);
-  componentTypeNames_.push_back(std::move(names));
+  auto made = std::make_unique<SComponentTypeNames>();
+  std::vector<std::string>& names = made->names;
+  names.reserve(heads.size() + own.size() + 1);
+  names.insert(names.end(), heads.begin(), heads.end());
+  names.insert(names.end(), own.begin(), own.end());
+  names.push_back(identifier);
+  for (const std::string& name : names) made->bits |= TypeNameBit(name);
+  componentTypeNames_.push_back(std::move(made));
   return *componentTypeNames_.back();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/component_type_names.h"
 #include "catalog/tbase.h"
 #include "catalog/tbasic_device.h"
 
@@ -92,8 +93,8 @@ class CTComponent : public CTBase {
   /// own names), this row's type names, then `identifier`. Made once for each
   /// such list and kept with the row, so the components of one row share it
   /// instead of holding a copy each; it lives as long as the row.
-  const std::vector<std::string>& GetComponentTypeNames(std::initializer_list<std::string_view> heads,
-                                                        const std::string& identifier) const;
+  const SComponentTypeNames& GetComponentTypeNames(std::initializer_list<std::string_view> heads,
+                                                   const std::string& identifier) const;
   /// The compartments of a container row; null for other rows.
   virtual const std::vector<const CTCompartment*>* GetCompartments() const { return nullptr; }
 
@@ -125,5 +126,5 @@ class CTComponent : public CTBase {
   mutable std::vector<const CTComponent*> associated_;
   // Kept until the row goes: components observe them. A list is added, never
   // replaced, when the row's names no longer match any kept one.
-  mutable std::vector<std::unique_ptr<const std::vector<std::string>>> componentTypeNames_;
+  mutable std::vector<std::unique_ptr<const SComponentTypeNames>> componentTypeNames_;
 };

@@ -34,7 +34,7 @@ int LeadingNumber(const std::string& label) {
 
 }  // namespace
 
-const std::vector<std::string> IComponent::kNoTypeNames;
+const SComponentTypeNames IComponent::kNoTypeNames;
 
 IComponent::IComponent(const CTComponent& row) : row_(&row) {
   device_.reset(row.CreateBasicDevice());
@@ -171,7 +171,8 @@ void IComponent::SetParent(CVisualObject* parent) {
 }
 
 bool IComponent::IsA(std::string_view typeName, bool searchChildren) const {
-  if (std::find(typeNames_->begin(), typeNames_->end(), typeName) != typeNames_->end()) return true;
+  const std::vector<std::string>& names = typeNames_->names;
+  if (std::find(names.begin(), names.end(), typeName) != names.end()) return true;
   if (searchChildren) {
     for (const auto& child : children_) {
       if (child->IsA(typeName, true)) return true;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/component_type_names.h"
 #include "model/visual_object.h"
 
 class CBasicDevice;
@@ -115,7 +116,10 @@ class IComponent : public CVisualObject {
   /// "iconidx", or "iconidxw" for a withdrawn row.
   int GetIconIndex() const;
   /// The kind texts IsA tests, in order.
-  const std::vector<std::string>& GetTypeNames() const { return *typeNames_; }
+  const std::vector<std::string>& GetTypeNames() const { return typeNames_->names; }
+  /// TypeNameBit of every type name ORed: IsA is false for a
+  /// name whose bit is not set.
+  std::uint64_t GetTypeNameBits() const { return typeNames_->bits; }
   /// The electrical model; never null.
   CBasicDevice* GetDevice() const { return device_.get(); }
 
@@ -316,8 +320,8 @@ class IComponent : public CVisualObject {
 
   // The catalog row's list for this kind (not owned): shared by every
   // component of the row, as the names never change after construction.
-  const std::vector<std::string>* typeNames_ = &kNoTypeNames;
-  static const std::vector<std::string> kNoTypeNames;
+  const SComponentTypeNames* typeNames_ = &kNoTypeNames;
+  static const SComponentTypeNames kNoTypeNames;
   bool associated_ = false;
   bool hasAssociatedLocations_ = false;
   int hideView_ = 0;

@@ -6,18 +6,15 @@
 
 namespace {
 
-std::uint64_t TypeBit(std::string_view type) {
-  return std::uint64_t{1} << (std::hash<std::string_view>{}(type) % 64);
-}
+std::uint64_t TypeBit(std::string_view type) { return TypeNameBit(type); }
 
 // A component IsA exactly its type names; an area answers for itself, so it
 // carries every bit.
 std::uint64_t TypeMarks(const CVisualObject& object) {
   const IComponent* component = object.AsComponent();
   if (component == nullptr) return ~std::uint64_t{0};
-  std::uint64_t marks = 0;
-  for (const std::string& name : component->GetTypeNames()) marks |= TypeBit(name);
-  return marks;
+  // Kept with the catalog row's shared list: no name is hashed per object.
+  return component->GetTypeNameBits();
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Placed components: what a row gives them (sizes in millimetres and drawing
-// units, type names with each kind's own in front, offsets, statuses), the
-// quarter turn of the base code, detaching, moving with positions and drawn
-// sizes, type tests, tooltips and bay labels, associated components filtered
-// by their parent's name, tree walks and the points of a cable route. Faults
-// caught: a turn that does not come back to the same sizes, a detached
-// component that still falls back to its catalog offsets, kind names in the
-// wrong order.
+// units, type names with each kind's own in front, shared by the row's
+// components, offsets, statuses), the quarter turn of the base code,
+// detaching, moving with positions and drawn sizes, type tests, tooltips and
+// bay labels, associated components filtered by their parent's name, tree
+// walks and the points of a cable route. Faults caught: a turn that does not
+// come back to the same sizes, a detached component that still falls back to
+// its catalog offsets, kind names in the wrong order, a row's shared list
+// that misses a name the row gained after it was first made.
 #include <gtest/gtest.h>
 
 #include "model/cable_route.h"
@@ -95,6 +96,23 @@ TEST_F(ComponentTest, RowsGiveSizesOffsetsAndTypeNames) {
     EXPECT_TRUE(made->IsA("COMPONENT", false));
     EXPECT_FALSE(made->IsA("component", false));
   }
+}
+
+// Components of one row share the row's kept list; a name the row gains
+// later reaches the components made after it, and those made before keep
+// the list they had.
+TEST_F(ComponentTest, ComponentsOfARowShareItsTypeNamesAsTheyWereWhenMade) {
+  auto first = Make("SRV");
+  auto second = Make("SRV");
+  EXPECT_EQ(&first->GetTypeNames(), &second->GetTypeNames());
+  auto* row = const_cast<CTBase*>(db_->GetTBase("SRV"));
+  ASSERT_NE(row, nullptr);
+  row->AddTypeName("LATE_FAMILY", false);
+  auto later = Make("SRV");
+  EXPECT_EQ(later->GetTypeNames(), (std::vector<std::string>{"COMPONENT", "UNIT_COMPONENT", "LATE_FAMILY", "GID_SRV"}));
+  EXPECT_TRUE(later->IsA("LATE_FAMILY", false));
+  EXPECT_FALSE(first->IsA("LATE_FAMILY", false));
+  EXPECT_EQ(first->GetTypeNames(), (std::vector<std::string>{"COMPONENT", "UNIT_COMPONENT", "GID_SRV"}));
 }
 
 TEST_F(ComponentTest, TypeTestsSearchChildrenWhenAsked) {
