@@ -160,7 +160,7 @@ void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
 }
 
 const SComponentTypeNames& CTComponent::GetComponentTypeNames(std::initializer_list<std::string_view> heads,
-                                                                          const std::string& identifier) const {
+                                                             const std::string& identifier) const {
   const std::vector<std::string>& own = GetTypeNames();
   const auto matches = [&](const std::vector<std::string>& names) {
     if (names.size() != heads.size() + own.size() + 1 || names.back() != identifier) return false;

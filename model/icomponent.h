@@ -9,6 +9,7 @@
 // every caller outside the model works with IComponent pointers.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -117,8 +118,8 @@ class IComponent : public CVisualObject {
   int GetIconIndex() const;
   /// The kind texts IsA tests, in order.
   const std::vector<std::string>& GetTypeNames() const { return typeNames_->names; }
-  /// TypeNameBit of every type name ORed: IsA is false for a
-  /// name whose bit is not set.
+  /// TypeNameBit of every type name ORed: IsA is false for a name whose bit
+  /// is not set.
   std::uint64_t GetTypeNameBits() const { return typeNames_->bits; }
   /// The electrical model; never null.
   CBasicDevice* GetDevice() const { return device_.get(); }

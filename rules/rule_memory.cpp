@@ -6,8 +6,6 @@
 
 namespace {
 
-std::uint64_t TypeBit(std::string_view type) { return TypeNameBit(type); }
-
 // A component IsA exactly its type names; an area answers for itself, so it
 // carries every bit.
 std::uint64_t TypeMarks(const CVisualObject& object) {
@@ -101,7 +99,7 @@ const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) con
   auto found = byType_.find(type);
   if (found == byType_.end()) {
     SObjectRun run;
-    run.bit = TypeBit(type);
+    run.bit = TypeNameBit(type);
     const std::vector<CVisualObject*>& all = objects_.Closed();
     for (std::size_t i = 0; i < all.size(); ++i)
       if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
