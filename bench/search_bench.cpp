@@ -171,6 +171,8 @@ void BM_WalkAndPowerBudget(benchmark::State& state) {
   }
   std::vector<double> walks;
   std::vector<double> budgets;
+  std::vector<double> smallWalks;
+  std::vector<double> largeWalks;
   for (auto _ : state) {
     const STimes small = Measure(kComponents);
     const STimes large = Measure(2 * kComponents);
@@ -179,10 +181,15 @@ void BM_WalkAndPowerBudget(benchmark::State& state) {
       return;
     }
     walks.push_back(large.walk / small.walk);
+    smallWalks.push_back(small.walk);
+    largeWalks.push_back(large.walk);
     budgets.push_back(large.budget / small.budget);
   }
   state.counters["walk_time_2n_over_n"] = Median(walks);
   state.counters["budget_time_2n_over_n"] = Median(budgets);
+  // The walks' own milliseconds (all repeats), to compare builds, not sizes.
+  state.counters["walk_ms_n"] = Median(smallWalks) * 1e3;
+  state.counters["walk_ms_2n"] = Median(largeWalks) * 1e3;
 }
 BENCHMARK(BM_WalkAndPowerBudget)->Unit(benchmark::kMillisecond)->Iterations(15);
 
