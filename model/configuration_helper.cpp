@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "model/cable_segment.h"
 #include "model/configuration.h"
@@ -24,6 +26,51 @@
 namespace {
 
 using CComponentSet = std::unordered_set<const IComponent*>;
+
+// The components a walk has visited or listed: open addressing over one
+// array of pointers, so a walk allocates a few times in all rather than a
+// hash node per component, and a look-up reads one slot or a few beside it.
+class CComponentMarks {
+ public:
+  /// True when the component was not marked before.
+  bool Insert(const IComponent* component) {
+    if (component == nullptr) return !std::exchange(hasNull_, true);
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    if (!Place(slots_, component)) return false;
+    ++count_;
+    return true;
+  }
+
+ private:
+  static std::size_t Slot(const IComponent* component, std::size_t mask) {
+    // Fibonacci hashing: heap addresses differ mostly in their middle bits.
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(component) >> 4) *
+                                    UINT64_C(0x9E3779B97F4A7C15) >> 20) & mask;
+  }
+  // False when the component is in the slots already.
+  static bool Place(std::vector<const IComponent*>& slots, const IComponent* component) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = Slot(component, mask);; i = (i + 1) & mask) {
+      if (slots[i] == component) return false;
+      if (slots[i] == nullptr) {
+        slots[i] = component;
+        return true;
+      }
+    }
+  }
+  void Grow() {
+    std::vector<const IComponent*> grown(slots_.empty() ? 64 : 2 * slots_.size(), nullptr);
+    for (const IComponent* c : slots_) {
+      if (c != nullptr) Place(grown, c);
+    }
+    slots_.swap(grown);
+  }
+
+  std::vector<const IComponent*> slots_;
+  std::size_t count_ = 0;
+  // An empty slot holds null, so null is marked apart.
+  bool hasNull_ = false;
+};
 
 constexpr std::string_view kPowerIn = "POWER_IN";
 constexpr std::string_view kPowerDevice = "POWER_DEVICE";
@@ -83,12 +130,16 @@ void AppendLinkedConnectors(const IComponent* component, std::string_view connec
   }
 }
 
-// One component on a depth-first walk's stack and where its scan stands.
+// One component on a depth-first walk's stack and where its scan stands: its
+// connectors are [begin, end) of the walk's one connector buffer. Only the
+// top frame loads or pops, so the frames' ranges nest and a popped frame's
+// range is the buffer's tail (one buffer per walk, not a vector per frame).
 struct SWalkFrame {
   explicit SWalkFrame(IComponent* c) : component(c) {}
   IComponent* component;
-  std::vector<CDeviceConnector*> connectors;
   bool loaded = false;
+  std::size_t begin = 0;
+  std::size_t end = 0;
   std::size_t connector = 0;
   std::size_t connection = 0;
 };
@@ -96,16 +147,19 @@ struct SWalkFrame {
 // The next connection of the frame's scan with the connector that holds it;
 // false when the scan is at its end. Connections are read by index on every
 // step, so one taken out of a connector is never reached.
-bool NextConnection(SWalkFrame& frame, std::string_view connectorType, CDeviceConnector*& connector,
-                    CConnection*& connection) {
+bool NextConnection(SWalkFrame& frame, std::vector<CDeviceConnector*>& buffer, std::string_view connectorType,
+                    CDeviceConnector*& connector, CConnection*& connection) {
   if (!frame.loaded) {
-    frame.connectors = ConnectedOfType(*frame.component, connectorType, true);
+    frame.begin = buffer.size();
+    frame.component->GetConnectedConnectorsOfType(buffer, connectorType, true);
+    frame.end = buffer.size();
+    frame.connector = frame.begin;
     frame.loaded = true;
   }
-  while (frame.connector < frame.connectors.size()) {
-    const std::vector<CConnection*>& connections = frame.connectors[frame.connector]->GetConnections();
+  while (frame.connector < frame.end) {
+    const std::vector<CConnection*>& connections = buffer[frame.connector]->GetConnections();
     if (frame.connection < connections.size()) {
-      connector = frame.connectors[frame.connector];
+      connector = buffer[frame.connector];
       connection = connections[frame.connection++];
       return true;
     }
@@ -120,10 +174,12 @@ bool NextConnection(SWalkFrame& frame, std::string_view connectorType, CDeviceCo
 // and answers the component to move into, or null to scan on.
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
+  std::vector<CDeviceConnector*> buffer;
   while (!stack.empty()) {
     CDeviceConnector* connector = nullptr;
     CConnection* connection = nullptr;
-    if (!NextConnection(stack.back(), connectorType, connector, connection)) {
+    if (!NextConnection(stack.back(), buffer, connectorType, connector, connection)) {
+      buffer.resize(stack.back().begin);
       stack.pop_back();
       continue;
     }
@@ -139,10 +195,10 @@ void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorTy
 template <class Enter, class Examine>
 void WalkVisited(const std::vector<IComponent*>& start, std::string_view connectorType, std::string_view passKind,
                  Enter enter, Examine examine) {
-  CComponentSet visited;
+  CComponentMarks visited;
   std::vector<SWalkFrame> stack;
   for (IComponent* s : start) {
-    if (s == nullptr || !visited.insert(s).second) continue;
+    if (s == nullptr || !visited.Insert(s)) continue;
     enter(s);
     stack.emplace_back(s);
   }
@@ -151,7 +207,7 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
                      const IComponent* from) -> IComponent* {
                    IComponent* partner = Host(PartnerAt(connection, connector, from));
                    const bool moves =
-                       partner != nullptr && partner->IsA(passKind, false) && visited.insert(partner).second;
+                       partner != nullptr && partner->IsA(passKind, false) && visited.Insert(partner);
                    examine(connection, partner, moves);
                    if (!moves) return nullptr;
                    enter(partner);
@@ -235,9 +291,10 @@ void CConfigurationHelper::GetConnectedComponents(IComponent* component, bool un
 void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start, std::string_view connectorType,
                                            std::string_view passKind, std::string_view targetKind,
                                            std::vector<IComponent*>& out) {
-  CComponentSet listed(out.begin(), out.end());
+  CComponentMarks listed;
+  for (const IComponent* c : out) listed.Insert(c);
   const auto collect = [&](IComponent* c) {
-    if (c->IsA(targetKind, false) && listed.insert(c).second) out.push_back(c);
+    if (c->IsA(targetKind, false) && listed.Insert(c)) out.push_back(c);
   };
   WalkVisited(start, connectorType, passKind, collect, [&](const CConnection&, IComponent* partner, bool) {
     if (partner != nullptr) collect(partner);
