@@ -108,6 +108,26 @@ TEST_F(HelperSearches, DepthFirstWalksEndOnARingAndCollectWhatTheyCannotPass) {
   EXPECT_EQ(out, (CList{sw2_, sw1_, sw3_}));
 }
 
+// Long enough that the walk's marks of visited and listed components grow
+// several times: each switch is met again over a back link, and one listed
+// before the walk, yet each is listed once, in the order the walk enters.
+TEST_F(HelperSearches, ALongWalkWithBackLinksListsEachComponentOnce) {
+  constexpr int kSwitches = 300;
+  CList line;
+  for (int i = 0; i < kSwitches; ++i) line.push_back(Keep("SW"));
+  for (int i = 0; i + 1 < kSwitches; ++i) ASSERT_TRUE(Link(*line[i], "SW_P1", *line[i + 1], "SW_P2", "ETH3"));
+  for (int i = 2; i < kSwitches; ++i) ASSERT_TRUE(Link(*line[i], "SW_P3", *line[i - 2], "SW_P4", "ETH3"));
+  CList out;
+  Helper::WalkConnectionsFrom(line.front(), "NETWORK", "SWITCH", "SWITCH", out);
+  EXPECT_EQ(out, line);
+
+  out = {line.back()};
+  Helper::WalkConnections({line.front(), line.front()}, "NETWORK", "SWITCH", "SWITCH", out);
+  CList expected{line.back()};
+  expected.insert(expected.end(), line.begin(), line.end() - 1);
+  EXPECT_EQ(out, expected);
+}
+
 TEST_F(HelperSearches, AWalkOverConnectorsEntersADeviceOnceForEachLink) {
   IComponent* pdu = Keep("PDU");
   IComponent* server = Keep("SRV2");
