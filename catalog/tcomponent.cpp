@@ -1,6 +1,7 @@
 #include "catalog/tcomponent.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "catalog/database.h"
 #include "catalog/model_factory.h"
@@ -159,8 +160,15 @@ void CTComponent::ResolveLinks(CDatabase* database, CTXmlDb* table) {
   }
 }
 
+namespace {
+// Components are made on several threads from the same rows; the kept lists
+// of every row share one lock (making a component is not a hot path for it).
+std::mutex g_componentTypeNamesLock;
+}  // namespace
+
 const SComponentTypeNames& CTComponent::GetComponentTypeNames(std::initializer_list<std::string_view> heads,
                                                              const std::string& identifier) const {
+  const std::lock_guard<std::mutex> lock(g_componentTypeNamesLock);
   const std::vector<std::string>& own = GetTypeNames();
   const auto matches = [&](const std::vector<std::string>& names) {
     if (names.size() != heads.size() + own.size() + 1 || names.back() != identifier) return false;
