@@ -120,7 +120,7 @@ bool CContainer::RefusesAtOnce(const IComponent& child, const CNameList& names) 
   // even when the child is refused.
   const int base = GetBase();
   const bool baseKept = child.GetBase() == base || (child.GetBase() != 0 && base != 0);
-  return baseKept && !spaces->HasFreeSpace();
+  return baseKept && (!spaces->HasFreeSpace() || !spaces->MayHold(child.GetHeight()));
 }
 
 std::size_t CContainer::OrderedPlace(const IComponent& c) const {

@@ -29,7 +29,8 @@ class CContainer : public IComponentContainer {
   int AddChild(IComponent* child, const CNameList& names = {}, float low = 0.0f, float high = 0.0f,
                bool range = false) override;
   /// A child that needs a space, for no option name, when there is no space
-  /// (none at all or none free) and the try would leave its base as it is.
+  /// (none at all, none free, or free boxes too low together for the child)
+  /// and the try would leave its base as it is.
   bool RefusesAtOnce(const IComponent& child, const CNameList& names) const override;
   /// The first child hit (in order) answers, else this container.
   CVisualObject* ObjectFromPoint(int x, int y) override;

@@ -17,6 +17,10 @@ namespace {
 // rounded to tenths of a millimetre, rack units are not.
 constexpr float kHeightTolerance = 0.2f;
 
+// What the free height may fall short of a run's by: the run adds float
+// capacities one by one, the tally adds them in double.
+constexpr double kRoomMargin = 0.5;
+
 // The picture of a reserved space, from the document's cache.
 constexpr const char* kReservedPicture = "Reserved.bmp";
 
@@ -100,7 +104,7 @@ void CSpaceList::Build(const CTEmptySpace& row) {
     box->SetBase(base_);
     sum += box->GetCapacity();
     box->SetPosition(static_cast<float>(sum));
-    box->TrackFreeItems(&freeItems_);
+    box->TrackFreeRoom(&room_);
     spaces_.push_back(std::move(box));
   }
 }
@@ -136,13 +140,19 @@ std::vector<CSpaceHeightBox*> CSpaceList::Candidates(const IComponent& component
   return candidates;
 }
 
+bool CSpaceList::MayHold(float height) const {
+  return room_.unlimited > 0 || room_.height + kRoomMargin >= static_cast<double>(height) - kHeightTolerance;
+}
+
 int CSpaceList::Place(IComponent* component, const CNameList& names, float low, float high, bool range) {
   // A full container is tried again and again while a build fills the
-  // containers after it: it refuses at once.
+  // containers after it: it refuses at once, and so does one whose free
+  // units are too few for the component.
   if (component == nullptr || !HasFreeSpace()) return status::kDoesNotFit;
+  const float height = component->GetHeight();
+  if (!MayHold(height)) return status::kDoesNotFit;
   // A copy: the EIA limit empties it, and a retry must see what the caller asked.
   CNameList restricted = names;
-  const float height = component->GetHeight();
   const float adjust = owner_ != nullptr && owner_->IsA("EIASPACE", false) ? component->GetPlacementAdjustment() : 0.0f;
   std::vector<CSpaceNode*> run;
   float need = height;

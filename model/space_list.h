@@ -36,7 +36,11 @@ class CSpaceList {
   /// component's "eiadpos". The caller's names are not changed.
   int Place(IComponent* component, const CNameList& names, float low, float high, bool range);
   /// False when no depth item is free: then every placement refuses.
-  bool HasFreeSpace() const { return freeItems_ > 0; }
+  bool HasFreeSpace() const { return room_.items > 0; }
+  /// False when the available boxes that hold a free item are together lower
+  /// than `height` mm (less the tolerance of a run): then a placement of that
+  /// height refuses. True with a free box of unlimited capacity.
+  bool MayHold(float height) const;
   /// Frees every node the component occupies.
   void Release(const IComponent* component);
   /// Turns the spaces to `code`; nothing when it is the current code or both
@@ -92,6 +96,6 @@ class CSpaceList {
   std::vector<std::unique_ptr<CSpaceHeightBox>> spaces_;
   std::vector<CSpaceNode*> reserved_;
   std::vector<CSpaceNode*> rows_;
-  // The free depth items: a run always ends in one.
-  int freeItems_ = 0;
+  // The free depth items (a run always ends in one) and the free height.
+  SFreeRoom room_;
 };

@@ -48,20 +48,36 @@ bool CSpaceNode::Contains(int, int) const { return false; }
 
 void CSpaceNode::SetAvailable(bool available) {
   if (available == available_) return;
-  available_ = available;
-  if (kind_ != kDepthItem) return;
-  const int change = available ? 1 : -1;
   CSpaceNode* top = this;
-  for (CSpaceNode* node = this; node != nullptr; node = node->up_) {
-    node->freeItems_ += change;
-    top = node;
+  while (top->up_ != nullptr) top = top->up_;
+  top->TallyRoom(-1);
+  available_ = available;
+  if (kind_ == kDepthItem) {
+    const int change = available ? 1 : -1;
+    for (CSpaceNode* node = this; node != nullptr; node = node->up_) node->freeItems_ += change;
+    if (top->room_ != nullptr) top->room_->items += change;
   }
-  if (top->listFreeItems_ != nullptr) *top->listFreeItems_ += change;
+  top->TallyRoom(+1);
 }
 
-void CSpaceNode::TrackFreeItems(int* count) {
-  listFreeItems_ = count;
-  *count += freeItems_;
+void CSpaceNode::SetCapacity(float mm) {
+  TallyRoom(-1);
+  capacity_ = mm;
+  TallyRoom(+1);
+}
+
+void CSpaceNode::TrackFreeRoom(SFreeRoom* room) {
+  room_ = room;
+  room->items += freeItems_;
+  TallyRoom(+1);
+}
+
+void CSpaceNode::TallyRoom(int sign) {
+  if (room_ == nullptr || !available_ || freeItems_ == 0) return;
+  if (capacity_ == kUnlimited)
+    room_->unlimited += sign;
+  else if (capacity_ > 0.0f)
+    room_->height += sign * static_cast<double>(capacity_);
 }
 
 void CSpaceNode::AddOccupant(IComponent* component) {

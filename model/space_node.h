@@ -22,6 +22,15 @@ namespace foundation {
 class IDrawContext;
 }
 
+/// What a space list keeps of its height boxes' free room, kept by the boxes
+/// as their items are taken and freed: a full list, or one whose free boxes
+/// together are lower than a component, refuses it without a search.
+struct SFreeRoom {
+  int items = 0;        // free depth items
+  double height = 0.0;  // the positive capacities of the available boxes holding a free item
+  int unlimited = 0;    // such boxes of unlimited capacity
+};
+
 class CSpaceNode {
  public:
   enum Kind { kHeightBox = 1, kWidthBox = 2, kDepthItem = 3 };
@@ -53,7 +62,7 @@ class CSpaceNode {
   /// found are added to `run`. On failure `run` is as it was.
   virtual bool Allocate(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
                         const CNameList& names) = 0;
-  virtual void SetCapacity(float mm) { capacity_ = mm; }
+  virtual void SetCapacity(float mm);
 
   /// The far edge along the parent's axis (mm): the capacities of the nodes
   /// of its list summed up to and including itself.
@@ -99,10 +108,10 @@ class CSpaceNode {
   /// False when no depth item of this subtree is free: nothing can be
   /// allocated here.
   bool HasFreeItem() const { return freeItems_ > 0; }
-  /// A top node (a list's height box): from now on keeps `*count` (not
-  /// owned) up to date with the free depth items of this subtree, the free
-  /// ones counted in at once.
-  void TrackFreeItems(int* count);
+  /// A top node (a list's height box): from now on keeps `*room` (not
+  /// owned) up to date with the free depth items of this subtree and with
+  /// its own share of the free height, both counted in at once.
+  void TrackFreeRoom(SFreeRoom* room);
 
  protected:
   CSpaceNode(int kind, int childKind, float capacity);
@@ -128,6 +137,9 @@ class CSpaceNode {
   // Made the label of its own once it is reserved; until then the option's
   // description is the label.
   std::string& OwnLabel();
+  // A top node: adds (+1) or takes back (-1) its share of the list's free
+  // height, which it has while it is available and holds a free item.
+  void TallyRoom(int sign);
 
   std::string label_;
   bool ownsLabel_ = false;
@@ -142,7 +154,7 @@ class CSpaceNode {
   // items come and go, so that a search passes over full boxes at once.
   int freeItems_;
   CSpaceNode* up_ = nullptr;     // the node whose children own this one
-  int* listFreeItems_ = nullptr;  // a top node's: its space list's count
+  SFreeRoom* room_ = nullptr;    // a top node's: its space list's tally
   float capacity_;
   int base_ = 0;
 };

@@ -412,6 +412,56 @@ TEST_F(SpaceListTest, AFullListTakesAgainWhateverFreesASlot) {
   }
 }
 
+TEST_F(SpaceListTest, FreeUnitsTooFewTogetherRefuseUntilAChangeFreesMore) {
+  // Every unit taken but 5 (reserved) and 6: a 2U part is refused without a
+  // search, a 1U part is not. A tally of the free height that misses a change
+  // that frees units keeps refusing the 2U part after it.
+  struct Case {
+    const char* label;
+    void (*free)(IComponent& rack, IComponent* seventh);
+  };
+  const Case cases[] = {
+      {"removed", [](IComponent&, IComponent* seventh) { delete seventh; }},
+      {"detached", [](IComponent&, IComponent* seventh) { seventh->Detach(); }},
+      {"unreserved", [](IComponent& rack, IComponent*) { rack.FreeLocation(10, 225); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto rack = Holder("RACK");
+    IComponent* sixth = nullptr;
+    IComponent* seventh = nullptr;
+    for (int u = 1; u <= 42; ++u) {
+      if (u == 5) continue;
+      IComponent* placed = Place(*rack, "U1", {"U" + std::string(u < 10 ? "0" : "") + std::to_string(u)});
+      ASSERT_NE(placed, nullptr) << u;
+      if (u == 6) sixth = placed;
+      if (u == 7) seventh = placed;
+    }
+    rack->ReserveLocation(10, 225);  // reserves every free unit: only 5
+    delete sixth;
+    const auto twoUnits = Make("H89_0");
+    const auto oneUnit = Make("U1");
+    EXPECT_TRUE(rack->RefusesAtOnce(*twoUnits, {}));
+    EXPECT_FALSE(rack->RefusesAtOnce(*oneUnit, {}));
+    EXPECT_EQ(Place(*rack, "H89_0"), nullptr);
+    c.free(*rack, seventh);
+    EXPECT_FALSE(rack->RefusesAtOnce(*twoUnits, {}));
+    EXPECT_NE(Place(*rack, "H89_0"), nullptr);
+    if (std::string(c.label) == "detached") delete seventh;
+  }
+  // Turned, the boxes count at their turned sizes.
+  auto rack = Holder("RACK");
+  for (int u = 1; u <= 40; ++u) ASSERT_NE(Place(*rack, "U1"), nullptr) << u;
+  rack->SetBase(2);
+  const CSpaceList& spaces = *rack->GetSpaceList();
+  double free = 0.0;
+  for (const auto& box : spaces.GetSpaces())
+    if (box->IsAvailable() && box->HasFreeItem()) free += box->GetCapacity();
+  ASSERT_GT(free, 900.0);  // two boxes as wide as the rack
+  EXPECT_TRUE(spaces.MayHold(static_cast<float>(free)));
+  EXPECT_FALSE(spaces.MayHold(static_cast<float>(free) + 10.0f));
+}
+
 TEST_F(SpaceListTest, RowsOfFreeSlotsLevelWithEachOther) {
   auto chassis = Holder("CHASSIS");
   std::vector<CSpaceNode*> rows;
