@@ -171,8 +171,8 @@ bool NotPlaced(CRuleInterpreter& in) {
   // While a build places its parts, one is found at once among the types the
   // filter names; only an answer of false needs a look at every component.
   const std::size_t start = in.Cursor().GetPosition();
-  for (const IComponent* component : in.SelectComponents())
-    if (component->MeetsMasks(7, 29) && component->GetParent() == nullptr) return true;
+  const auto free = [](const IComponent& c) { return c.MeetsMasks(7, 29) && c.GetParent() == nullptr; };
+  if (in.FindComponent(free) != nullptr) return true;
   in.Cursor().SetPosition(start);
   std::vector<IComponent*> components;
   in.GetMemory().CollectByTypeAndStatus("COMPONENT", components, 7, 29);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -147,6 +148,9 @@ class CRuleInterpreter {
   /// The memory's components that pass the filter at the cursor, in list
   /// order (areas left out); the filter is read in any case.
   std::vector<IComponent*> SelectComponents();
+  /// The first component SelectComponents would answer for which `pass`
+  /// holds; null when none. The filter is read as SelectComponents reads it.
+  IComponent* FindComponent(const std::function<bool(const IComponent&)>& pass);
   /// Appends each component of `in` that passes the filter at the cursor (put
   /// back before each); afterwards the cursor stands after the filter. With
   /// `in` empty the filter is not read.
@@ -236,6 +240,9 @@ class CRuleInterpreter {
   // read each time.
   const Filter& ReadFilter();
   static bool Passes(const Filter& filter, const CVisualObject* object, bool searchChildren);
+  // The type names of a filter of type names joined by "||" alone; empty
+  // for any other filter.
+  static std::vector<std::string_view> TypeUnion(const Filter& filter);
   // For each of `within` in turn, appends the memory's objects that IsA it
   // and pass `filter` (no children searched), in list order.
   void CollectPassing(const Filter& filter, std::span<const std::string_view> within,

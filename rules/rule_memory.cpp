@@ -15,6 +15,28 @@ std::uint64_t TypeMarks(const CVisualObject& object) {
   return component->GetTypeNameBits();
 }
 
+// The first of the ascending [from, end) not below `order`, as std::lower_bound
+// finds it, by steps that double from `from`: the numbers sought rise too, and
+// most lie a few places on.
+std::vector<std::uint64_t>::const_iterator Gallop(std::vector<std::uint64_t>::const_iterator from,
+                                                  std::vector<std::uint64_t>::const_iterator end,
+                                                  std::uint64_t order) {
+  std::ptrdiff_t step = 1;
+  while (end - from > step && from[step] < order) {
+    from += step;
+    step *= 2;
+  }
+  return std::lower_bound(from, end - from > step ? from + step + 1 : end, order);
+}
+
+// Whether the scope lists the object numbered `order` (an entry of a closed
+// run), searched from `at` onwards; `at` is left there for the next, higher number.
+bool ScopeHolds(const std::vector<std::uint64_t>& orders, const std::vector<CVisualObject*>& objects,
+                std::vector<std::uint64_t>::const_iterator& at, std::uint64_t order) {
+  at = Gallop(at, orders.end(), order);
+  return at != orders.end() && *at == order && objects[static_cast<std::size_t>(at - orders.begin())] != nullptr;
+}
+
 }  // namespace
 
 CRuleMemory::CRuleMemory() = default;
@@ -95,7 +117,7 @@ void CRuleMemory::RemoveObject(const CVisualObject* object) {
 
 const std::vector<CVisualObject*>& CRuleMemory::GetObjects() const { return objects_.Closed(); }
 
-const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
+const CRuleMemory::SObjectRun& CRuleMemory::OpenRunOfType(std::string_view type) const {
   auto found = byType_.find(type);
   if (found == byType_.end()) {
     SObjectRun run;
@@ -105,8 +127,13 @@ const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) con
       if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
     found = byType_.emplace(std::string(type), std::move(run)).first;
   }
-  found->second.Closed();
   return found->second;
+}
+
+const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
+  auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
+  run.Closed();
+  return run;
 }
 
 void CRuleMemory::CollectByType(std::string_view type, std::vector<CVisualObject*>& out) const {
@@ -154,25 +181,59 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
     objects = mergedObjects;
   }
   for (std::string_view scopeType : within) {
-    // The smaller side is walked, the larger searched by halving: a scope of
-    // one area, or of every component.
-    const std::vector<std::uint64_t>& scope = RunOfType(scopeType).orders;
-    if (scope.size() < orders.size()) {
+    // The smaller side is walked, the larger searched: a scope of one area,
+    // or of every component. A scope is read with its gaps: closing the list
+    // of every component after each placement moved all of it again.
+    const SObjectRun& scope = OpenRunOfType(scopeType);
+    if (scope.orders.size() < orders.size()) {
       auto from = orders.begin();
-      for (std::uint64_t order : scope) {
-        from = std::lower_bound(from, orders.end(), order);
+      for (std::size_t s = 0; s < scope.orders.size(); ++s) {
+        if (scope.objects[s] == nullptr) continue;
+        from = std::lower_bound(from, orders.end(), scope.orders[s]);
         if (from == orders.end()) break;
-        if (*from == order) out.push_back(objects[static_cast<std::size_t>(from - orders.begin())]);
+        if (*from == scope.orders[s]) out.push_back(objects[static_cast<std::size_t>(from - orders.begin())]);
       }
       continue;
     }
-    auto from = scope.begin();
+    auto at = scope.orders.cbegin();
     for (std::size_t i = 0; i < orders.size(); ++i) {
-      from = std::lower_bound(from, scope.end(), orders[i]);
-      if (from == scope.end()) break;
-      if (*from == orders[i]) out.push_back(objects[i]);
+      if (ScopeHolds(scope.orders, scope.objects, at, orders[i])) out.push_back(objects[i]);
+      if (at == scope.orders.end()) break;
     }
   }
+}
+
+CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> types,
+                                             std::span<const std::string_view> within,
+                                             const std::function<bool(const CVisualObject&)>& pass) const {
+  // The runs of the types merged by number as CollectByTypes merges them, one
+  // object at a time.
+  std::vector<const SObjectRun*> runs;
+  runs.reserve(types.size());
+  for (std::string_view type : types) runs.push_back(&RunOfType(type));
+  for (std::string_view scopeType : within) {
+    const SObjectRun& scope = OpenRunOfType(scopeType);
+    auto at = scope.orders.cbegin();
+    std::vector<std::size_t> next(runs.size(), 0);
+    for (;;) {
+      const SObjectRun* lowest = nullptr;
+      std::size_t which = 0;
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (next[r] == runs[r]->orders.size()) continue;
+        if (lowest == nullptr || runs[r]->orders[next[r]] < lowest->orders[next[which]]) {
+          lowest = runs[r];
+          which = r;
+        }
+      }
+      if (lowest == nullptr) break;
+      const std::uint64_t order = lowest->orders[next[which]];
+      CVisualObject* object = lowest->objects[next[which]];
+      for (std::size_t r = 0; r < runs.size(); ++r)  // in several runs: once
+        if (next[r] < runs[r]->orders.size() && runs[r]->orders[next[r]] == order) ++next[r];
+      if (ScopeHolds(scope.orders, scope.objects, at, order) && pass(*object)) return object;
+    }
+  }
+  return nullptr;
 }
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,

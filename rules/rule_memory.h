@@ -49,6 +49,10 @@ class CRuleMemory {
   /// listed object that IsA it and one of `types` (children not searched).
   void CollectByTypes(std::span<const std::string_view> types, std::span<const std::string_view> within,
                       std::vector<CVisualObject*>& out) const;
+  /// The first object CollectByTypes would append, in its order, for which
+  /// `pass` holds; null when none. Stops there: the rest is not read.
+  CVisualObject* FindFirstByTypes(std::span<const std::string_view> types, std::span<const std::string_view> within,
+                                  const std::function<bool(const CVisualObject&)>& pass) const;
   /// Appends every listed component of `type` whose status words meet both
   /// masks ((ext & extMask) and (int & intMask) non-zero).
   void CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out, int extMask,
@@ -227,6 +231,9 @@ class CRuleMemory {
   };
   // The listed objects that IsA `type`, in list order, without gaps.
   const SObjectRun& RunOfType(std::string_view type) const;
+  // The same with the gaps left since it was last closed: enough to tell
+  // whether an object of a closed run is listed.
+  const SObjectRun& OpenRunOfType(std::string_view type) const;
   const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const { return RunOfType(type).objects; }
 
   SConnectionKey key_;

@@ -126,18 +126,20 @@ const CRuleInterpreter::Filter& CRuleInterpreter::ReadFilter() {
   return run_->filters.emplace(start, std::move(filter)).first->second;
 }
 
+std::vector<std::string_view> CRuleInterpreter::TypeUnion(const Filter& filter) {
+  std::vector<std::string_view> types;
+  for (const FilterTerm& term : filter.terms) {
+    if (term.kind != rules::kIdentifier || term.negate || term.join == rules::kOpAnd) return {};
+    types.push_back(term.type);
+  }
+  return types;
+}
+
 void CRuleInterpreter::CollectPassing(const Filter& filter, std::span<const std::string_view> within,
                                       std::vector<CVisualObject*>& out) const {
   // Type names joined by "||" alone: the memory's lists by type answer, and
   // a selection of the racks never looks at the thousand parts they hold.
-  std::vector<std::string_view> types;
-  for (const FilterTerm& term : filter.terms) {
-    if (term.kind != rules::kIdentifier || term.negate || term.join == rules::kOpAnd) {
-      types.clear();
-      break;
-    }
-    types.push_back(term.type);
-  }
+  const std::vector<std::string_view> types = TypeUnion(filter);
   if (!types.empty()) {
     memory_->CollectByTypes(types, within, out);
     return;
@@ -157,6 +159,26 @@ std::vector<IComponent*> CRuleInterpreter::SelectComponents() {
   for (CVisualObject* object : passing)
     if (IComponent* component = object->AsComponent()) out.push_back(component);
   return out;
+}
+
+IComponent* CRuleInterpreter::FindComponent(const std::function<bool(const IComponent&)>& pass) {
+  const Filter& filter = ReadFilter();
+  static constexpr std::string_view kComponents[] = {"COMPONENT"};
+  const std::vector<std::string_view> types = TypeUnion(filter);
+  if (!types.empty()) {
+    // Answered from the lists by type without collecting them: a build asks
+    // after each pass whether anything is left, and the first part it finds is.
+    CVisualObject* found = memory_->FindFirstByTypes(types, kComponents, [&pass](const CVisualObject& object) {
+      const IComponent* component = object.AsComponent();
+      return component != nullptr && pass(*component);
+    });
+    return found != nullptr ? found->AsComponent() : nullptr;
+  }
+  std::vector<CVisualObject*> passing;
+  CollectPassing(filter, kComponents, passing);
+  for (CVisualObject* object : passing)
+    if (IComponent* component = object->AsComponent(); component != nullptr && pass(*component)) return component;
+  return nullptr;
 }
 
 // Terms of equal precedence from the left; a null object fails every term.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,64 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   EXPECT_TRUE(servers().empty());
   memory_.AddObject(b);
   EXPECT_EQ(servers(), (Objects{b}));
+}
+
+TEST_F(RuleMemoryObjects, SelectionsByTypesMatchTheListAfterRemovals) {
+  // Forty parts on the floor, every third taken out after the lists by type
+  // were made: the list of every component is read as a scope with its gaps,
+  // and the searches step far along the numbers. Each selection is checked
+  // against the whole list read object by object, the first find before any
+  // other reading closes a list.
+  Components parts;
+  for (int i = 0; i < 40; ++i) parts.push_back(Place(*floor_, i % 4 == 0 ? "PDU" : "SRV"));
+  memory_.AddObject(suite_.get());
+  memory_.AddObject(floor_.get());
+  for (IComponent* p : parts) memory_.AddObject(p);
+  using Names = std::vector<std::string_view>;
+  const auto reference = [this](const Names& types, const Names& within) {
+    Objects out;
+    for (std::string_view scope : within)
+      for (CVisualObject* o : memory_.GetObjects())
+        if (o->IsA(scope, false) &&
+            std::any_of(types.begin(), types.end(), [o](std::string_view t) { return o->IsA(t, false); }))
+          out.push_back(o);
+    return out;
+  };
+  const auto past = [&parts](int index) {
+    return [&parts, index](const CVisualObject& o) {
+      return std::find(parts.begin() + index, parts.end(), &o) != parts.end();
+    };
+  };
+  const auto any = [](const CVisualObject&) { return true; };
+  const auto none = [](const CVisualObject&) { return false; };
+  struct Case {
+    const char* label;
+    Names types, within;
+    std::function<bool(const CVisualObject&)> pass;
+  };
+  const Case cases[] = {
+      {"one type", {"SERVER"}, {"COMPONENT"}, any},
+      {"two types merged", {"POWER_DEVICE", "SERVER"}, {"COMPONENT"}, past(7)},
+      {"far along", {"POWER_DEVICE"}, {"COMPONENT"}, past(33)},
+      {"areas first", {"SERVER", "FLOOR"}, {"SUITE", "FLOOR", "COMPONENT"}, any},
+      {"an area left out", {"FLOOR", "POWER_DEVICE"}, {"COMPONENT"}, any},
+      {"nothing passes", {"SERVER", "POWER_DEVICE"}, {"COMPONENT"}, none},
+  };
+  for (const Case& c : cases) {
+    Objects made;
+    memory_.CollectByTypes(c.types, c.within, made);
+  }
+  for (std::size_t i = 0; i < parts.size(); i += 3) memory_.RemoveObject(parts[i]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CVisualObject* found = memory_.FindFirstByTypes(c.types, c.within, c.pass);
+    const Objects expected = reference(c.types, c.within);
+    const auto first = std::find_if(expected.begin(), expected.end(), [&c](CVisualObject* o) { return c.pass(*o); });
+    EXPECT_EQ(found, first == expected.end() ? nullptr : *first);
+    Objects collected;
+    memory_.CollectByTypes(c.types, c.within, collected);
+    EXPECT_EQ(collected, expected);
+  }
 }
 
 TEST_F(RuleMemoryObjects, RegistersAndLists) {
