@@ -36,7 +36,10 @@ bool CarriesAllTypes(const CDeviceConnector& wider, const CDeviceConnector& conn
 CBasicDevice::CBasicDevice(const CTBasicDevice& data, const CTComponent& component)
     : data_(data), component_(component) {
   for (const CTConnector* row : data.GetConnectors()) {
-    if (row != nullptr) connectors_.push_back(std::make_unique<CDeviceConnector>(*row, &component));
+    if (row == nullptr) continue;
+    connectors_.push_back(std::make_unique<CDeviceConnector>(*row, &component));
+    connectors_.back()->device_ = this;
+    connectors_.back()->index_ = connectors_.size() - 1;
   }
   associated_.assign(data.GetAssociatedItems().begin(), data.GetAssociatedItems().end());
 }
@@ -65,9 +68,8 @@ void CBasicDevice::GetFreeConnectorsOfType(std::vector<CDeviceConnector*>& out, 
 
 void CBasicDevice::GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out,
                                                 std::string_view type) const {
-  for (const auto& connector : connectors_) {
-    // The connection test first: it reads the connector, the type test its catalog row.
-    if (connector->IsConnected() && connector->IsOfType(type)) out.push_back(connector.get());
+  for (CDeviceConnector* connector : connected_) {
+    if (connector->IsOfType(type)) out.push_back(connector);
   }
 }
 
@@ -101,6 +103,17 @@ CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
     if (connector->GetGid() == gid) return connector.get();
   }
   return nullptr;
+}
+
+void CBasicDevice::ConnectorTaken(CDeviceConnector& connector) {
+  const auto at = std::lower_bound(connected_.begin(), connected_.end(), connector.index_,
+                                   [](const CDeviceConnector* c, std::size_t index) { return c->index_ < index; });
+  connected_.insert(at, &connector);
+}
+
+void CBasicDevice::ConnectorFreed(const CDeviceConnector& connector) {
+  const auto at = std::find(connected_.begin(), connected_.end(), &connector);
+  if (at != connected_.end()) connected_.erase(at);
 }
 
 void CBasicDevice::DeleteConnections() {

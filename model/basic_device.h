@@ -131,6 +131,16 @@ class CBasicDevice {
   void ResetConnectors();
 
  private:
+  friend class CDeviceConnector;
+  // The connector gained its first connection, or lost its last.
+  void ConnectorTaken(CDeviceConnector& connector);
+  void ConnectorFreed(const CDeviceConnector& connector);
+
+  // The connectors with a connection, in the order of connectors_: the
+  // searches for connected connectors read these alone, not every connector
+  // of a switch with most of its ports free. First, to share a cache line
+  // with the object's head.
+  std::vector<CDeviceConnector*> connected_;
   const CTBasicDevice& data_;
   const CTComponent& component_;
   int runtimeId_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/tcomponent.h"
+#include "model/basic_device.h"
 #include "model/connection.h"
 #include "model/connection_list.h"
 
@@ -33,12 +34,16 @@ CDeviceConnector::CDeviceConnector(const CTConnector& row, const CTComponent* co
 void CDeviceConnector::AddConnection(CConnection* connection) {
   if (connection == nullptr) return;
   if (std::find(connections_.begin(), connections_.end(), connection) != connections_.end()) return;
+  const bool wasConnected = IsConnected();
   connections_.push_back(connection);
+  TellDevice(wasConnected);
 }
 
 void CDeviceConnector::RemoveConnection(const CConnection* connection) {
   const auto it = std::find(connections_.begin(), connections_.end(), connection);
-  if (it != connections_.end()) connections_.erase(it);
+  if (it == connections_.end()) return;
+  connections_.erase(it);
+  TellDevice(true);
 }
 
 void CDeviceConnector::DeleteConnections() {
@@ -49,7 +54,18 @@ void CDeviceConnector::DeleteConnections() {
     if (std::find(connections_.begin(), connections_.end(), connection) == connections_.end()) continue;
     connection->GetOwner().DeleteConnection(connection);
   }
+  const bool wasConnected = IsConnected();
   connections_.clear();
+  TellDevice(wasConnected);
+}
+
+void CDeviceConnector::TellDevice(bool wasConnected) {
+  if (device_ == nullptr || wasConnected == IsConnected()) return;
+  if (wasConnected) {
+    device_->ConnectorFreed(*this);
+  } else {
+    device_->ConnectorTaken(*this);
+  }
 }
 
 void CDeviceConnector::CollectFreeCableEnds(int end, int runtimeId,

@@ -4,6 +4,7 @@
 // use it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "catalog/tconnector.h"
 
+class CBasicDevice;
 class CConnection;
 class CConnectorPair;
 class CTComponent;
@@ -81,6 +83,12 @@ class CDeviceConnector {
   void ResetPosition();
 
  private:
+  friend class CBasicDevice;
+  // Tells the owning device when the connector gains its first connection
+  // or loses its last, so that the device's list of connected ones stays
+  // right.
+  void TellDevice(bool wasConnected);
+
   SPositionCodes codes_;
   std::vector<CConnection*> connections_;
   const CTConnector* row_;
@@ -89,4 +97,8 @@ class CDeviceConnector {
   float positionH_ = 0.0f;
   float positionD_ = 0.0f;
   const CTComponent* component_;
+  // The device that owns the connector and its place among the device's
+  // connectors; null for a cable end.
+  CBasicDevice* device_ = nullptr;
+  std::size_t index_ = 0;
 };

@@ -6,7 +6,8 @@
 // and records that cannot be made. Faults caught: a shared
 // cable freed while a connection still holds it, joins piling up on one
 // connection, a join that repeats an existing connection, a refused record
-// that leaves registrations or cables behind.
+// that leaves registrations or cables behind, a device's list of connected
+// connectors that misses a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -535,6 +536,67 @@ TEST_F(ConnectionTest, DestroyingAComponentTakesItsConnectionsAndCablesWithIt) {
   EXPECT_FALSE(Connector(*pdu, "PDU_O2")->IsConnected());
   EXPECT_FALSE(other->HasConnections());
   EXPECT_EQ(PlugElementRegistry::Size(), 0u);
+}
+
+TEST_F(YCordTest, EachDeviceListsItsConnectedConnectorsAsAScanWouldFindThem) {
+  // The device keeps its connected connectors as connections come and go;
+  // after every change the list must be what a scan of all connectors finds,
+  // in the connectors' order.
+  const auto expectAsScanned = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const IComponent* c : {pdu_, a_, b_}) {
+      for (const char* type : {"CONNECTOR", "POWER_OUT", "POWER_IN", "NETWORK"}) {
+        std::vector<CDeviceConnector*> scanned;
+        for (const auto& k : c->GetDevice()->GetConnectors()) {
+          if (k->IsConnected() && k->IsOfType(type)) scanned.push_back(k.get());
+        }
+        std::vector<CDeviceConnector*> kept;
+        c->GetDevice()->GetConnectedConnectorsOfType(kept, type);
+        EXPECT_EQ(kept, scanned) << c->GetCatalogGid() << " " << type;
+      }
+    }
+  };
+  const auto connected = [&](const IComponent& c) {
+    std::vector<CDeviceConnector*> kept;
+    c.GetDevice()->GetConnectedConnectorsOfType(kept, "CONNECTOR");
+    return kept;
+  };
+  expectAsScanned("nothing connected");
+  // Outlets taken out of their order still come in the connectors' order.
+  ASSERT_NE(Add(Cord(*pdu_, "PDU_O4", *b_, "S2_IN3")), nullptr);
+  ASSERT_NE(Add(Cord(*pdu_, "PDU_O2", *b_, "S2_IN1")), nullptr);
+  EXPECT_EQ(connected(*pdu_), (std::vector<CDeviceConnector*>{Connector(*pdu_, "PDU_O2"), Connector(*pdu_, "PDU_O4")}));
+  expectAsScanned("two cords");
+  // An outlet with two connections over a Y is listed once.
+  CConnection* first = Add(Direct(*pdu_, "PDU_O1", *a_, "S1_IN", "Y", "Y_A", "Y_B1"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(Add(Through(CableOf(*first), *pdu_, "PDU_O1", *b_, "S2_IN5", "Y_A", "Y_B2", 1)), nullptr);
+  ASSERT_EQ(Connector(*pdu_, "PDU_O1")->GetConnectionCount(), 2);
+  expectAsScanned("a Y on the first outlet");
+  list_->DeleteConnection(first);
+  expectAsScanned("the Y removed");
+  // A connector stays listed while any of its connections remains.
+  CDeviceConnector* outlet = Connector(*pdu_, "PDU_O6");
+  CConnection one(*list_);
+  CConnection two(*list_);
+  outlet->AddConnection(&one);
+  outlet->AddConnection(&two);
+  outlet->RemoveConnection(&one);
+  expectAsScanned("one of two connections removed at the connector");
+  EXPECT_EQ(connected(*pdu_).back(), outlet);
+  outlet->RemoveConnection(&two);
+  expectAsScanned("both removed at the connector");
+  // Freed at the connector, taken again, freed with the component.
+  Connector(*pdu_, "PDU_O4")->DeleteConnections();
+  expectAsScanned("an outlet's connections deleted");
+  ASSERT_NE(Add(Cord(*pdu_, "PDU_O4", *a_, "S1_IN")), nullptr);
+  expectAsScanned("the outlet taken again");
+  b_->DeleteConnections();
+  expectAsScanned("a server's connections deleted");
+  EXPECT_EQ(connected(*pdu_), (std::vector<CDeviceConnector*>{Connector(*pdu_, "PDU_O4")}));
+  pdu_->GetDevice()->DeleteConnections();
+  expectAsScanned("the PDU's connections deleted");
+  EXPECT_TRUE(connected(*pdu_).empty());
 }
 
 }  // namespace
