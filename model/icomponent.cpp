@@ -345,7 +345,8 @@ float IComponent::GetRearClearance() const { return row_->GetRearClearance(); }
 float IComponent::GetFrontClearance() const { return row_->GetFrontClearance(); }
 
 void IComponent::GetBoardComponents(std::vector<IComponent*>& out) const {
-  if (!IsA("BOARD_CONTAINER", false)) return;
+  // The descendants collected are held ones, so a count of 0 finds none.
+  if (boardComponents_ == 0 || !IsA("BOARD_CONTAINER", false)) return;
   std::vector<IComponent*> all;
   CollectDescendants(all, -1, -1);
   for (IComponent* c : all) {
@@ -381,6 +382,7 @@ void IComponent::InsertChildAt(std::size_t index, IComponent* child) {
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::unique_ptr<IComponent>(child));
   child->holder_ = this;
   ForgetWeight();
+  CountBoardComponents(BoardComponentsOf(*child));
 }
 
 bool IComponent::ReleaseChild(const IComponent* child) {
@@ -390,11 +392,21 @@ bool IComponent::ReleaseChild(const IComponent* child) {
   it->release()->holder_ = nullptr;
   children_.erase(it);
   ForgetWeight();
+  CountBoardComponents(-BoardComponentsOf(*child));
   return true;
 }
 
 void IComponent::ForgetWeight() {
   for (IComponent* c = this; c != nullptr; c = c->holder_) c->knownWeight_.reset();
+}
+
+void IComponent::CountBoardComponents(int delta) {
+  if (delta == 0) return;
+  for (IComponent* c = this; c != nullptr; c = c->holder_) c->boardComponents_ += delta;
+}
+
+int IComponent::BoardComponentsOf(const IComponent& child) {
+  return child.boardComponents_ + (child.IsA("BOARD_COMPONENT", false) ? 1 : 0);
 }
 
 void IComponent::SetTypeNameHeads(std::initializer_list<std::string_view> heads) {

@@ -282,6 +282,9 @@ class IComponent : public CVisualObject {
   /// For a "BOARD_CONTAINER", appends every descendant that is a
   /// "BOARD_COMPONENT"; nothing otherwise.
   void GetBoardComponents(std::vector<IComponent*>& out) const;
+  /// The "BOARD_COMPONENT" components among the held ones at any depth
+  /// (whatever their status), kept as children come and go; 0 for none.
+  int GetBoardComponentCount() const { return boardComponents_; }
   /// For a "MOTHER_BOARD", appends every descendant that is a "BOARD_CONTAINER".
   void GetBoardContainers(std::vector<IComponent*>& out) const;
   /// The bay ("1" to "4") of a space by the number its label starts with and
@@ -318,11 +321,21 @@ class IComponent : public CVisualObject {
   void DrawPicture(foundation::IDrawContext& dc, const model::CRect& r) const;
   // Forgets the known weight here and in every holder above.
   void ForgetWeight();
+  // Adds `delta` to the board count here and in every holder above.
+  void CountBoardComponents(int delta);
+  // What the child adds to its holders' board counts: itself and what it holds.
+  static int BoardComponentsOf(const IComponent& child);
 
   // The catalog row's list for this kind (not owned): shared by every
   // component of the row, as the names never change after construction.
   const SComponentTypeNames* typeNames_ = &kNoTypeNames;
   static const SComponentTypeNames kNoTypeNames;
+  // Beside the type names, as the connection walks read all three of every
+  // component they pass.
+  std::unique_ptr<CBasicDevice> device_;
+  // The board components held below: a server whose slots are empty
+  // answers its board queries without visiting its slots.
+  int boardComponents_ = 0;
   bool associated_ = false;
   bool hasAssociatedLocations_ = false;
   int hideView_ = 0;
@@ -359,7 +372,6 @@ class IComponent : public CVisualObject {
   std::string partNumber_;
   std::string description_;
   std::string tooltipLabel_;
-  std::unique_ptr<CBasicDevice> device_;
   std::vector<std::unique_ptr<IComponent>> associatedComponents_;
   std::vector<std::unique_ptr<IComponent>> children_;
   std::vector<IComponent*> optionChildren_;

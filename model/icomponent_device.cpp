@@ -15,7 +15,9 @@ constexpr std::string_view kPowerIn = "POWER_IN";
 // The boards whose connectors a mother board's operations with boards add.
 std::vector<IComponent*> BoardsOf(const IComponent& component, bool includeBoards) {
   std::vector<IComponent*> boards;
-  if (includeBoards && component.IsA("MOTHER_BOARD", false)) component.GetBoardComponents(boards);
+  // The count first: most mother boards hold no board, and it is one read.
+  if (includeBoards && component.GetBoardComponentCount() != 0 && component.IsA("MOTHER_BOARD", false))
+    component.GetBoardComponents(boards);
   return boards;
 }
 

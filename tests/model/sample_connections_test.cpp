@@ -3,10 +3,12 @@
 // cable lengths are metres, the splitter and the twin cord have the sides the
 // chaining and sharing cases need; in a rack built from the sample a server is
 // cabled to a PDU from the catalog's own routes, its type-3 supplies share
-// the load as they are fed, a card's connection belongs to its server, and a
-// cable's usage text names the locations of its ends.
+// the load as they are fed, a card's connection belongs to its server, a
+// server's board count follows its cards, and a cable's usage text names the
+// locations of its ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,54 @@ TEST_F(SampleConnections, ACardsConnectionBelongsToItsServer) {
   EXPECT_EQ(list_->GetCount(), 0u);
   EXPECT_EQ(PlugElementRegistry::Size(), 0u);
   delete server;
+}
+
+TEST_F(SampleConnections, BoardCountsFollowEveryCardMountedAndTakenOut) {
+  // The board queries stop at once where the kept count is 0, so the count
+  // of every holder up the chain must follow each card that comes or goes.
+  IComponent* server = Mounted(*eia_, "S2U");
+  ASSERT_NE(server, nullptr);
+  std::vector<IComponent*> slots;
+  server->GetBoardContainers(slots);
+  ASSERT_EQ(slots.size(), 4u);
+  const auto expectCounted = [&](const char* step, const std::vector<IComponent*>& cards) {
+    SCOPED_TRACE(step);
+    for (const IComponent* holder : {rack_, eia_, server, slots[0], slots[1], slots[2]}) {
+      std::vector<IComponent*> below;
+      holder->CollectDescendants(below, -1, -1);
+      const auto boards = std::count_if(below.begin(), below.end(),
+                                        [](const IComponent* c) { return c->IsA("BOARD_COMPONENT", false); });
+      EXPECT_EQ(holder->GetBoardComponentCount(), boards) << holder->GetCatalogGid();
+    }
+    std::vector<IComponent*> found;
+    server->GetBoardComponents(found);
+    EXPECT_EQ(found, cards);
+    // Each of the cards has two ports.
+    EXPECT_EQ(server->CountConnectors("CONNECTOR", true),
+              server->CountConnectors("CONNECTOR", false) + 2 * static_cast<int>(cards.size()));
+  };
+  expectCounted("empty slots", {});
+  IComponent* nic = Mounted(*slots[0], "NIC2");
+  IComponent* hba = Mounted(*slots[1], "HBA2");
+  ASSERT_TRUE(nic && hba);
+  expectCounted("two cards", {nic, hba});
+  nic->Detach();
+  std::unique_ptr<IComponent> taken(nic);
+  expectCounted("a card taken out", {hba});
+  ASSERT_EQ(slots[2]->AddChild(taken.get()), 0);
+  taken.release();
+  expectCounted("the card in another slot", {hba, nic});
+  delete hba;
+  expectCounted("a card deleted in its slot", {nic});
+  // The server leaves the rack with its card; the rack counts none.
+  server->Detach();
+  std::unique_ptr<IComponent> out(server);
+  EXPECT_EQ(rack_->GetBoardComponentCount(), 0);
+  EXPECT_EQ(eia_->GetBoardComponentCount(), 0);
+  EXPECT_EQ(server->GetBoardComponentCount(), 1);
+  std::vector<IComponent*> found;
+  server->GetBoardComponents(found);
+  EXPECT_EQ(found, (std::vector<IComponent*>{nic}));
 }
 
 }  // namespace
