@@ -224,7 +224,10 @@ CVisualObject* CConfigurationHelper::GetHostComponent(CVisualObject* object) {
 }
 
 IComponent* CConfigurationHelper::GetHostComponent(IComponent* component) {
-  return component != nullptr ? dynamic_cast<IComponent*>(component->GetHostComponent()) : nullptr;
+  if (component == nullptr) return nullptr;
+  // AsComponent, not a dynamic_cast: the walks ask this of every partner.
+  CVisualObject* host = component->GetHostComponent();
+  return host != nullptr ? host->AsComponent() : nullptr;
 }
 
 CVisualObject* CConfigurationHelper::FindHolder(const IComponent* component) const {

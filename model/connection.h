@@ -130,16 +130,18 @@ class CConnection {
                                                                  const CDeviceConnector* connector) const;
   std::size_t IndexOf(const CCableSegment* segment) const;
 
+  // The ends first and together: the connection walks read these four of
+  // every connection they pass, and nothing else.
+  CDeviceConnector* end1Connector_ = nullptr;
+  CDeviceConnector* end2Connector_ = nullptr;
+  IComponent* end1Component_ = nullptr;
+  IComponent* end2Component_ = nullptr;
   int cableSourceId_ = -1;
   std::string type_ = "UNDEFINED_CONNECTION";
   CConnectionList& owner_;
-  CDeviceConnector* end1Connector_ = nullptr;
   CDeviceConnector* end1CableConnector_ = nullptr;
-  CDeviceConnector* end2Connector_ = nullptr;
   CDeviceConnector* end2CableConnector_ = nullptr;
   std::vector<std::unique_ptr<CCableSegment>> segments_;
-  IComponent* end1Component_ = nullptr;
-  IComponent* end2Component_ = nullptr;
   IPlugElement* mainCable_ = nullptr;
   // The associated cable row the connection took from its source end, so
   // that exactly that row's count is given back.
