@@ -71,13 +71,14 @@ void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order)
   orders.push_back(order);
 }
 
-void CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
+std::size_t CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
   const auto at = std::lower_bound(orders.begin(), orders.end(), order);
-  if (at == orders.end() || *at != order) return;
-  CVisualObject*& entry = objects[static_cast<std::size_t>(at - orders.begin())];
-  if (entry == nullptr) return;
-  entry = nullptr;
+  if (at == orders.end() || *at != order) return kAbsent;
+  const auto place = static_cast<std::size_t>(at - orders.begin());
+  if (objects[place] == nullptr) return kAbsent;
+  objects[place] = nullptr;
   ++gaps;
+  return place;
 }
 
 const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
@@ -110,8 +111,12 @@ void CRuleMemory::AddObject(CVisualObject* object) {
 void CRuleMemory::RemoveObject(const CVisualObject* object) {
   const auto found = orderOf_.find(object);
   if (found == orderOf_.end()) return;
-  objects_.Remove(found->second);
-  for (auto& [type, run] : byType_) run.Remove(found->second);
+  const std::size_t place = objects_.Remove(found->second);
+  // Only the lists whose bit the object carries can hold it: each removal
+  // searched every list kept so far, a dozen for each placed part.
+  const std::uint64_t marks = place != SObjectRun::kAbsent ? objects_.marks[place] : ~std::uint64_t{0};
+  for (auto& [type, run] : byType_)
+    if ((marks & run.bit) != 0) run.Remove(found->second);
   orderOf_.erase(found);
 }
 

@@ -221,8 +221,10 @@ class CRuleMemory {
     std::size_t gaps = 0;
 
     void Append(CVisualObject* object, std::uint64_t order);
-    // Leaves a gap where `order` stands; nothing when it is not in the run.
-    void Remove(std::uint64_t order);
+    static constexpr std::size_t kAbsent = ~std::size_t{0};
+    // Leaves a gap where `order` stands and answers its place; nothing, and
+    // kAbsent, when it is not in the run.
+    std::size_t Remove(std::uint64_t order);
     const std::vector<CVisualObject*>& Closed();
   };
   struct SNameHash {
