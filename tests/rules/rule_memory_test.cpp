@@ -150,6 +150,36 @@ TEST_F(RuleMemoryObjects, EachOnceInOrder) {
   EXPECT_EQ(memory_.GetObjects(), (Objects{srv, rack, suite_.get()}));
 }
 
+TEST_F(RuleMemoryObjects, HundredsComeAndGoEachOnce) {
+  // Enough objects for the table of listed objects to grow several times,
+  // most taken out again in an order unlike the adding, then all offered
+  // again: a listed one is found however many were taken out around it.
+  Components parts;
+  for (int i = 0; i < 300; ++i) parts.push_back(Place(*floor_, "SRV"));
+  Objects expected;
+  for (IComponent* p : parts) {
+    memory_.AddObject(p);
+    expected.push_back(p);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i % 3 == 0) continue;
+    const std::size_t gone = (i * 7) % parts.size();  // spread over the table
+    memory_.RemoveObject(parts[gone]);
+    std::erase(expected, parts[gone]);
+  }
+  memory_.RemoveObject(suite_.get());  // never listed: nothing
+  for (IComponent* p : parts) {
+    const bool listed = std::find(expected.begin(), expected.end(), p) != expected.end();
+    memory_.AddObject(p);
+    if (!listed) expected.push_back(p);
+  }
+  EXPECT_EQ(memory_.GetObjects(), expected);
+  memory_.Clear();
+  memory_.AddObject(parts.back());
+  memory_.AddObject(parts.back());
+  EXPECT_EQ(memory_.GetObjects(), (Objects{parts.back()}));
+}
+
 TEST_F(RuleMemoryObjects, CollectionsByTypeAndStatus) {
   IComponent* rack = Place(*suite_, "RACK");
   IComponent* srv = Place(*rack, "SRV");
