@@ -112,15 +112,23 @@ int CContainer::AddChild(IComponent* child, const CNameList& names, float low, f
   return result;
 }
 
+bool CContainer::KeepsBase(int base) const {
+  // AddChild hands the child this container's base first; the change sticks
+  // even when the child is refused.
+  return base == GetBase() || (base != 0 && GetBase() != 0);
+}
+
 bool CContainer::RefusesAtOnce(const IComponent& child, const CNameList& names) const {
   if (child.GetStatusInt() == 2 || IsOptionPlacement(names)) return false;
   const CSpaceList* spaces = GetSpaceList();
   if (spaces == nullptr) return true;
-  // AddChild hands the child this container's base first; the change sticks
-  // even when the child is refused.
-  const int base = GetBase();
-  const bool baseKept = child.GetBase() == base || (child.GetBase() != 0 && base != 0);
-  return baseKept && (!spaces->HasFreeSpace() || !spaces->MayHold(child.GetHeight()));
+  return KeepsBase(child.GetBase()) && (!spaces->HasFreeSpace() || !spaces->MayHold(child.GetHeight()));
+}
+
+bool CContainer::RefusesAllAtOnce(int base, const CNameList& names) const {
+  if (IsOptionPlacement(names)) return false;
+  const CSpaceList* spaces = GetSpaceList();
+  return spaces == nullptr || (KeepsBase(base) && !spaces->HasFreeSpace());
 }
 
 std::size_t CContainer::OrderedPlace(const IComponent& c) const {

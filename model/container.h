@@ -32,6 +32,9 @@ class CContainer : public IComponentContainer {
   /// (none at all, none free, or free boxes too low together for the child)
   /// and the try would leave its base as it is.
   bool RefusesAtOnce(const IComponent& child, const CNameList& names) const override;
+  /// For no option name, when there is no space at all, or none free and the
+  /// base is one a try would keep.
+  bool RefusesAllAtOnce(int base, const CNameList& names) const override;
   /// The first child hit (in order) answers, else this container.
   CVisualObject* ObjectFromPoint(int x, int y) override;
   /// The own picture, the reserved spaces, then the children last to first.
@@ -53,6 +56,8 @@ class CContainer : public IComponentContainer {
  private:
   // The index before which a new child goes in the ordered children.
   std::size_t OrderedPlace(const IComponent& child) const;
+  // True when a child of that base keeps it through AddChild.
+  bool KeepsBase(int base) const;
 
   int bays_ = 1;
   CNameList optionNames_;

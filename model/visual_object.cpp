@@ -66,6 +66,7 @@ int CVisualObject::InsertChild(IComponent* child, const CNameList& names) {
 }
 
 bool CVisualObject::RefusesAtOnce(const IComponent&, const CNameList&) const { return false; }
+bool CVisualObject::RefusesAllAtOnce(int, const CNameList&) const { return false; }
 
 model::CRect CVisualObject::GetRect() const { return rect_; }
 

@@ -97,6 +97,10 @@ class CVisualObject {
   /// names, whatever the range, and change nothing; false when only a try can
   /// tell (here always).
   virtual bool RefusesAtOnce(const IComponent& child, const CNameList& names) const;
+  /// True only when RefusesAtOnce holds, with these names, for every child
+  /// that needs a space (internal status other than 2) and has base `base`,
+  /// whatever its size; false when it may not (here always).
+  virtual bool RefusesAllAtOnce(int base, const CNameList& names) const;
   /// The tooltip text; `point` (drawing units) may be null.
   virtual std::string GetTooltipText(const model::CPoint* point) const = 0;
   virtual std::string GetDescription() const = 0;

@@ -116,6 +116,36 @@ int TryTargets(IComponent& source, const std::vector<CVisualObject*>& targets, c
   return answer;
 }
 
+// Which targets of one clause refuse at once every source that needs a space
+// and has a given base: a build tries the parts left over in every target of
+// a pass after the targets are full. Nothing a clause does frees a target (a
+// source is placed only while it has no parent), so a target that refuses
+// them all once does so until the clause ends.
+class CFullTargets {
+ public:
+  CFullTargets(const std::vector<CVisualObject*>& targets, const CNameList& names)
+      : targets_(targets), names_(names) {}
+  /// True when every target refuses `source` at once, whatever its size.
+  bool RefuseAll(const IComponent& source) {
+    if (source.GetStatusInt() == 2) return false;
+    const int base = source.GetBase();
+    auto known = std::find_if(full_.begin(), full_.end(), [base](const SRun& r) { return r.base == base; });
+    if (known == full_.end()) known = full_.insert(full_.end(), SRun{base, 0});
+    while (known->count < targets_.size() && targets_[known->count]->RefusesAllAtOnce(base, names_)) ++known->count;
+    return known->count == targets_.size();
+  }
+
+ private:
+  // For one base: how many targets from the first refuse all such sources.
+  struct SRun {
+    int base;
+    std::size_t count;
+  };
+  const std::vector<CVisualObject*>& targets_;
+  const CNameList& names_;
+  std::vector<SRun> full_;
+};
+
 // The sources of a clause: the placed ones leave the working memory, with
 // their parts, as they are placed, and the list when the clause is done (one
 // pass over it, not one for each placement).
@@ -151,11 +181,14 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
   ReadRangeClause(in, hints);
   // The status clause names the first source tried in this clause.
   CSources clause(sources);
+  CFullTargets full(targets, hints.names);
   const std::vector<IComponent*>& tried = clause.Tried();
   for (IComponent* source : tried) {
-    const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
-      return target.AddChild(source, hints.names, hints.low, hints.high, hints.range);
-    });
+    const int answer = full.RefuseAll(*source) ? status::kDoesNotFit
+                                               : TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
+                                                   return target.AddChild(source, hints.names, hints.low, hints.high,
+                                                                          hints.range);
+                                                 });
     if (answer == status::kPlaced) clause.TakeOut(in, source);
     if (source == tried.front()) ReadStatusClause(in, source);
   }

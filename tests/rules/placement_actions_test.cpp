@@ -458,6 +458,34 @@ TEST_F(PlacementTest, APlacementIntoAFullRackLeavesTheComponentFreeInMemory) {
   EXPECT_TRUE(InMemory(server));
 }
 
+TEST_F(PlacementTest, RacksThatFillDuringAClauseAreStillTriedWithWhatTheyMightTake) {
+  // One rack full, the other with one free unit, then full after the first
+  // server: the servers after it are refused without a try, but not one that
+  // needs no space (it goes into the first rack) nor a turned one (the try
+  // turns it back before it is refused).
+  IComponent* full = AppendRack();
+  for (int u = 0; u < 42; ++u) Mount(*full, "SRV");
+  IComponent* last = AppendRack();
+  for (int u = 0; u < 41; ++u) Mount(*last, "SRV");
+  R().AddWithDescendants(*full);
+  R().AddWithDescendants(*last);
+  IComponent* fits = Free("SRV");
+  IComponent* refused = Free("SRV");
+  IComponent* spaceless = Free("SRV");
+  spaceless->SetStatusInt(2);
+  IComponent* turned = Free("SRV");
+  turned->SetBase(2);
+  IComponent* after = Free("SRV");
+  EXPECT_EQ(R().Run("PlaceAll(SERVER IN RACK); return EXIT;"), 7);
+  EXPECT_EQ(fits->GetParent(), last);
+  EXPECT_EQ(refused->GetParent(), nullptr);
+  EXPECT_EQ(spaceless->GetParent(), full);
+  EXPECT_EQ(turned->GetParent(), nullptr);
+  EXPECT_EQ(turned->GetBase(), 0);
+  EXPECT_EQ(after->GetParent(), nullptr);
+  EXPECT_TRUE(InMemory(refused) && InMemory(turned) && InMemory(after));
+}
+
 TEST_F(PlacementTest, AComponentIsNeverPlacedIntoItselfOrItsOwnParts) {
   IComponent* shelf = Free("SHELF");
   EXPECT_EQ(R().Run("PlaceAll(SHELF IN SHELF); Place(SHELF IN UNIT_COMPONENT); return EXIT;"), 7);
