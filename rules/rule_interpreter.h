@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,6 +135,11 @@ class CRuleInterpreter {
   /// that holds for them. Without a candidate the selection is read (and
   /// selects nothing) so that what follows it, a comparison say, is read next.
   void SelectObjects(std::vector<CVisualObject*>& out, std::size_t start);
+  /// Whether the selection at `start` selects anything, when a filter of type
+  /// names joined by "||" alone is read there and neither qualifiers nor a
+  /// comparison follow it; the cursor then stands where SelectObjects leaves
+  /// it. Empty, with the cursor back at `start`, for any other selection.
+  std::optional<bool> SelectsAny(std::size_t start);
   /// filter: ["!"] term { ("||" | "&&") ["!"] term }, a term a type name or
   /// "FWD_EXT" (a forward extension above 0). True when it holds for `object`
   /// (a null object fails every term); `searchChildren` also asks held

@@ -69,6 +69,23 @@ void CRuleInterpreter::SelectObjects(std::vector<CVisualObject*>& out, std::size
   SkipToCloseBracket();
 }
 
+std::optional<bool> CRuleInterpreter::SelectsAny(std::size_t start) {
+  cursor_->SetPosition(start);
+  const std::vector<std::string_view> types = TypeUnion(ReadFilter());
+  const rules::TokenCode next = cursor_->NextToken(0);
+  cursor_->Unget();
+  const bool counted = next == rules::kOpOpenBracket || next == rules::kOpEqual || next == rules::kOpLess ||
+                       next == rules::kOpLessEqual || next == rules::kOpGreater || next == rules::kOpGreaterEqual;
+  if (types.empty() || counted) {
+    cursor_->SetPosition(start);
+    return std::nullopt;
+  }
+  // The first object found answers: a build asks on every pass whether any
+  // part is left at all, and a thousand are.
+  static constexpr std::string_view kCandidates[] = {"SUITE", "FLOOR", "COMPONENT"};
+  return memory_->FindFirstByTypes(types, kCandidates, [](const CVisualObject&) { return true; }) != nullptr;
+}
+
 void CRuleInterpreter::SkipToCloseBracket() {
   for (;;) {
     const rules::TokenCode kind = cursor_->NextToken(0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,9 @@
 namespace rules::builtins {
 namespace {
 
-// "Find" over the memory in place; `selected` receives the objects a selection
-// picked (for "FindIn").
-bool FindObjects(CRuleInterpreter& in, std::vector<CVisualObject*>& selected) {
+// "Find" over the memory in place; `selected`, when given, receives the
+// objects a selection picked (for "FindIn").
+bool FindObjects(CRuleInterpreter& in, std::vector<CVisualObject*>* selected) {
   CRuleCursor& cursor = in.Cursor();
   CRuleMemory& memory = in.GetMemory();
   const std::size_t start = cursor.GetPosition();
@@ -48,10 +49,18 @@ bool FindObjects(CRuleInterpreter& in, std::vector<CVisualObject*>& selected) {
       break;
     }
     case kOpNot:
-    case kIdentifier:
-      in.SelectObjects(selected, start);
-      count = static_cast<int>(selected.size());
+    case kIdentifier: {
+      // Compared with nothing, a count is only asked whether it is 0.
+      if (selected == nullptr)
+        if (const std::optional<bool> any = in.SelectsAny(start)) {
+          count = *any ? 1 : 0;
+          break;
+        }
+      std::vector<CVisualObject*> objects;
+      in.SelectObjects(selected != nullptr ? *selected : objects, start);
+      count = static_cast<int>(selected != nullptr ? selected->size() : objects.size());
       break;
+    }
     case kKwReservedSpaces:
       if (ReservedSpaceCount(in) > 0) return true;
       break;
@@ -218,10 +227,7 @@ bool ForwardExtensionFails(const SLoad& load) {
 
 // "Find" ("SIMPLE_DATA" | "AUTO_ADDED" "(" Type ")" | selection |
 // "RESERVED_SPACES" | "FREE_SPACES", then a comparison): the count compared.
-bool Find(CRuleInterpreter& in) {
-  std::vector<CVisualObject*> selected;
-  return FindObjects(in, selected);
-}
+bool Find(CRuleInterpreter& in) { return FindObjects(in, nullptr); }
 
 // "FindIn" (Scope "," arguments of "Find" ["," neighbour test]): "Find" over a
 // memory that holds only the scope's objects.
@@ -237,7 +243,7 @@ bool FindIn(CRuleInterpreter& in) {
   bool found = false;
   {
     const MemorySwap swap(in, std::move(memory));
-    found = FindObjects(in, selected);
+    found = FindObjects(in, &selected);
   }
   if (cursor.NextToken(0) != kOpComma) {
     cursor.Unget();

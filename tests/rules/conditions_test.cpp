@@ -212,6 +212,32 @@ TEST_F(ConditionTest, FindCountsWhatTheSelectionPicks) {
   }
 }
 
+TEST_F(ConditionTest, FindWithoutAComparisonOnlyAsksWhetherAnyIsSelected) {
+  // Type names joined by "||" are answered by the first object found; what
+  // follows the call is read on as after a count, and a count compared, a
+  // qualifier list or a removed part still count every object.
+  R().In().AddObject(&configuration_->GetFloorArea());
+  Free("DISK");
+  Free("SRV");
+  IComponent* gone = Free("PDU");
+  R().Memory().RemoveObject(gone);
+  struct SCase {
+    const char* condition;
+    bool holds;
+  };
+  const SCase cases[] = {
+      {"Find(STORAGE || POWER_DEVICE)", true},
+      {"Find(RACK || POWER_DEVICE)", false},
+      {"Find(FLOOR || RACK)", true},
+      {"Find(RACK) || Find(STORAGE)", true},
+      {"Find(STORAGE) && Find(RACK == 0) && Find(UNIT_COMPONENT)", true},
+      {"Find(STORAGE || UNIT_COMPONENT == 2)", true},
+      {"Find(STORAGE || UNIT_COMPONENT == 1)", false},
+      {"Find(UNIT_COMPONENT [USEDCON(POWER == 0)] == 2)", true},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(Holds(c.condition), c.holds) << c.condition;
+}
+
 TEST_F(ConditionTest, FindOfAutoAddedComponentsNotesTheFirstForDeleteAutoAdded) {
   IComponent* rack = AppendRack();
   IComponent* byUser = Mount(*rack, "SRV");
