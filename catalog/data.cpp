@@ -132,11 +132,33 @@ CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_
 
 void CTData::OpenSimpleAsEntry() {
   CDataFieldEntry& entry = PushField();
-  entry.SetSharedName(openSimple_->name);
+  entry.SetSharedName(&openSimple_->name);
   entry.SetField(openSimple_->field);
-  entry.SetText(simpleText_);
+  entry.SetText(simpleText_.View());
   openKnown_[openFieldCount_ - 1] = openSimple_;
   openSimple_ = nullptr;
+}
+
+CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
+  if (auto it = knownFields_.find(name); it != knownFields_.end()) return it->second;
+  const std::string lower = ToLower(name);
+  const CTField* field = definition_->GetField(lower);
+  if (field == nullptr) {
+    LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
+          definition_->GetTableName());
+    return nullptr;
+  }
+  // The definition is complete once rows arrive, so what is read off it here
+  // stays right for every later row.
+  CKnownField& known = knownStore_.emplace_back();
+  known.name = name;
+  known.field = field;
+  known.trimMode = field->GetTrimMode();
+  known.order = knownOrder_.size();
+  known.plain = !field->HasChildren() && !field->HasSyn() && !field->IsList();
+  knownFields_.emplace(known.name, &known);
+  knownOrder_.push_back(&known);
+  return &known;
 }
 
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
@@ -146,30 +168,19 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
   CKnownField* known = nullptr;
   CKnownSubfield* sub = nullptr;
   if (top == nullptr) {
-    if (knownCursor_ < knownOrder_.size() && *knownOrder_[knownCursor_]->name == name) {
+    if (knownCursor_ < knownOrder_.size() && knownOrder_[knownCursor_]->name == name) {
       known = knownOrder_[knownCursor_];
-    } else if (auto it = knownFields_.find(name); it != knownFields_.end()) {
-      known = &it->second;
     } else {
-      const std::string lower = ToLower(name);
-      const CTField* field = definition_->GetField(lower);
-      if (field == nullptr) {
-        LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
-              definition_->GetTableName());
-        return false;
-      }
-      auto added = knownFields_.emplace(std::string(name), CKnownField{field, -1, knownOrder_.size()});
-      known = &added.first->second;
-      known->name = &added.first->first;  // map nodes do not move
-      knownOrder_.push_back(known);
+      known = FindKnownField(name);
+      if (known == nullptr) return false;
     }
     knownCursor_ = known->order + 1;
-    definition = known->field;
-    if (!definition->HasChildren() && !definition->HasSyn() && !definition->IsList()) {
+    if (known->plain) {
       openSimple_ = known;
-      simpleText_.clear();
+      simpleText_.Clear();
       return true;
     }
+    definition = known->field;
   } else {
     // Subfields are looked up once per parent field and element name.
     sub = FindSubfield(*top->GetField(), name);
@@ -190,7 +201,7 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
   }
   CDataFieldEntry& entry = PushField();
   if (known != nullptr) {
-    entry.SetSharedName(known->name);
+    entry.SetSharedName(&known->name);
   } else {
     entry.SetName(name);
   }
@@ -226,7 +237,7 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
 
 bool CTData::characters(std::string_view text) {
   if (openSimple_ != nullptr) {
-    simpleText_ += text;
+    simpleText_.Append(text);
     return true;
   }
   if (openFieldCount_ == 0) return true;
@@ -256,9 +267,9 @@ bool CTData::EndSimpleField() {
   }
   if (known.slot < 0) {
     bool isNew = false;
-    known.slot = definition_->GetValueSlot(*known.name, isNew);
+    known.slot = definition_->GetValueSlot(known.name, isNew);
   }
-  openRows_.back().row->SetSlotText(known.slot, catalog::TrimByMode(simpleText_, known.field->GetTrimMode()));
+  openRows_.back().row->SetSlotText(known.slot, catalog::TrimByMode(simpleText_.View(), known.trimMode));
   return true;
 }
 

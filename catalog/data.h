@@ -4,6 +4,7 @@
 // and enters them in the table's keys and the global index. It owns the rows.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "catalog/key.h"
 #include "catalog/named_map.h"
 #include "catalog/row_factory.h"
+#include "catalog/text_sink.h"
 
 class CDatabase;
 class CDField;
@@ -53,6 +55,12 @@ class CTData {
   bool endElement(std::string_view localName);
   /// Character data of the open field (arrives in pieces); always true.
   bool characters(std::string_view text);
+  /// The text an open plain field gathers, which character data may be
+  /// appended to directly as `characters` would; null when none is open.
+  CTextSink* GetCharacterSink() { return openSimple_ != nullptr ? &simpleText_ : nullptr; }
+  /// True while a plain field is open: the next end element is its end, and
+  /// endElement needs no name for it.
+  bool HasOpenPlainField() const { return openSimple_ != nullptr; }
 
   /// The loaded rows in file order.
   const CRowList& GetRows() const { return rows_; }
@@ -66,12 +74,17 @@ class CTData {
   };
   // A top-level field by its element name as written, with the value slot of
   // that name once a row stored it: every row repeats the same names, so each
-  // is looked up in the definition only once.
+  // is looked up in the definition only once. What a plain field's element
+  // needs is kept here, in one small record, so that reading it touches
+  // neither the definition nor a map node.
   struct CKnownField {
+    std::string name;
     const CTField* field = nullptr;
     int slot = -1;
-    size_t order = 0;                   // position in knownOrder_
-    const std::string* name = nullptr;  // the map's own key
+    int trimMode = 0;  // the definition's
+    size_t order = 0;  // position in knownOrder_
+    // No attributes, subfields, syn or list: read without an open entry.
+    bool plain = false;
   };
   // A field every row must carry, or a default every top-level row gets, with
   // the slot of its short name (-1 while no row stored that name).
@@ -97,6 +110,9 @@ class CTData {
   void StartRow(std::string_view rowType);
   CDataFieldEntry& PushField();
   bool StartField(std::string_view name, const IXmlAttributes& attributes);
+  // The known field of a top-level element name, made on its first use;
+  // null (logged) for a name the definition lacks.
+  CKnownField* FindKnownField(std::string_view name);
   bool ReadValue(const CTField& definition, std::string_view xmlName,
                  const IXmlAttributes& attributes, std::string& value) const;
   bool EndField();
@@ -127,8 +143,10 @@ class CTData {
   // nest nor take attributes: one of these is held here rather than as an
   // entry, its text stored in the row when it ends. Null when none is open.
   CKnownField* openSimple_ = nullptr;
-  std::string simpleText_;
-  catalog::TextMap<CKnownField> knownFields_;
+  CTextSink simpleText_;
+  // The records in the order they were made; their places never move.
+  std::deque<CKnownField> knownStore_;
+  catalog::TextMap<CKnownField*> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
   // it, so the next name is tried before the map.
   std::vector<CKnownField*> knownOrder_;

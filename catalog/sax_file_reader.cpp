@@ -15,6 +15,8 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -60,7 +62,18 @@ const CKindGrammar& KindGrammarOf(CatalogFileKind kind) {
 // (no unit takes more); returns the bytes written.
 size_t EncodeUtf8(const XMLCh* text, XMLSize_t length, char* out) {
   XMLSize_t i = 0;
-  while (i < length && text[i] < 0x80) {  // catalog text is mostly ASCII
+  if constexpr (std::endian::native == std::endian::little) {
+    // Catalog text is mostly ASCII: four units at a time while all four are.
+    for (; i + 4 <= length; i += 4) {
+      uint64_t units;
+      std::memcpy(&units, text + i, sizeof units);
+      if ((units & 0xFF80FF80FF80FF80u) != 0) break;
+      const auto bytes = static_cast<uint32_t>((units & 0xFFu) | ((units >> 8) & 0xFF00u) |
+                                               ((units >> 16) & 0xFF0000u) | ((units >> 24) & 0xFF000000u));
+      std::memcpy(out + i, &bytes, sizeof bytes);
+    }
+  }
+  while (i < length && text[i] < 0x80) {
     out[i] = static_cast<char>(text[i]);
     ++i;
   }
@@ -249,12 +262,20 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
     --depth_;
     if (handler_.IsAborted()) return;
-    Guard([&] { handler_.OnEndElement(name_.AssignTerminated(localName)); });
+    Guard([&] {
+      handler_.OnEndElement(handler_.WantsEndElementName() ? name_.AssignTerminated(localName) : std::string_view());
+    });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
     if (handler_.IsAborted() || !handler_.WantsCharacters()) return;
-    Guard([&] { handler_.OnCharacters(text_.Assign(chars, length)); });
+    Guard([&] {
+      if (CTextSink* sink = handler_.GetCharacterSink()) {
+        sink->Commit(EncodeUtf8(chars, length, sink->Extend(3 * length)));
+      } else {
+        handler_.OnCharacters(text_.Assign(chars, length));
+      }
+    });
   }
 
   void ignorableWhitespace(const XMLCh* const, const XMLSize_t) override {}

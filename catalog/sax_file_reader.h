@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/text_sink.h"
+
 class CGrammarCache;
 class CLogFile;
 class IXmlAttributes;
@@ -29,6 +31,13 @@ class ISaxFileHandler {
   /// Character data, delivered only while WantsCharacters answers true.
   virtual void OnCharacters(std::string_view /*text*/) {}
   virtual bool WantsCharacters() const { return false; }
+  /// While characters are wanted: a text that character data is appended to
+  /// directly (in UTF-8) instead of reaching OnCharacters; null for
+  /// OnCharacters. The text a plain value gathers takes no copy on the way.
+  virtual CTextSink* GetCharacterSink() { return nullptr; }
+  /// False when the handler needs no name for the next end element; it then
+  /// arrives empty (the handler knows which element ends).
+  virtual bool WantsEndElementName() const { return true; }
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;

@@ -184,6 +184,13 @@ void CTXmlDb::characters(std::string_view text) {
   if (InDataSection()) data_->characters(text);
 }
 
+CTextSink* CTXmlDb::GetCharacterSink() { return InDataSection() ? data_->GetCharacterSink() : nullptr; }
+
+bool CTXmlDb::WantsEndElementName() const {
+  // Only the end of a plain value can be open then: no section or row ends.
+  return !InDataSection() || !data_->HasOpenPlainField();
+}
+
 bool CTXmlDb::AddNlsFields2dll(CTXmlDb* partner) {
   if (partner == nullptr) {
     LogTo(log_, CLogFile::kError, "CTXmlDb::AddNlsField2dll CTXmlDb source is null.");
