@@ -68,8 +68,12 @@ void CBasicDevice::GetFreeConnectorsOfType(std::vector<CDeviceConnector*>& out, 
 
 void CBasicDevice::GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out,
                                                 std::string_view type) const {
-  for (CDeviceConnector* connector : connected_) {
-    if (connector->IsOfType(type)) out.push_back(connector);
+  const CDeviceConnector* last = nullptr;
+  for (const SConnectionPort& port : ports_) {
+    // A connector's connections are side by side: it is listed at its first.
+    if (port.connector == last) continue;
+    last = port.connector;
+    if (port.row->IsOfType(type)) out.push_back(port.connector);
   }
 }
 
@@ -105,15 +109,24 @@ CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
   return nullptr;
 }
 
-void CBasicDevice::ConnectorTaken(CDeviceConnector& connector) {
-  const auto at = std::lower_bound(connected_.begin(), connected_.end(), connector.index_,
-                                   [](const CDeviceConnector* c, std::size_t index) { return c->index_ < index; });
-  connected_.insert(at, &connector);
+void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connection) {
+  // After every port of this connector and those before it.
+  const auto at = std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
+                                   [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
+  ports_.insert(at, SConnectionPort{&connector, connector.GetCatalogConnector(), connection});
 }
 
-void CBasicDevice::ConnectorFreed(const CDeviceConnector& connector) {
-  const auto at = std::find(connected_.begin(), connected_.end(), &connector);
-  if (at != connected_.end()) connected_.erase(at);
+void CBasicDevice::PortRemoved(const CDeviceConnector& connector, const CConnection* connection) {
+  const auto at = std::find_if(ports_.begin(), ports_.end(), [&](const SConnectionPort& p) {
+    return p.connector == &connector && p.connection == connection;
+  });
+  if (at != ports_.end()) ports_.erase(at);
+}
+
+void CBasicDevice::PortRowChanged(const CDeviceConnector& connector) {
+  for (SConnectionPort& port : ports_) {
+    if (port.connector == &connector) port.row = connector.GetCatalogConnector();
+  }
 }
 
 void CBasicDevice::DeleteConnections() {

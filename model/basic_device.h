@@ -14,10 +14,20 @@
 #include "catalog/connection_chain.h"
 #include "catalog/tbasic_device.h"
 
+class CConnection;
 class CConnectorPair;
 class CDeviceConnector;
 class CTComponent;
+class CTConnector;
 class CTPlugElement;
+
+/// One connection at one of a device's connectors, with the connector's
+/// catalog row: what a walk over the connections reads of each.
+struct SConnectionPort {
+  CDeviceConnector* connector = nullptr;
+  const CTConnector* row = nullptr;
+  CConnection* connection = nullptr;
+};
 
 class CBasicDevice {
  public:
@@ -47,6 +57,9 @@ class CBasicDevice {
 
   /// In the order of the catalog's connector rows.
   const std::vector<std::unique_ptr<CDeviceConnector>>& GetConnectors() const { return connectors_; }
+  /// Every connection at the device's connectors: by connector in the order
+  /// of GetConnectors(), then in the order each connector holds them.
+  const std::vector<SConnectionPort>& GetConnectionPorts() const { return ports_; }
   /// Appends the connectors of the type: all of them, those without a
   /// connection, those with at least one.
   void GetConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type) const;
@@ -132,15 +145,18 @@ class CBasicDevice {
 
  private:
   friend class CDeviceConnector;
-  // The connector gained its first connection, or lost its last.
-  void ConnectorTaken(CDeviceConnector& connector);
-  void ConnectorFreed(const CDeviceConnector& connector);
+  // The connector took the connection (at the end of its list), gave it
+  // back, or changed its catalog row.
+  void PortAdded(CDeviceConnector& connector, CConnection* connection);
+  void PortRemoved(const CDeviceConnector& connector, const CConnection* connection);
+  void PortRowChanged(const CDeviceConnector& connector);
 
-  // The connectors with a connection, in the order of connectors_: the
-  // searches for connected connectors read these alone, not every connector
-  // of a switch with most of its ports free. First, to share a cache line
-  // with the object's head.
-  std::vector<CDeviceConnector*> connected_;
+  // The connections of the connectors, kept as the connectors take and give
+  // them back: the searches for connected connectors and the walks read
+  // these alone, not every connector of a switch with most of its ports free
+  // nor each connector's own list. First, to share a cache line with the
+  // object's head.
+  std::vector<SConnectionPort> ports_;
   const CTBasicDevice& data_;
   const CTComponent& component_;
   int runtimeId_ = 0;

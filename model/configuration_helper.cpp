@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/basic_device.h"
 #include "model/cable_segment.h"
 #include "model/configuration.h"
 #include "model/connection.h"
@@ -131,40 +132,44 @@ void AppendLinkedConnectors(const IComponent* component, std::string_view connec
 }
 
 // One component on a depth-first walk's stack and where its scan stands: its
-// connectors are [begin, end) of the walk's one connector buffer. Only the
-// top frame loads or pops, so the frames' ranges nest and a popped frame's
-// range is the buffer's tail (one buffer per walk, not a vector per frame).
+// devices (its own, then its boards') are [begin, end) of the walk's one
+// device buffer, the scan at port `port` of device `device`. Only the top
+// frame loads or pops, so the frames' ranges nest and a popped frame's range
+// is the buffer's tail (one buffer per walk, not a vector per frame).
 struct SWalkFrame {
   explicit SWalkFrame(IComponent* c) : component(c) {}
   IComponent* component;
   bool loaded = false;
   std::size_t begin = 0;
   std::size_t end = 0;
-  std::size_t connector = 0;
-  std::size_t connection = 0;
+  std::size_t device = 0;
+  std::size_t port = 0;
 };
 
-// The next connection of the frame's scan with the connector that holds it;
-// false when the scan is at its end. Connections are read by index on every
-// step, so one taken out of a connector is never reached.
-bool NextConnection(SWalkFrame& frame, std::vector<CDeviceConnector*>& buffer, std::string_view connectorType,
+// The next connection of the frame's scan at a connector of the type, with
+// that connector; false when the scan is at its end. The devices' ports are
+// read by index on every step, so a connection taken out of a connector is
+// never reached.
+bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, std::string_view connectorType,
                     CDeviceConnector*& connector, CConnection*& connection) {
   if (!frame.loaded) {
     frame.begin = buffer.size();
-    frame.component->GetConnectedConnectorsOfType(buffer, connectorType, true);
+    frame.component->GetDevices(buffer, true);
     frame.end = buffer.size();
-    frame.connector = frame.begin;
+    frame.device = frame.begin;
     frame.loaded = true;
   }
-  while (frame.connector < frame.end) {
-    const std::vector<CConnection*>& connections = buffer[frame.connector]->GetConnections();
-    if (frame.connection < connections.size()) {
-      connector = buffer[frame.connector];
-      connection = connections[frame.connection++];
+  while (frame.device < frame.end) {
+    const std::vector<SConnectionPort>& ports = buffer[frame.device]->GetConnectionPorts();
+    while (frame.port < ports.size()) {
+      const SConnectionPort& port = ports[frame.port++];
+      if (!port.row->IsOfType(connectorType)) continue;
+      connector = port.connector;
+      connection = port.connection;
       return true;
     }
-    ++frame.connector;
-    frame.connection = 0;
+    ++frame.device;
+    frame.port = 0;
   }
   return false;
 }
@@ -174,7 +179,7 @@ bool NextConnection(SWalkFrame& frame, std::vector<CDeviceConnector*>& buffer, s
 // and answers the component to move into, or null to scan on.
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
-  std::vector<CDeviceConnector*> buffer;
+  std::vector<const CBasicDevice*> buffer;
   while (!stack.empty()) {
     CDeviceConnector* connector = nullptr;
     CConnection* connection = nullptr;

@@ -34,16 +34,15 @@ CDeviceConnector::CDeviceConnector(const CTConnector& row, const CTComponent* co
 void CDeviceConnector::AddConnection(CConnection* connection) {
   if (connection == nullptr) return;
   if (std::find(connections_.begin(), connections_.end(), connection) != connections_.end()) return;
-  const bool wasConnected = IsConnected();
   connections_.push_back(connection);
-  TellDevice(wasConnected);
+  if (device_ != nullptr) device_->PortAdded(*this, connection);
 }
 
 void CDeviceConnector::RemoveConnection(const CConnection* connection) {
   const auto it = std::find(connections_.begin(), connections_.end(), connection);
   if (it == connections_.end()) return;
   connections_.erase(it);
-  TellDevice(true);
+  if (device_ != nullptr) device_->PortRemoved(*this, connection);
 }
 
 void CDeviceConnector::DeleteConnections() {
@@ -54,18 +53,12 @@ void CDeviceConnector::DeleteConnections() {
     if (std::find(connections_.begin(), connections_.end(), connection) == connections_.end()) continue;
     connection->GetOwner().DeleteConnection(connection);
   }
-  const bool wasConnected = IsConnected();
-  connections_.clear();
-  TellDevice(wasConnected);
+  while (!connections_.empty()) RemoveConnection(connections_.back());
 }
 
-void CDeviceConnector::TellDevice(bool wasConnected) {
-  if (device_ == nullptr || wasConnected == IsConnected()) return;
-  if (wasConnected) {
-    device_->ConnectorFreed(*this);
-  } else {
-    device_->ConnectorTaken(*this);
-  }
+void CDeviceConnector::SetCatalogConnector(const CTConnector& row) {
+  row_ = &row;
+  if (device_ != nullptr) device_->PortRowChanged(*this);
 }
 
 void CDeviceConnector::CollectFreeCableEnds(int end, int runtimeId,

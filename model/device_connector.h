@@ -51,7 +51,7 @@ class CDeviceConnector {
 
   const CTConnector* GetCatalogConnector() const { return row_; }
   /// Only the catalog row changes; position and connections stay.
-  void SetCatalogConnector(const CTConnector& row) { row_ = &row; }
+  void SetCatalogConnector(const CTConnector& row);
   std::string GetGid() const { return row_->GetGid(); }
   std::string GetLabel() const { return row_->GetLabel(); }           // "cntl"
   std::string GetShortName() const { return row_->GetShortName(); }   // "shortnm"
@@ -84,10 +84,6 @@ class CDeviceConnector {
 
  private:
   friend class CBasicDevice;
-  // Tells the owning device when the connector gains its first connection
-  // or loses its last, so that the device's list of connected ones stays
-  // right.
-  void TellDevice(bool wasConnected);
 
   SPositionCodes codes_;
   std::vector<CConnection*> connections_;
@@ -98,7 +94,8 @@ class CDeviceConnector {
   float positionD_ = 0.0f;
   const CTComponent* component_;
   // The device that owns the connector and its place among the device's
-  // connectors; null for a cable end.
+  // connectors; null for a cable end. The device keeps a copy of the
+  // connections, told of every change here.
   CBasicDevice* device_ = nullptr;
   std::size_t index_ = 0;
 };

@@ -240,6 +240,10 @@ class IComponent : public CVisualObject {
                                bool includeBoards) const;
   void GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type,
                                     bool includeBoards) const;
+  /// Appends the device, and with `includeBoards` for a "MOTHER_BOARD" the
+  /// devices of its board components, in the order the connector queries
+  /// read them.
+  void GetDevices(std::vector<const CBasicDevice*>& out, bool includeBoards) const;
   /// The counts of the same connectors; 0 for an unknown type.
   int CountConnectors(std::string_view type, bool includeBoards) const;
   int CountFreeConnectors(std::string_view type, bool includeBoards) const;

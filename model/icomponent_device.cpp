@@ -42,6 +42,11 @@ void IComponent::GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& ou
     board->GetConnectedConnectorsOfType(out, type, true);
 }
 
+void IComponent::GetDevices(std::vector<const CBasicDevice*>& out, bool includeBoards) const {
+  out.push_back(GetDevice());
+  for (const IComponent* board : BoardsOf(*this, includeBoards)) board->GetDevices(out, true);
+}
+
 int IComponent::CountConnectors(std::string_view type, bool includeBoards) const {
   int count = GetDevice()->CountConnectors(type);
   for (const IComponent* board : BoardsOf(*this, includeBoards)) count += board->CountConnectors(type, true);

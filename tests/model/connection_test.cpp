@@ -6,14 +6,15 @@
 // and records that cannot be made. Faults caught: a shared
 // cable freed while a connection still holds it, joins piling up on one
 // connection, a join that repeats an existing connection, a refused record
-// that leaves registrations or cables behind, a device's list of connected
-// connectors that misses a change.
+// that leaves registrations or cables behind, a device's kept connections
+// that miss a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -539,12 +540,21 @@ TEST_F(ConnectionTest, DestroyingAComponentTakesItsConnectionsAndCablesWithIt) {
 }
 
 TEST_F(YCordTest, EachDeviceListsItsConnectedConnectorsAsAScanWouldFindThem) {
-  // The device keeps its connected connectors as connections come and go;
-  // after every change the list must be what a scan of all connectors finds,
-  // in the connectors' order.
+  // The device keeps the connections of its connectors as they come and go;
+  // after every change its ports and its connected connectors must be what
+  // a scan of all connectors finds, in the connectors' order.
   const auto expectAsScanned = [&](const char* step) {
     SCOPED_TRACE(step);
     for (const IComponent* c : {pdu_, a_, b_}) {
+      std::vector<std::tuple<CDeviceConnector*, const CTConnector*, CConnection*>> scannedPorts;
+      for (const auto& k : c->GetDevice()->GetConnectors()) {
+        for (CConnection* connection : k->GetConnections())
+          scannedPorts.emplace_back(k.get(), k->GetCatalogConnector(), connection);
+      }
+      std::vector<std::tuple<CDeviceConnector*, const CTConnector*, CConnection*>> keptPorts;
+      for (const SConnectionPort& p : c->GetDevice()->GetConnectionPorts())
+        keptPorts.emplace_back(p.connector, p.row, p.connection);
+      EXPECT_EQ(keptPorts, scannedPorts) << c->GetCatalogGid();
       for (const char* type : {"CONNECTOR", "POWER_OUT", "POWER_IN", "NETWORK"}) {
         std::vector<CDeviceConnector*> scanned;
         for (const auto& k : c->GetDevice()->GetConnectors()) {
@@ -591,6 +601,12 @@ TEST_F(YCordTest, EachDeviceListsItsConnectedConnectorsAsAScanWouldFindThem) {
   expectAsScanned("an outlet's connections deleted");
   ASSERT_NE(Add(Cord(*pdu_, "PDU_O4", *a_, "S1_IN")), nullptr);
   expectAsScanned("the outlet taken again");
+  // A connected connector that changes its row changes its types.
+  CDeviceConnector* fourth = Connector(*pdu_, "PDU_O4");
+  const CTConnector* outletRow = fourth->GetCatalogConnector();
+  fourth->SetCatalogConnector(*ConnectorRow("S1_ETH"));
+  expectAsScanned("a connected connector with another row");
+  fourth->SetCatalogConnector(*outletRow);
   b_->DeleteConnections();
   expectAsScanned("a server's connections deleted");
   EXPECT_EQ(connected(*pdu_), (std::vector<CDeviceConnector*>{Connector(*pdu_, "PDU_O4")}));
