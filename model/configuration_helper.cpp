@@ -33,6 +33,16 @@ using CComponentSet = std::unordered_set<const IComponent*>;
 // hash node per component, and a look-up reads one slot or a few beside it.
 class CComponentMarks {
  public:
+  /// True when the component is marked.
+  bool Contains(const IComponent* component) const {
+    if (component == nullptr) return hasNull_;
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Slot(component, mask);; i = (i + 1) & mask) {
+      if (slots_[i] == component) return true;
+      if (slots_[i] == nullptr) return false;
+    }
+  }
   /// True when the component was not marked before.
   bool Insert(const IComponent* component) {
     if (component == nullptr) return !std::exchange(hasNull_, true);
@@ -195,8 +205,8 @@ void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorTy
 // The depth-first walk over visited components shared by WalkConnections,
 // WalkBoardConnections and FindCablesInChain. `enter` sees every start and
 // every component the walk moves into; `examine` sees every connection
-// scanned with its host partner (maybe null) and whether the walk moves
-// through it.
+// scanned with its host partner (maybe null), whether that partner was
+// visited (entered) before and whether the walk moves through it.
 template <class Enter, class Examine>
 void WalkVisited(const std::vector<IComponent*>& start, std::string_view connectorType, std::string_view passKind,
                  Enter enter, Examine examine) {
@@ -211,9 +221,12 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
                  [&](const CConnection& connection, const CDeviceConnector* connector,
                      const IComponent* from) -> IComponent* {
                    IComponent* partner = Host(PartnerAt(connection, connector, from));
+                   // A partner visited before cannot be moved into again: its kind
+                   // need not be asked.
+                   const bool seen = partner != nullptr && visited.Contains(partner);
                    const bool moves =
-                       partner != nullptr && partner->IsA(passKind, false) && visited.Insert(partner);
-                   examine(connection, partner, moves);
+                       partner != nullptr && !seen && partner->IsA(passKind, false) && visited.Insert(partner);
+                   examine(connection, partner, seen, moves);
                    if (!moves) return nullptr;
                    enter(partner);
                    return partner;
@@ -304,8 +317,9 @@ void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start
   const auto collect = [&](IComponent* c) {
     if (c->IsA(targetKind, false) && listed.Insert(c)) out.push_back(c);
   };
-  WalkVisited(start, connectorType, passKind, collect, [&](const CConnection&, IComponent* partner, bool) {
-    if (partner != nullptr) collect(partner);
+  WalkVisited(start, connectorType, passKind, collect, [&](const CConnection&, IComponent* partner, bool seen, bool) {
+    // A visited partner was collected when the walk entered it.
+    if (partner != nullptr && !seen) collect(partner);
   });
 }
 
@@ -320,7 +334,7 @@ void CConfigurationHelper::WalkBoardConnections(const std::vector<IComponent*>& 
                                                 std::vector<CDeviceConnector*>& out) {
   WalkVisited(
       start, connectorType, passKind, [&](IComponent* c) { c->GetFreeConnectorsOfType(out, freeConnectorType, true); },
-      [](const CConnection&, IComponent*, bool) {});
+      [](const CConnection&, IComponent*, bool, bool) {});
 }
 
 void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& start, std::string_view connectorType,
@@ -333,7 +347,7 @@ void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& sta
   std::unordered_set<const CConnection*> examined;
   WalkVisited(
       start, connectorType, passKind, [](IComponent*) {},
-      [&](const CConnection& connection, IComponent*, bool) {
+      [&](const CConnection& connection, IComponent*, bool, bool) {
         if (!examined.insert(&connection).second) return;
         for (const auto& segment : connection.GetCableSegments()) {
           const IPlugElement* cable = segment->GetPlugElement();

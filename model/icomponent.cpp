@@ -171,8 +171,10 @@ void IComponent::SetParent(CVisualObject* parent) {
 }
 
 bool IComponent::IsA(std::string_view typeName, bool searchChildren) const {
-  const std::vector<std::string>& names = typeNames_->names;
-  if (std::find(names.begin(), names.end(), typeName) != names.end()) return true;
+  for (const std::string& name : typeNames_->names) {
+    // The length first: most names differ in it, and it spares a compare call.
+    if (name.size() == typeName.size() && std::string_view(name) == typeName) return true;
+  }
   if (searchChildren) {
     for (const auto& child : children_) {
       if (child->IsA(typeName, true)) return true;
