@@ -12,6 +12,18 @@
 #include "platform/paths.h"
 
 using catalog::LogTo;
+
+namespace {
+
+// Element names are a few letters long: compared in place, not by a call.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
 using catalog::ToLower;
 using platform::EqualsIgnoreCase;
 
@@ -168,7 +180,7 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
   CKnownField* known = nullptr;
   CKnownSubfield* sub = nullptr;
   if (top == nullptr) {
-    if (knownCursor_ < knownOrder_.size() && knownOrder_[knownCursor_]->name == name) {
+    if (knownCursor_ < knownOrder_.size() && SameName(knownOrder_[knownCursor_]->name, name)) {
       known = knownOrder_[knownCursor_];
     } else {
       known = FindKnownField(name);
@@ -258,7 +270,7 @@ bool CTData::endElement(std::string_view localName) {
   return EndField();
 }
 
-bool CTData::EndSimpleField() {
+bool CTData::EndPlainField() {
   CKnownField& known = *openSimple_;
   openSimple_ = nullptr;
   if (openRows_.empty()) {
@@ -274,7 +286,7 @@ bool CTData::EndSimpleField() {
 }
 
 bool CTData::EndField() {
-  if (openSimple_ != nullptr) return EndSimpleField();
+  if (openSimple_ != nullptr) return EndPlainField();
   if (openFieldCount_ == 0) return true;
   CDataFieldEntry& entry = openFields_[openFieldCount_ - 1];
   CKnownField* known = openKnown_[openFieldCount_ - 1];

@@ -58,9 +58,11 @@ class CTData {
   /// The text an open plain field gathers, which character data may be
   /// appended to directly as `characters` would; null when none is open.
   CTextSink* GetCharacterSink() { return openSimple_ != nullptr ? &simpleText_ : nullptr; }
-  /// True while a plain field is open: the next end element is its end, and
-  /// endElement needs no name for it.
+  /// True while a plain field is open: the next end element is its end.
   bool HasOpenPlainField() const { return openSimple_ != nullptr; }
+  /// Ends the open plain field as endElement would (no name needed); false,
+  /// with a log entry, fails the table.
+  bool EndPlainField();
 
   /// The loaded rows in file order.
   const CRowList& GetRows() const { return rows_; }
@@ -105,7 +107,6 @@ class CTData {
   CKnownSubfield* FindSubfield(const CTField& parent, std::string_view name);
   // The open simple field becomes an open entry, for an element inside it.
   void OpenSimpleAsEntry();
-  bool EndSimpleField();
   void PrepareRows();
   void StartRow(std::string_view rowType);
   CDataFieldEntry& PushField();

@@ -263,16 +263,16 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     --depth_;
     if (handler_.IsAborted()) return;
     Guard([&] {
-      handler_.OnEndElement(handler_.WantsEndElementName() ? name_.AssignTerminated(localName) : std::string_view());
+      if (!handler_.EndSinkElement()) handler_.OnEndElement(name_.AssignTerminated(localName));
     });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
-    if (handler_.IsAborted() || !handler_.WantsCharacters()) return;
+    if (handler_.IsAborted()) return;
     Guard([&] {
       if (CTextSink* sink = handler_.GetCharacterSink()) {
         sink->Commit(EncodeUtf8(chars, length, sink->Extend(3 * length)));
-      } else {
+      } else if (handler_.WantsCharacters()) {
         handler_.OnCharacters(text_.Assign(chars, length));
       }
     });

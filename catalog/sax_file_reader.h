@@ -31,13 +31,13 @@ class ISaxFileHandler {
   /// Character data, delivered only while WantsCharacters answers true.
   virtual void OnCharacters(std::string_view /*text*/) {}
   virtual bool WantsCharacters() const { return false; }
-  /// While characters are wanted: a text that character data is appended to
-  /// directly (in UTF-8) instead of reaching OnCharacters; null for
-  /// OnCharacters. The text a plain value gathers takes no copy on the way.
+  /// A text that character data is appended to directly (in UTF-8) instead
+  /// of reaching OnCharacters, or null for OnCharacters (when wanted). The
+  /// text a plain value gathers takes no copy on the way.
   virtual CTextSink* GetCharacterSink() { return nullptr; }
-  /// False when the handler needs no name for the next end element; it then
-  /// arrives empty (the handler knows which element ends).
-  virtual bool WantsEndElementName() const { return true; }
+  /// Ends the element whose text the sink gathers, when one is open, in
+  /// place of OnEndElement (which would need its name); false when none is.
+  virtual bool EndSinkElement() { return false; }
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;

@@ -186,9 +186,11 @@ void CTXmlDb::characters(std::string_view text) {
 
 CTextSink* CTXmlDb::GetCharacterSink() { return InDataSection() ? data_->GetCharacterSink() : nullptr; }
 
-bool CTXmlDb::WantsEndElementName() const {
-  // Only the end of a plain value can be open then: no section or row ends.
-  return !InDataSection() || !data_->HasOpenPlainField();
+bool CTXmlDb::EndSinkElement() {
+  // Only a plain value's element can end then: no section or row.
+  if (!InDataSection() || !data_->HasOpenPlainField()) return false;
+  if (!data_->EndPlainField()) abort_ = true;
+  return true;
 }
 
 bool CTXmlDb::AddNlsFields2dll(CTXmlDb* partner) {

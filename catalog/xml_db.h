@@ -105,7 +105,7 @@ class CTXmlDb : private ISaxFileHandler {
   void OnCharacters(std::string_view text) override { characters(text); }
   bool WantsCharacters() const override { return InDataSection(); }
   CTextSink* GetCharacterSink() override;
-  bool WantsEndElementName() const override;
+  bool EndSinkElement() override;
   void OnRefused(Stop kind, const std::string& reason) override;
 
   // Events of the parse, in the program's own terms (UTF-8).
