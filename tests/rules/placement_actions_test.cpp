@@ -486,6 +486,60 @@ TEST_F(PlacementTest, RacksThatFillDuringAClauseAreStillTriedWithWhatTheyMightTa
   EXPECT_TRUE(InMemory(refused) && InMemory(turned) && InMemory(after));
 }
 
+TEST_F(PlacementTest, ATargetThatATryTurnsStillTurnsThePartsTriedInItLaterInTheClause) {
+  // Every shelf is full, so nothing is placed, but each try hands the part
+  // the shelf's base. The first shelf (base 1) is itself a source: its own
+  // try in the upright shelf turns it upright, and the upright shelf's try
+  // in the turned one turns that to base 2. The server of base 1 tried last
+  // is then turned upright by the first shelf and to base 2 by the second.
+  IComponent* first = Free("SHELF");
+  Mount(*first, "LAMP");
+  first->SetBase(1);
+  IComponent* rack = New("RACK");  // not in memory: the turned shelf is held, not free
+  IComponent* turned = Mount(*rack, "SHELF");
+  Mount(*turned, "LAMP");
+  turned->SetBase(2);
+  R().In().AddObject(turned);
+  IComponent* upright = Free("SHELF");
+  Mount(*upright, "LAMP");
+  IComponent* server = Free("SRV");
+  server->SetBase(1);
+
+  EXPECT_EQ(R().Run("PlaceAll(UNIT_COMPONENT IN SHELF); return EXIT;"), 7);
+  EXPECT_EQ(first->GetParent(), nullptr);
+  EXPECT_EQ(upright->GetParent(), nullptr);
+  EXPECT_EQ(server->GetParent(), nullptr);
+  EXPECT_EQ(first->GetBase(), 0);
+  EXPECT_EQ(upright->GetBase(), 2);
+  EXPECT_EQ(server->GetBase(), 2);
+}
+
+TEST_F(PlacementTest, ATargetHeldByASourceTurnsWithItsTriesAndStillTurnsWhatIsTriedInIt) {
+  // Upright and turned alone. Every shelf is full. The first shelf's tries
+  // leave it turned; the turned outer shelf's try in the upright one turns
+  // it and the shelf it holds upright. The last outer shelf, upright, holds
+  // a turned shelf outside the memory: tried in the first shelf it turns,
+  // then upright again in the second, and the shelf it holds with it.
+  IComponent* first = Free("SHELF");
+  Mount(*first, "LAMP");
+  IComponent* outer = Free("SHELF");
+  IComponent* inner = Mount(*outer, "SHELF");
+  Mount(*inner, "LAMP");
+  outer->SetBase(2);
+  IComponent* last = Free("SHELF");
+  IComponent* held = Mount(*last, "SHELF");
+  Mount(*held, "LAMP");
+  held->SetBase(2);
+  R().In().AddObject(inner);
+
+  EXPECT_EQ(R().Run("PlaceAll(SHELF IN SHELF); return EXIT;"), 7);
+  EXPECT_EQ(first->GetBase(), 2);
+  EXPECT_EQ(outer->GetBase(), 0);
+  EXPECT_EQ(inner->GetBase(), 0);
+  EXPECT_EQ(last->GetBase(), 0);
+  EXPECT_EQ(held->GetBase(), 0);
+}
+
 TEST_F(PlacementTest, AComponentIsNeverPlacedIntoItselfOrItsOwnParts) {
   IComponent* shelf = Free("SHELF");
   EXPECT_EQ(R().Run("PlaceAll(SHELF IN SHELF); Place(SHELF IN UNIT_COMPONENT); return EXIT;"), 7);
