@@ -119,8 +119,10 @@ int TryTargets(IComponent& source, const std::vector<CVisualObject*>& targets, c
 // Which targets of one clause refuse at once every source that needs a space
 // and has a given base: a build tries the parts left over in every target of
 // a pass after the targets are full. Nothing a clause does frees a target (a
-// source is placed only while it has no parent), so a target that refuses
-// them all once does so until the clause ends.
+// source is placed only while it has no parent), but a try turns the source
+// and all it holds to the target's base, and a full target refuses at once
+// only while the try would not turn it: so a try of a source that is or
+// holds a target forgets what was counted.
 class CFullTargets {
  public:
   CFullTargets(const std::vector<CVisualObject*>& targets, const CNameList& names)
@@ -133,6 +135,13 @@ class CFullTargets {
     if (known == full_.end()) known = full_.insert(full_.end(), SRun{base, 0});
     while (known->count < targets_.size() && targets_[known->count]->RefusesAllAtOnce(base, names_)) ++known->count;
     return known->count == targets_.size();
+  }
+  /// Tells that `source` was tried: the counts no longer hold when a target
+  /// turned with it.
+  void Tried(const IComponent& source) {
+    if (full_.empty()) return;
+    if (std::any_of(targets_.begin(), targets_.end(), [&](CVisualObject* t) { return IsWithin(t, &source); }))
+      full_.clear();
   }
 
  private:
@@ -184,11 +193,13 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
   CFullTargets full(targets, hints.names);
   const std::vector<IComponent*>& tried = clause.Tried();
   for (IComponent* source : tried) {
-    const int answer = full.RefuseAll(*source) ? status::kDoesNotFit
-                                               : TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
-                                                   return target.AddChild(source, hints.names, hints.low, hints.high,
-                                                                          hints.range);
-                                                 });
+    int answer = status::kDoesNotFit;
+    if (!full.RefuseAll(*source)) {
+      answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
+        return target.AddChild(source, hints.names, hints.low, hints.high, hints.range);
+      });
+      full.Tried(*source);
+    }
     if (answer == status::kPlaced) clause.TakeOut(in, source);
     if (source == tried.front()) ReadStatusClause(in, source);
   }
