@@ -6,6 +6,7 @@
 #include "model/configuration_helper.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -141,6 +142,32 @@ void AppendLinkedConnectors(const IComponent* component, std::string_view connec
   }
 }
 
+// The answers of a walk's connector type test by catalog row: the connectors
+// of many devices share a few rows, and a row's type names never change, so
+// each row is asked once per walk and its names are not read again for every
+// connection. Direct-mapped; a row that meets another in its slot is asked
+// again.
+class CRowTypeAnswers {
+ public:
+  explicit CRowTypeAnswers(std::string_view type) : type_(type) {}
+  /// True when the row is of the walk's connector type.
+  bool IsOfType(const CTConnector* row) {
+    SAnswer& answer = answers_[(reinterpret_cast<std::uintptr_t>(row) >> 4) % kSlots];
+    if (answer.row != row || !answer.known) answer = {row, true, row->IsOfType(type_)};
+    return answer.isOfType;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  struct SAnswer {
+    const CTConnector* row = nullptr;
+    bool known = false;
+    bool isOfType = false;
+  };
+  std::string_view type_;
+  std::array<SAnswer, kSlots> answers_{};
+};
+
 // One component on a depth-first walk's stack and where its scan stands: its
 // devices (its own, then its boards') are [begin, end) of the walk's one
 // device buffer, the scan at port `port` of device `device`. Only the top
@@ -160,7 +187,7 @@ struct SWalkFrame {
 // that connector; false when the scan is at its end. The devices' ports are
 // read by index on every step, so a connection taken out of a connector is
 // never reached.
-bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, std::string_view connectorType,
+bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, CRowTypeAnswers& connectorType,
                     CDeviceConnector*& connector, CConnection*& connection) {
   if (!frame.loaded) {
     frame.begin = buffer.size();
@@ -173,7 +200,7 @@ bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer,
     const std::vector<SConnectionPort>& ports = buffer[frame.device]->GetConnectionPorts();
     while (frame.port < ports.size()) {
       const SConnectionPort& port = ports[frame.port++];
-      if (!port.row->IsOfType(connectorType)) continue;
+      if (!connectorType.IsOfType(port.row)) continue;
       connector = port.connector;
       connection = port.connection;
       return true;
@@ -190,10 +217,11 @@ bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer,
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
   std::vector<const CBasicDevice*> buffer;
+  CRowTypeAnswers ofType(connectorType);
   while (!stack.empty()) {
     CDeviceConnector* connector = nullptr;
     CConnection* connection = nullptr;
-    if (!NextConnection(stack.back(), buffer, connectorType, connector, connection)) {
+    if (!NextConnection(stack.back(), buffer, ofType, connector, connection)) {
       buffer.resize(stack.back().begin);
       stack.pop_back();
       continue;

@@ -6,7 +6,8 @@
 // the breadth-first collection of fed components, the connectors linked to a
 // partner, and the current a consumer would draw. Faults caught: a walk that
 // never ends on a cycle, a partner counted once where each connection counts,
-// a removed connection still walked.
+// a removed connection still walked, a walk that answers a row's type test
+// with another row's or another walk's answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,6 +127,29 @@ TEST_F(HelperSearches, ALongWalkWithBackLinksListsEachComponentOnce) {
   CList expected{line.back()};
   expected.insert(expected.end(), line.begin(), line.end() - 1);
   EXPECT_EQ(out, expected);
+}
+
+// A walk keeps its type test's answer for each connector row it meets: the
+// answers are the row's own and the walk's own, whatever the walk before
+// asked and whatever the row before answered.
+TEST_F(HelperSearches, EachWalkTestsItsOwnConnectorTypeOnEveryRow) {
+  MakeRing();
+  IComponent* pdu = Keep("PDU");
+  ASSERT_TRUE(Link(*pdu, "PDU_O1", *server_, "SRV_IN1"));
+  const struct {
+    const char* type;
+    CList reached;
+  } cases[] = {
+      {"NETWORK", {server_, sw3_, sw1_, sw2_}},
+      {"POWER", {server_, pdu}},
+      {"CONNECTOR", {server_, pdu, sw3_, sw1_, sw2_}},
+      {"NETWORK", {server_, sw3_, sw1_, sw2_}},
+  };
+  for (const auto& c : cases) {
+    CList out;
+    Helper::WalkConnectionsFrom(server_, c.type, "COMPONENT", "COMPONENT", out);
+    EXPECT_EQ(out, c.reached) << c.type;
+  }
 }
 
 TEST_F(HelperSearches, AWalkOverConnectorsEntersADeviceOnceForEachLink) {
