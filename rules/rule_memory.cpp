@@ -31,8 +31,9 @@ std::vector<std::uint64_t>::const_iterator Gallop(std::vector<std::uint64_t>::co
   return std::lower_bound(from, end - from > step ? from + step + 1 : end, order);
 }
 
-// Whether the scope lists the object numbered `order` (an entry of a closed
-// run), searched from `at` onwards; `at` is left there for the next, higher number.
+// Whether a run (its numbers and, beside them, its objects, null for a gap)
+// lists the number `order`, searched from `at` onwards; `at` is left there
+// for the next, higher number.
 bool ScopeHolds(const std::vector<std::uint64_t>& orders, const std::vector<CVisualObject*>& objects,
                 std::vector<std::uint64_t>::const_iterator& at, std::uint64_t order) {
   at = Gallop(at, orders.end(), order);
@@ -281,8 +282,24 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
   std::vector<const SObjectRun*> runs;
   runs.reserve(types.size());
   for (std::string_view type : types) runs.push_back(&RunOfType(type));
+  std::size_t listed = 0;
+  for (const SObjectRun* run : runs) listed += run->orders.size();
   for (std::string_view scopeType : within) {
     const SObjectRun& scope = OpenRunOfType(scopeType);
+    if (scope.orders.size() < listed) {
+      // A scope of an area or two: its objects are looked up in the runs.
+      std::vector<std::vector<std::uint64_t>::const_iterator> from;
+      for (const SObjectRun* run : runs) from.push_back(run->orders.cbegin());
+      for (std::size_t s = 0; s < scope.orders.size(); ++s) {
+        if (scope.objects[s] == nullptr) continue;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+          if (!ScopeHolds(runs[r]->orders, runs[r]->objects, from[r], scope.orders[s])) continue;
+          if (pass(*scope.objects[s])) return scope.objects[s];
+          break;
+        }
+      }
+      continue;
+    }
     auto at = scope.orders.cbegin();
     std::vector<std::size_t> next(runs.size(), 0);
     for (;;) {
