@@ -111,8 +111,9 @@ CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
 
 void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connection) {
   // After every port of this connector and those before it.
-  const auto at = std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
-                                   [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
+  const auto at =
+      std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
+                       [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
   ports_.insert(at, SConnectionPort{&connector, connector.GetCatalogConnector(), connection});
 }
 
