@@ -152,20 +152,29 @@ class CRowTypeAnswers {
   explicit CRowTypeAnswers(std::string_view type) : type_(type) {}
   /// True when the row is of the walk's connector type.
   bool IsOfType(const CTConnector* row) {
-    SAnswer& answer = answers_[(reinterpret_cast<std::uintptr_t>(row) >> 4) % kSlots];
-    if (answer.row != row || !answer.known) answer = {row, true, row->IsOfType(type_)};
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(row) >> 4) % kSlots;
+    const std::uint64_t bit = std::uint64_t{1} << slot;
+    SAnswer& answer = answers_[slot];
+    if ((known_ & bit) == 0 || answer.row != row) {
+      answer.row = row;
+      answer.isOfType = row->IsOfType(type_);
+      known_ |= bit;
+    }
     return answer.isOfType;
   }
 
  private:
+  // One bit of known_ each.
   static constexpr std::size_t kSlots = 64;
   struct SAnswer {
-    const CTConnector* row = nullptr;
-    bool known = false;
-    bool isOfType = false;
+    const CTConnector* row;
+    bool isOfType;
   };
   std::string_view type_;
-  std::array<SAnswer, kSlots> answers_{};
+  std::uint64_t known_ = 0;
+  // Unset until known_ marks a slot: clearing the table would cost a walk
+  // over a few components more than the answers save it.
+  std::array<SAnswer, kSlots> answers_;
 };
 
 // One component on a depth-first walk's stack and where its scan stands: its
