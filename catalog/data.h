@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/arena.h"
@@ -145,9 +146,10 @@ class CTData {
   // entry, its text stored in the row when it ends. Null when none is open.
   CKnownField* openSimple_ = nullptr;
   CTextSink simpleText_;
-  // The records in the order they were made; their places never move.
+  // The records in the order they were made; their places never move, so the
+  // map keeps views of their names.
   std::deque<CKnownField> knownStore_;
-  catalog::TextMap<CKnownField*> knownFields_;
+  std::unordered_map<std::string_view, CKnownField*, catalog::TextHash, catalog::TextEqual> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
   // it, so the next name is tried before the map.
   std::vector<CKnownField*> knownOrder_;
