@@ -114,6 +114,17 @@ TEST_F(TableErrorsTest, EachBadTableFailsWithItsEntry) {
   }
 }
 
+TEST_F(TableErrorsTest, ARowStartedInsideAPlainValueEndsAsARow) {
+  // The grammar lets a ROW element stand inside a field's text. It opens a
+  // row of its own, and its end tag ends that row, not the value around it:
+  // the empty row lacks the required fields, and the table fails. A reader
+  // that took the first end tag after a plain value's text for the value's
+  // own end would store "x" in the inner row and load the table.
+  EXPECT_FALSE(LoadText(WithData("<ROW><gid>G</gid><pn>x<ROW/></pn></ROW><ROW><gid>H</gid><pn>y</pn></ROW>")));
+  EXPECT_TRUE(LoggedPart(CLogFile::kFatal, "CTData:VerifyRequiredFieldsInRow Row [1] does not have field [pn] in T db."))
+      << LogText();
+}
+
 TEST_F(TableErrorsTest, MissingFile) {
   CTXmlDb table(log_.get());
   const std::string path = dir_.dir() + "Nowhere.xml";
