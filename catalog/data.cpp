@@ -58,6 +58,9 @@ void CTData::SetKeepJoin(CTKey* key, std::string_view linkField) {
 }
 
 bool CTData::startElement(std::string_view localName, const IXmlAttributes& attributes) {
+  // Any element inside a plain value makes it an open entry first, so that
+  // the next end tag is that element's own and not taken for the value's.
+  if (openSimple_ != nullptr) OpenSimpleAsEntry();
   if (catalog::IsName(localName, "ROW")) {
     StartRow(attributes.Get("type"));
     return true;
@@ -174,7 +177,6 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
 }
 
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
-  if (openSimple_ != nullptr) OpenSimpleAsEntry();
   const CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
   const CTField* definition = nullptr;
   CKnownField* known = nullptr;
