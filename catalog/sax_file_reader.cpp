@@ -109,39 +109,26 @@ size_t EncodeUtf8(const XMLCh* text, XMLSize_t length, char* out) {
 class CUtf8Buffer {
  public:
   std::string_view Assign(const XMLCh* text, XMLSize_t length) {
-    if (capacity_ < 3 * length) {
-      // Grown, never filled: every byte read was written by the encoding.
-      capacity_ = std::max<size_t>(3 * length, 2 * capacity_);
-      bytes_ = std::make_unique_for_overwrite<char[]>(capacity_);
-    }
-    return std::string_view(bytes_.get(), EncodeUtf8(text, length, bytes_.get()));
+    bytes_.Clear();
+    bytes_.Commit(EncodeUtf8(text, length, bytes_.Extend(3 * length)));
+    return bytes_.View();
   }
 
   /// The same for a text ended by a zero unit: element names, which are
   /// nearly always ASCII, are copied in the pass that finds their end.
   std::string_view AssignTerminated(const XMLCh* text) {
-    size_t n = 0;
-    for (;; ++n) {
+    bytes_.Clear();
+    for (size_t n = 0;; ++n) {
       const XMLCh c = text[n];
-      if (c == 0) return std::string_view(bytes_.get(), n);
+      if (c == 0) return bytes_.View();
       if (c >= 0x80) return Assign(text, n + XMLString::stringLen(text + n));
-      if (n == capacity_) Grow(n + 1, n);
-      bytes_[n] = static_cast<char>(c);
+      *bytes_.Extend(1) = static_cast<char>(c);
+      bytes_.Commit(1);
     }
   }
 
  private:
-  // Room for at least `size` bytes, keeping the first `keep` written.
-  void Grow(size_t size, size_t keep) {
-    const size_t capacity = std::max<size_t>({size, 2 * capacity_, 64});
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (keep != 0) std::memcpy(bytes.get(), bytes_.get(), keep);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = 0;
+  CTextSink bytes_;
 };
 
 // The parser's attribute list, read in place. Names are compared with the

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "foundation/pointer_table.h"
 #include "model/basic_device.h"
 #include "model/cable_segment.h"
 #include "model/configuration.h"
@@ -29,58 +30,22 @@ namespace {
 
 using CComponentSet = std::unordered_set<const IComponent*>;
 
-// The components a walk has visited or listed: open addressing over one
-// array of pointers, so a walk allocates a few times in all rather than a
-// hash node per component, and a look-up reads one slot or a few beside it.
+// The components a walk has visited or listed (a null one too): a walk
+// allocates a few times in all rather than a hash node per component.
 class CComponentMarks {
  public:
   /// True when the component is marked.
   bool Contains(const IComponent* component) const {
-    if (component == nullptr) return hasNull_;
-    if (slots_.empty()) return false;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Slot(component, mask);; i = (i + 1) & mask) {
-      if (slots_[i] == component) return true;
-      if (slots_[i] == nullptr) return false;
-    }
+    return component == nullptr ? hasNull_ : marks_.Contains(component);
   }
   /// True when the component was not marked before.
   bool Insert(const IComponent* component) {
-    if (component == nullptr) return !std::exchange(hasNull_, true);
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    if (!Place(slots_, component)) return false;
-    ++count_;
-    return true;
+    return component == nullptr ? !std::exchange(hasNull_, true) : marks_.Insert(component, {});
   }
 
  private:
-  static std::size_t Slot(const IComponent* component, std::size_t mask) {
-    // Fibonacci hashing: heap addresses differ mostly in their middle bits.
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(component) >> 4) *
-                                    UINT64_C(0x9E3779B97F4A7C15) >> 20) & mask;
-  }
-  // False when the component is in the slots already.
-  static bool Place(std::vector<const IComponent*>& slots, const IComponent* component) {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Slot(component, mask);; i = (i + 1) & mask) {
-      if (slots[i] == component) return false;
-      if (slots[i] == nullptr) {
-        slots[i] = component;
-        return true;
-      }
-    }
-  }
-  void Grow() {
-    std::vector<const IComponent*> grown(slots_.empty() ? 64 : 2 * slots_.size(), nullptr);
-    for (const IComponent* c : slots_) {
-      if (c != nullptr) Place(grown, c);
-    }
-    slots_.swap(grown);
-  }
-
-  std::vector<const IComponent*> slots_;
-  std::size_t count_ = 0;
-  // An empty slot holds null, so null is marked apart.
+  foundation::CPointerTable<foundation::SNoValue> marks_;
+  // The table takes no null key.
   bool hasNull_ = false;
 };
 

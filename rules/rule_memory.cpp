@@ -1,7 +1,6 @@
 #include "rules/rule_memory.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 #include "model/icomponent.h"
@@ -101,69 +100,6 @@ const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
   return objects;
 }
 
-std::size_t CRuleMemory::COrderTable::Home(const CVisualObject* object) const {
-  // The high bits of the address times the golden ratio: addresses of
-  // objects a heap hands out differ mostly in their middle bits.
-  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object)) * kGolden) >>
-                                  shift_);
-}
-
-std::size_t CRuleMemory::COrderTable::SlotOf(const CVisualObject* object) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = Home(object);
-  while (slots_[at].object != nullptr && slots_[at].object != object) at = (at + 1) & mask;
-  return at;
-}
-
-void CRuleMemory::COrderTable::Grow() {
-  std::vector<SSlot> old = std::exchange(slots_, std::vector<SSlot>(slots_.empty() ? 64 : slots_.size() * 2));
-  shift_ = 64 - std::countr_zero(slots_.size());
-  for (const SSlot& slot : old)
-    if (slot.object != nullptr) slots_[SlotOf(slot.object)] = slot;
-}
-
-bool CRuleMemory::COrderTable::Insert(const CVisualObject* object, std::uint64_t order) {
-  if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-  SSlot& slot = slots_[SlotOf(object)];
-  if (slot.object != nullptr) return false;
-  slot = {object, order};
-  ++used_;
-  return true;
-}
-
-bool CRuleMemory::COrderTable::Find(const CVisualObject* object, std::uint64_t& order) const {
-  if (slots_.empty()) return false;
-  const SSlot& slot = slots_[SlotOf(object)];
-  if (slot.object == nullptr) return false;
-  order = slot.order;
-  return true;
-}
-
-void CRuleMemory::COrderTable::Erase(const CVisualObject* object) {
-  if (slots_.empty()) return;
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = SlotOf(object);
-  if (slots_[hole].object == nullptr) return;
-  // The entries after the hole move back into it unless that would put one
-  // before its home: no search that passes the hole may end early.
-  for (std::size_t next = (hole + 1) & mask; slots_[next].object != nullptr; next = (next + 1) & mask) {
-    const std::size_t home = Home(slots_[next].object);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      slots_[hole] = slots_[next];
-      hole = next;
-    }
-  }
-  slots_[hole] = {};
-  --used_;
-}
-
-void CRuleMemory::COrderTable::Clear() {
-  slots_.clear();
-  used_ = 0;
-  shift_ = 64;
-}
-
 void CRuleMemory::AddObject(CVisualObject* object) {
   if (object == nullptr || !orderOf_.Insert(object, nextOrder_)) return;
   const std::uint64_t marks = TypeMarks(*object);
@@ -175,8 +111,9 @@ void CRuleMemory::AddObject(CVisualObject* object) {
 }
 
 void CRuleMemory::RemoveObject(const CVisualObject* object) {
-  std::uint64_t order = 0;
-  if (!orderOf_.Find(object, order)) return;
+  const std::uint64_t* found = orderOf_.Find(object);
+  if (found == nullptr) return;
+  const std::uint64_t order = *found;
   const std::size_t place = objects_.Remove(order);
   // Only the lists whose bit the object carries can hold it: each removal
   // searched every list kept so far, a dozen for each placed part.

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/pointer_table.h"
 #include "model/connection_key.h"
 #include "rules/message_item.h"
 #include "model/object_ref.h"
@@ -227,33 +228,6 @@ class CRuleMemory {
     std::size_t Remove(std::uint64_t order);
     const std::vector<CVisualObject*>& Closed();
   };
-  // The listed objects and their numbers, for the each-once test: open
-  // addressing in one array, so that a question reads a slot or two rather
-  // than a bucket and then a node of its own for each of thousands of parts.
-  class COrderTable {
-   public:
-    // Lists `object` with `order`; false (and nothing changed) when listed.
-    bool Insert(const CVisualObject* object, std::uint64_t order);
-    // The number of `object`; false when it is not listed.
-    bool Find(const CVisualObject* object, std::uint64_t& order) const;
-    // Takes `object` out; nothing when it is not listed.
-    void Erase(const CVisualObject* object);
-    void Clear();
-
-   private:
-    struct SSlot {
-      const CVisualObject* object = nullptr;
-      std::uint64_t order = 0;
-    };
-    std::size_t Home(const CVisualObject* object) const;
-    // The slot of `object`, or the free slot where its search ended.
-    std::size_t SlotOf(const CVisualObject* object) const;
-    void Grow();
-
-    std::vector<SSlot> slots_;  // a power of two in size, at most three quarters used
-    std::size_t used_ = 0;
-    int shift_ = 64;            // 64 less the bits of a slot number
-  };
   struct SNameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
@@ -272,7 +246,8 @@ class CRuleMemory {
   // free components of a kind) while the list holds thousands of parts. An
   // object's type names never change.
   mutable std::unordered_map<std::string, SObjectRun, SNameHash, std::equal_to<>> byType_;
-  COrderTable orderOf_;
+  // The listed objects and their numbers, for the each-once test.
+  foundation::CPointerTable<std::uint64_t> orderOf_;
   std::uint64_t nextOrder_ = 0;
   CObjectRef result_;
   CObjectRef selected_;
