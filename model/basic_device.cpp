@@ -12,6 +12,7 @@
 #include "model/connection.h"
 #include "model/connector_pair.h"
 #include "model/device_connector.h"
+#include "model/icomponent.h"
 
 namespace {
 
@@ -114,7 +115,14 @@ void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connectio
   const auto at =
       std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
                        [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
-  ports_.insert(at, SConnectionPort{&connector, connector.GetCatalogConnector(), connection});
+  SConnectionPort port{&connector, connector.GetCatalogConnector(), connection};
+  const int end = connection->GetEndOf(&connector);
+  if (end != 0) {
+    port.atEnd = true;
+    port.partner = connection->GetComponent(3 - end);
+    port.partnerIsBoardItem = port.partner != nullptr && port.partner->IsA("BOARD_ITEM", false);
+  }
+  ports_.insert(at, port);
 }
 
 void CBasicDevice::PortRemoved(const CDeviceConnector& connector, const CConnection* connection) {

@@ -157,12 +157,11 @@ struct SWalkFrame {
   std::size_t port = 0;
 };
 
-// The next connection of the frame's scan at a connector of the type, with
-// that connector; false when the scan is at its end. The devices' ports are
-// read by index on every step, so a connection taken out of a connector is
-// never reached.
-bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, CRowTypeAnswers& connectorType,
-                    CDeviceConnector*& connector, CConnection*& connection) {
+// The next port of the frame's scan at a connector of the type, copied:
+// false when the scan is at its end. The devices' ports are read by index on
+// every step, so a connection taken out of a connector is never reached.
+bool NextPort(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, CRowTypeAnswers& connectorType,
+              SConnectionPort& out) {
   if (!frame.loaded) {
     frame.begin = buffer.size();
     frame.component->GetDevices(buffer, true);
@@ -175,8 +174,7 @@ bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer,
     while (frame.port < ports.size()) {
       const SConnectionPort& port = ports[frame.port++];
       if (!connectorType.IsOfType(port.row)) continue;
-      connector = port.connector;
-      connection = port.connection;
+      out = port;
       return true;
     }
     ++frame.device;
@@ -185,22 +183,34 @@ bool NextConnection(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer,
   return false;
 }
 
-// Walks depth first from the frames on the stack: `step` sees each
-// connection scanned, with the connector and the component that scans it,
-// and answers the component to move into, or null to scan on.
+// PartnerAt for a port: the port knows the partner when its connector is
+// an end of the connection.
+IComponent* PartnerOf(const SConnectionPort& port, const IComponent* from) {
+  return port.atEnd ? port.partner : port.connection->GetPartner(from);
+}
+
+// Host(PartnerOf(...)), reading no partner that is its own host.
+IComponent* HostOf(const SConnectionPort& port, const IComponent* from) {
+  if (!port.atEnd) return Host(port.connection->GetPartner(from));
+  return port.partnerIsBoardItem ? Host(port.partner) : port.partner;
+}
+
+// Walks depth first from the frames on the stack: `step` sees each port
+// scanned, with the component that scans it, and answers the component to
+// move into, or null to scan on. The port is a copy: a step may take its
+// connection out.
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
   std::vector<const CBasicDevice*> buffer;
   CRowTypeAnswers ofType(connectorType);
+  SConnectionPort port;
   while (!stack.empty()) {
-    CDeviceConnector* connector = nullptr;
-    CConnection* connection = nullptr;
-    if (!NextConnection(stack.back(), buffer, ofType, connector, connection)) {
+    if (!NextPort(stack.back(), buffer, ofType, port)) {
       buffer.resize(stack.back().begin);
       stack.pop_back();
       continue;
     }
-    if (IComponent* next = step(*connection, connector, stack.back().component)) stack.emplace_back(next);
+    if (IComponent* next = step(port, stack.back().component)) stack.emplace_back(next);
   }
 }
 
@@ -220,15 +230,14 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
     stack.emplace_back(s);
   }
   WalkDepthFirst(stack, connectorType,
-                 [&](const CConnection& connection, const CDeviceConnector* connector,
-                     const IComponent* from) -> IComponent* {
-                   IComponent* partner = Host(PartnerAt(connection, connector, from));
+                 [&](const SConnectionPort& port, const IComponent* from) -> IComponent* {
+                   IComponent* partner = HostOf(port, from);
                    // A partner visited before cannot be moved into again: its kind
                    // need not be asked.
                    const bool seen = partner != nullptr && visited.Contains(partner);
                    const bool moves =
                        partner != nullptr && !seen && partner->IsA(passKind, false) && visited.Insert(partner);
-                   examine(connection, partner, seen, moves);
+                   examine(*port.connection, partner, seen, moves);
                    if (!moves) return nullptr;
                    enter(partner);
                    return partner;
@@ -366,10 +375,9 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
   std::vector<SWalkFrame> stack;
   stack.emplace_back(start);
   WalkDepthFirst(stack, connectorType,
-                 [&](const CConnection& connection, const CDeviceConnector* connector,
-                     const IComponent* from) -> IComponent* {
-                   IComponent* partner = PartnerAt(connection, connector, from);
-                   if (byHost) partner = Host(partner);
+                 [&](const SConnectionPort& port, const IComponent* from) -> IComponent* {
+                   const CDeviceConnector* connector = port.connector;
+                   IComponent* partner = byHost ? HostOf(port, from) : PartnerOf(port, from);
                    if (partner == nullptr || used.count(connector) != 0) return nullptr;
                    const bool target = partner->IsA(targetKind, false);
                    if (!partner->IsA(passKind, false)) {

@@ -4,8 +4,9 @@
 // chaining and sharing cases need; in a rack built from the sample a server is
 // cabled to a PDU from the catalog's own routes, its type-3 supplies share
 // the load as they are fed, a card's connection belongs to its server, a
-// server's board count follows its cards, and a cable's usage text names the
-// locations of its ends.
+// server's board count follows its cards, each port names the partner its
+// connection names and a walk meets a card's server, and a cable's usage
+// text names the locations of its ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "model/connection.h"
 #include "model/connection_info.h"
 #include "model/connection_list.h"
+#include "model/configuration_helper.h"
 #include "model/device_connector.h"
 #include "model/plug_element.h"
 #include "model/plug_element_registry.h"
@@ -281,6 +283,61 @@ TEST_F(SampleConnections, BoardCountsFollowEveryCardMountedAndTakenOut) {
   std::vector<IComponent*> found;
   server->GetBoardComponents(found);
   EXPECT_EQ(found, (std::vector<IComponent*>{nic}));
+}
+
+TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
+  // A device's ports keep the component at the other end of each connection
+  // and whether it is a board item, so that the walks read neither the
+  // connection nor a partner they have visited. After every change each
+  // port must name what its connection names, and a walk must meet the
+  // server that holds a card, not the card.
+  IComponent* server = Mounted(*eia_, "S2U");
+  IComponent* sw = Mounted(*eia_, "SW48");
+  IComponent* pdu = Mounted(*eia_, "PDU1U");
+  ASSERT_TRUE(server && sw && pdu);
+  std::vector<IComponent*> slots;
+  server->GetBoardContainers(slots);
+  ASSERT_FALSE(slots.empty());
+  IComponent* card = Mounted(*slots[0], "NIC2");
+  ASSERT_NE(card, nullptr);
+  const auto expectAsConnected = [&](const char* step, const std::vector<IComponent*>& reached) {
+    SCOPED_TRACE(step);
+    for (const IComponent* c : {server, sw, pdu, card}) {
+      for (const SConnectionPort& p : c->GetDevice()->GetConnectionPorts()) {
+        const int end = p.connection->GetEndOf(p.connector);
+        IComponent* partner = end != 0 ? p.connection->GetComponent(3 - end) : nullptr;
+        EXPECT_EQ(p.atEnd, end != 0) << p.connector->GetGid();
+        EXPECT_EQ(p.partner, partner) << p.connector->GetGid();
+        EXPECT_EQ(p.partnerIsBoardItem, partner != nullptr && partner->IsA("BOARD_ITEM", false))
+            << p.connector->GetGid();
+      }
+    }
+    std::vector<IComponent*> out;
+    CConfigurationHelper::WalkConnectionsFrom(sw, "CONNECTOR", "COMPONENT", "COMPONENT", out);
+    EXPECT_EQ(out, reached);
+  };
+  expectAsConnected("nothing connected", {sw});
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P01", *card, "CN_NIC2_P1", "CBL_ETH_3M"), 0) << LogText();
+  expectAsConnected("the card on the switch", {sw, server});
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  expectAsConnected("the server on the PDU", {sw, server, pdu});
+  // A loop from one port of the switch to another names the switch at both.
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P02", *sw, "CN_SW48_P03", "CBL_ETH_3M"), 0) << LogText();
+  expectAsConnected("a loop on the switch", {sw, server, pdu});
+  // A connection without ends at a port has no partner of its own.
+  CConnection bare(*list_);
+  Connector(*sw, "CN_SW48_P04")->AddConnection(&bare);
+  expectAsConnected("a bare connection", {sw, server, pdu});
+  Connector(*sw, "CN_SW48_P04")->RemoveConnection(&bare);
+  list_->DeleteConnection(Connector(*card, "CN_NIC2_P1")->GetConnections().front());
+  expectAsConnected("the card's connection deleted", {sw});
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P05", *server, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P06", *card, "CN_NIC2_P2", "CBL_ETH_3M"), 0) << LogText();
+  expectAsConnected("the server and its card on the switch", {sw, server, pdu});
+  // Out of the rack, the server's connections and its card's are cut.
+  server->Detach();
+  std::unique_ptr<IComponent> out(server);
+  expectAsConnected("the server out of the rack", {sw});
 }
 
 }  // namespace
