@@ -131,6 +131,13 @@ SAX2XMLReaderImpl* CGrammarCache::GetParser(
 
 void CGrammarCache::DropParser() { parser_.reset(); }
 
+const std::string& CGrammarCache::KeepAnswer(const std::string& key, const std::function<std::string()>& work) {
+  if (const auto it = answers_.find(key); it != answers_.end()) return it->second;
+  // `work` may keep answers of its own meanwhile: the place is taken after it.
+  std::string answer = work();
+  return answers_.emplace(key, std::move(answer)).first->second;
+}
+
 int CGrammarCache::GetGrammarCount() const { return pool_ != nullptr ? pool_->GetGrammarCount() : 0; }
 int CGrammarCache::GetReuseCount() const { return pool_ != nullptr ? pool_->GetReuseCount() : 0; }
 XMLGrammarPool* CGrammarCache::GetPool() { return pool_.get(); }

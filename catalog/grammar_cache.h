@@ -9,6 +9,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -54,10 +55,16 @@ class CGrammarCache {
                                                                       xercesc::SecurityManager&)>& make);
   /// Drops the shared parser (after a parse that ended in an exception).
   void DropParser();
+  /// What `work` answers for `key`: worked out the first time the key is
+  /// asked for and kept for the rest of the load. For answers read from the
+  /// file system (where a grammar a file names really is), which files do not
+  /// change during a load; a new load asks again.
+  const std::string& KeepAnswer(const std::string& key, const std::function<std::string()>& work);
 
  private:
   class CPool;
   std::unique_ptr<CPool> pool_;
   std::unique_ptr<xercesc::SecurityManager> security_;  // outlives the parser
   std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;
+  std::map<std::string, std::string, std::less<>> answers_;
 };

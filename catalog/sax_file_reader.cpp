@@ -196,9 +196,12 @@ bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& roo
 }
 
 // The real file of a grammar reference, or empty when it is not a relative
-// reference to an existing file below the root.
+// reference to an existing file below the root. Each answer looks at the file
+// system several times (every folder on the way); with the grammars of a load
+// it is worked out once per folder, location and root for that load.
 std::string ResolveGrammar(const std::string& location, const std::string& baseUri,
-                           const std::string& realPath, const std::string& grammarRoot) {
+                           const std::string& realPath, const std::string& grammarRoot,
+                           CGrammarCache* grammars) {
   namespace fs = std::filesystem;
   if (location.empty()) return {};
   if (location.find(':') != std::string::npos || location.front() == '/' ||
@@ -208,23 +211,44 @@ std::string ResolveGrammar(const std::string& location, const std::string& baseU
   if (base.rfind("file://", 0) == 0) base.erase(0, 7);
   if (base.empty() || base.find("://") != std::string::npos) base = realPath;
   const std::string folder = platform::DirectoryOf(base);
-  const std::string root =
-      grammarRoot.empty() ? platform::DirectoryOf(realPath) : platform::ResolvePath(grammarRoot);
-  const std::string candidate = platform::ResolvePath(folder + "/" + location);
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(candidate, ec);
-  if (ec) return {};
-  const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
-  if (ec || !IsBelow(canonical, canonicalRoot) || !platform::FileExists(canonical.string()))
-    return {};
-  return canonical.string();
+  // A root named by the caller is a program path; the file's own folder is real.
+  const std::string rootKey = grammarRoot.empty() ? "folder\n" + platform::DirectoryOf(realPath)
+                                                  : "root\n" + grammarRoot;
+  // The canonical root after a "/" mark, so that empty text can stand for a
+  // root that cannot be worked out.
+  auto canonicalRoot = [&grammarRoot, &realPath]() -> std::string {
+    const std::string root =
+        grammarRoot.empty() ? platform::DirectoryOf(realPath) : platform::ResolvePath(grammarRoot);
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(root, ec);
+    if (ec) return {};
+    std::string marked(1, '/');
+    return marked.append(canonical.native());
+  };
+  auto resolve = [&]() -> std::string {
+    const std::string candidate = platform::ResolvePath(folder + "/" + location);
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(candidate, ec);
+    if (ec) return {};
+    const std::string root = grammars != nullptr ? grammars->KeepAnswer(rootKey, canonicalRoot) : canonicalRoot();
+    if (root.empty()) return {};
+    const fs::path canonicalRootPath = root.substr(1);
+    if (!IsBelow(canonical, canonicalRootPath) || !platform::FileExists(canonical.string())) return {};
+    return canonical.string();
+  };
+  if (grammars == nullptr) return resolve();
+  return grammars->KeepAnswer(folder + '\n' + location + '\n' + rootKey, resolve);
 }
 
 class CReader : public DefaultHandler, public XMLEntityResolver {
  public:
   CReader(ISaxFileHandler& handler, const std::string& realPath, const std::string& grammarRoot,
-          CatalogFileKind kind)
-      : handler_(handler), realPath_(realPath), grammarRoot_(grammarRoot), kind_(KindGrammarOf(kind)) {}
+          CatalogFileKind kind, CGrammarCache* grammars)
+      : handler_(handler),
+        realPath_(realPath),
+        grammarRoot_(grammarRoot),
+        kind_(KindGrammarOf(kind)),
+        grammars_(grammars) {}
 
   void setDocumentLocator(const Locator* const locator) override { locator_ = locator; }
 
@@ -286,7 +310,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       }
       const std::string location = foundation::ToUtf8(resource->getSchemaLocation());
       const std::string path = ResolveGrammar(location, foundation::ToUtf8(resource->getBaseURI()),
-                                              realPath_, grammarRoot_);
+                                              realPath_, grammarRoot_, grammars_);
       if (path.empty()) {
         Refuse(foundation::Format("grammar [%s] is not a file below the catalog folder. File %s",
                                   location, realPath_));
@@ -309,7 +333,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   /// The grammar file the document names at `location`, when it is one the
   /// parse would accept; else empty text.
   std::string ResolveOwnGrammar(const std::string& location) const {
-    const std::string path = ResolveGrammar(location, std::string(), realPath_, grammarRoot_);
+    const std::string path = ResolveGrammar(location, std::string(), realPath_, grammarRoot_, grammars_);
     return !path.empty() && IsKindGrammar(path) ? path : std::string();
   }
 
@@ -363,6 +387,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   const std::string& realPath_;
   const std::string& grammarRoot_;
   const CKindGrammar& kind_;
+  CGrammarCache* grammars_;  // the load's, or null
   const Locator* locator_ = nullptr;
   size_t depth_ = 0;
   bool failed_ = false;
@@ -446,7 +471,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     }
   } dropOnThrow{grammars};
   try {
-    CReader reader(handler, realPath, grammarRoot, kind);
+    CReader reader(handler, realPath, grammarRoot, kind, grammars);
     SecurityManager security;
     foundation::XmlText systemId(realPath);
     LocalFileInputSource source(systemId.get());

@@ -2,9 +2,11 @@
 // taken by the files after it, and validation through a kept grammar refuses
 // exactly what it refused before (a file invalid against the grammar, one
 // that names no grammar, one that names another grammar file or another
-// kind's grammar); a grammar whose parse failed is not kept. Faults caught: a
-// kept grammar standing in for a file that names none or another one, and a
-// broken parse leaving its grammar for the next files.
+// kind's grammar); a grammar whose parse failed is not kept; where a named
+// grammar really is, is kept per folder and grammar root for one load. Faults
+// caught: a kept grammar standing in for a file that names none or another
+// one, a broken parse leaving its grammar for the next files, and a grammar
+// found from one folder or below one root taken for another.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,11 +28,14 @@ constexpr std::string_view kDdl = R"(<DDL type="base">
 class GrammarCacheTest : public catalogtest::CMiniCatalog {
  protected:
   /// Loads a table file of the catalog folder with the shared grammars.
-  bool LoadTable(const std::string& file) {
+  bool LoadTable(const std::string& file) { return LoadTableWith(grammars_, "common\\" + file, Base()); }
+  /// Loads a table file (below the catalog folder) with these grammars and
+  /// grammar root.
+  bool LoadTableWith(CGrammarCache& grammars, const std::string& file, const std::string& root) {
     CTXmlDb table(log_.get());
-    table.SetGrammarRoot(Base());
-    table.SetGrammarCache(&grammars_);
-    return table.LoadDbFile(Base() + "common\\" + file);
+    table.SetGrammarRoot(root);
+    table.SetGrammarCache(&grammars);
+    return table.LoadDbFile(Base() + file);
   }
   void WriteTable(const std::string& file, const std::string& xml) { dir_.Write("Database/common/" + file, xml); }
 
@@ -95,6 +100,36 @@ TEST_F(GrammarCacheTest, AGrammarWhoseParseFailedIsNotKept) {
   EXPECT_FALSE(LoadTable("B.xml"));
   EXPECT_GT(CountLines("Missing"), reported) << LogText();
   EXPECT_EQ(grammars_.GetGrammarCount(), 0);
+}
+
+TEST_F(GrammarCacheTest, WhereAGrammarIsIsFoundForEachFolderAndRoot) {
+  // Every file names "../CatalogTable.xsd": the catalog's grammar only from a
+  // folder just below the catalog folder, and only while that is the root.
+  Table("common/A.xml", "A", "", Ddl(kDdl, "<ROW><gid>1</gid></ROW>"));
+  Table("common/deeper/B.xml", "B", "", Ddl(kDdl, "<ROW><gid>1</gid></ROW>"));
+  const std::string outside = "grammar [../CatalogTable.xsd] is not a file below the catalog folder";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string root;
+    bool loads;
+  } cases[] = {
+      {"from the file's folder", "common\\A.xml", Base(), true},
+      {"from a folder further down, where no such file is", "common\\deeper\\B.xml", Base(), false},
+      {"from the same folder again", "common\\A.xml", Base(), true},
+      {"below a root the grammar is outside of", "common\\A.xml", Base() + "common\\", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int refusals = CountLines(outside);
+    EXPECT_EQ(LoadTableWith(grammars_, c.file, c.root), c.loads) << LogText();
+    EXPECT_EQ(CountLines(outside), refusals + (c.loads ? 0 : 1)) << LogText();
+  }
+  // The next load looks again: a grammar put where the deeper file points.
+  std::filesystem::copy_file(dir_.path() / "Database/CatalogTable.xsd",
+                             dir_.path() / "Database/common/CatalogTable.xsd");
+  CGrammarCache nextLoad;
+  EXPECT_TRUE(LoadTableWith(nextLoad, "common\\deeper\\B.xml", Base())) << LogText();
 }
 
 }  // namespace
