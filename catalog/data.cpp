@@ -167,6 +167,8 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
   // stays right for every later row.
   CKnownField& known = knownStore_.emplace_back();
   known.name = name;
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    known.wideName.assign(name.begin(), name.end());
   known.field = field;
   known.trimMode = field->GetTrimMode();
   known.order = knownOrder_.size();
@@ -174,6 +176,24 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
   knownFields_.emplace(known.name, &known);
   knownOrder_.push_back(&known);
   return &known;
+}
+
+CTextSink* CTData::StartNextPlainField(const char16_t* name) {
+  // What startElement does for the next known plain field of a row: no
+  // element is open inside the row, and the name is one that reached
+  // StartField before, so it is neither "ROW" nor "DATA".
+  if (openSimple_ != nullptr || openFieldCount_ != 0 || openRows_.empty() || knownCursor_ >= knownOrder_.size())
+    return nullptr;
+  CKnownField& known = *knownOrder_[knownCursor_];
+  if (!known.plain) return nullptr;
+  const std::u16string& expected = known.wideName;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (name[i] != expected[i]) return nullptr;  // also at the name's end, as names hold no zero
+  if (expected.empty() || name[expected.size()] != 0) return nullptr;
+  knownCursor_ = known.order + 1;
+  openSimple_ = &known;
+  simpleText_.Clear();
+  return &simpleText_;
 }
 
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {

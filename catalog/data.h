@@ -64,6 +64,11 @@ class CTData {
   /// Ends the open plain field as endElement would (no name needed); false,
   /// with a log entry, fails the table.
   bool EndPlainField();
+  /// Opens the plain field rows name next, as startElement would, when
+  /// `name` (UTF-16, ended by a zero unit) is exactly its element's name and
+  /// no field is open in a row: the text it gathers. Null, with nothing
+  /// changed, for any other element.
+  CTextSink* StartNextPlainField(const char16_t* name);
 
   /// The loaded rows in file order.
   const CRowList& GetRows() const { return rows_; }
@@ -82,6 +87,9 @@ class CTData {
   // neither the definition nor a map node.
   struct CKnownField {
     std::string name;
+    // The same name in UTF-16 as the parser gives it, when it is ASCII;
+    // empty (never matched) otherwise.
+    std::u16string wideName;
     const CTField* field = nullptr;
     int slot = -1;
     int trimMode = 0;  // the definition's

@@ -265,6 +265,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
       return;
     }
     Guard([&] {
+      if (handler_.StartSinkElement(localName) != nullptr) return;
       CSaxAttributes adapter(attributes, attributeName_, attributeValue_);
       handler_.OnStartElement(name_.AssignTerminated(localName), adapter);
     });

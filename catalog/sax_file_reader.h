@@ -38,6 +38,13 @@ class ISaxFileHandler {
   /// Ends the element whose text the sink gathers, when one is open, in
   /// place of OnEndElement (which would need its name); false when none is.
   virtual bool EndSinkElement() { return false; }
+  /// Takes a start element by its name as the parser gives it (UTF-16, ended
+  /// by a zero unit) when the handler knows it as the start of a plain value,
+  /// which needs neither a converted name nor the attributes: the sink its
+  /// text then goes to, as after OnStartElement. Null when the handler did not
+  /// take it; OnStartElement follows. Most elements of a large table are
+  /// such values, so their names are never converted.
+  virtual CTextSink* StartSinkElement(const char16_t* /*name*/) { return nullptr; }
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;

@@ -186,6 +186,10 @@ void CTXmlDb::characters(std::string_view text) {
 
 CTextSink* CTXmlDb::GetCharacterSink() { return InDataSection() ? data_->GetCharacterSink() : nullptr; }
 
+CTextSink* CTXmlDb::StartSinkElement(const char16_t* name) {
+  return InDataSection() ? data_->StartNextPlainField(name) : nullptr;
+}
+
 bool CTXmlDb::EndSinkElement() {
   // Only a plain value's element can end then: no section or row.
   if (!InDataSection() || !data_->HasOpenPlainField()) return false;

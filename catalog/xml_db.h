@@ -106,6 +106,7 @@ class CTXmlDb : private ISaxFileHandler {
   bool WantsCharacters() const override { return InDataSection(); }
   CTextSink* GetCharacterSink() override;
   bool EndSinkElement() override;
+  CTextSink* StartSinkElement(const char16_t* name) override;
   void OnRefused(Stop kind, const std::string& reason) override;
 
   // Events of the parse, in the program's own terms (UTF-8).

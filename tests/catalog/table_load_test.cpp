@@ -242,6 +242,43 @@ TEST_F(TableLoadTest, PlainTextArrivingInPiecesIsOneValue) {
   }
 }
 
+TEST_F(TableLoadTest, RowsThatLeaveTheOrderOfTheRowsBefore) {
+  // The field a row names next is tried first, in the order earlier rows gave;
+  // rows that skip a field, swap fields or use names that begin alike or
+  // differ only in capitals still store each value under its own name.
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="P" shortName="p" type="varchar" optional="true"/>
+    <FIELD name="Pn" shortName="pn" type="varchar" optional="true"/>
+    <FIELD name="Pnx" shortName="pnx" type="varchar" optional="true"/>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>
+  <DATA>
+    <ROW><gid>A</gid><p>1</p><pn>2</pn><pnx>3</pnx></ROW>
+    <ROW><gid>B</gid><pnx>4</pnx><pn>5</pn><p>6</p></ROW>
+    <ROW><gid>C</gid><pn>7</pn><PN>8</PN><pnx>9</pnx></ROW>
+    <ROW><gid>D</gid><p>x</p><pnx>y</pnx></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  const struct {
+    const char* gid;
+    const char* p;
+    const char* pn;
+    const char* pnx;
+    const char* capitals;
+  } rows[] = {{"A", "1", "2", "3", ""}, {"B", "6", "5", "4", ""}, {"C", "", "7", "9", "8"}, {"D", "x", "", "y", ""}};
+  for (const auto& r : rows) {
+    const CTXmlBase* row = table->GetPrimaryKey()->Find(r.gid);
+    ASSERT_NE(row, nullptr) << r.gid;
+    EXPECT_EQ(row->GetValue("p"), r.p) << r.gid;
+    EXPECT_EQ(row->GetValue("pn"), r.pn) << r.gid;
+    EXPECT_EQ(row->GetValue("pnx"), r.pnx) << r.gid;
+    EXPECT_EQ(row->GetValue("PN"), r.capitals) << r.gid;
+  }
+}
+
 TEST_F(TableLoadTest, SecondDataSectionAddsRowsToTheSameTable) {
   const std::string path = Write("T.xml", std::string(kPartsDdl) +
                                               "<DATA><ROW><gid>A</gid></ROW></DATA>"
