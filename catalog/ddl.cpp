@@ -163,10 +163,10 @@ bool CTDdl::AddField(std::unique_ptr<CTField> field) {
   std::string key = ToLower(field->GetShortName());
   const bool added = !fields_.Contains(key);
   if (!added) LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
-  const auto [it, newName] = longToShort_.try_emplace(field->GetName(), field->GetShortName());
+  const auto [shortName, newName] = longToShort_.TryAdd(field->GetName(), field->GetShortName());
   if (!newName) {
     LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", field->GetName());
-    it->second = field->GetShortName();
+    *shortName = field->GetShortName();
   }
   if (added) fields_.Insert(std::move(key), std::move(field));
   return added;
@@ -267,15 +267,15 @@ CTField* CTDdl::GetField(std::string_view shortName) const {
 CTKey* CTDdl::GetKey(std::string_view name) const { return keys_.Find(ToLower(name)); }
 
 std::string CTDdl::GetShortName(const std::string& longName) const {
-  auto it = longToShort_.find(longName);
-  return it == longToShort_.end() ? std::string() : it->second;
+  const std::string* shortName = longToShort_.Find(longName);
+  return shortName != nullptr ? *shortName : std::string();
 }
 
 bool CTDdl::GetShortPath(std::string& out, std::string_view longPath) const {
   out.clear();
   const size_t dot = longPath.find('.');
-  auto it = longToShort_.find(longPath.substr(0, dot));
-  const std::string shortName = it == longToShort_.end() ? std::string() : it->second;
+  const std::string* known = longToShort_.Find(longPath.substr(0, dot));
+  const std::string shortName = known != nullptr ? *known : std::string();
   out = shortName;
   const CTField* field = GetField(shortName);
   if (field == nullptr) return false;
@@ -292,43 +292,38 @@ std::vector<std::string> CTDdl::GetFieldNames() const {
 }
 
 int CTDdl::GetValueSlot(std::string_view name, bool& isNew) {
-  auto it = slots_.find(name);
-  if (it != slots_.end()) {
-    isNew = false;
-    return it->second;
-  }
-  const int slot = static_cast<int>(slotNames_.size());
-  slots_.emplace(std::string(name), slot);
-  slotNames_.emplace_back(name);
-  isNew = true;
-  return slot;
+  const auto [slot, added] = slots_.TryAdd(name, static_cast<int>(slots_.size()));
+  isNew = added;
+  return *slot;
 }
 
 int CTDdl::FindValueSlot(std::string_view name) const {
-  auto it = slots_.find(name);
-  return it == slots_.end() ? -1 : it->second;
+  const int* slot = slots_.Find(name);
+  return slot != nullptr ? *slot : -1;
 }
 
 const std::string& CTDdl::GetValueSlotName(int slot) const {
-  if (slot < 0 || slot >= static_cast<int>(slotNames_.size())) return kEmpty;
-  return slotNames_[static_cast<size_t>(slot)];
+  if (slot < 0 || slot >= static_cast<int>(slots_.size())) return kEmpty;
+  return slots_[static_cast<size_t>(slot)].key;
 }
 
 void CTDdl::FinishRows() {
   names_.clear();
-  slotsAtFinish_ = slotNames_.size();
+  names_.reserve(slots_.size() + fields_.size());
+  slotsAtFinish_ = slots_.size();
   auto codeOf = [this](std::string_view name) {
     const CTField* field = fields_.Find(ToLower(name));
     return field != nullptr ? field->GetTypeCode() : 0;
   };
   // A dotted name reads the type of an attribute or subfield: not kept here.
-  for (size_t slot = 0; slot < slotNames_.size(); ++slot) {
-    if (slotNames_[slot].find('.') == std::string::npos)
-      names_.emplace(slotNames_[slot], CNameInfo{static_cast<int>(slot), codeOf(slotNames_[slot])});
+  for (size_t slot = 0; slot < slots_.size(); ++slot) {
+    const std::string& name = slots_[slot].key;
+    if (name.find('.') == std::string::npos)
+      names_.TryAdd(name, CNameInfo{static_cast<int>(slot), codeOf(name)});
   }
   for (const auto& entry : fields_) {
     const std::string& name = entry.value->GetShortName();
-    if (names_.find(name) == names_.end()) names_.emplace(name, CNameInfo{-1, entry.value->GetTypeCode()});
+    names_.TryAdd(name, CNameInfo{-1, entry.value->GetTypeCode()});
   }
 }
 
@@ -343,8 +338,7 @@ CFieldRef CTDdl::Resolve(std::string_view name) const {
 
 const CTDdl::CNameInfo* CTDdl::FindName(std::string_view name) const {
   if (names_.empty()) return nullptr;  // the rows are still being read
-  const auto it = names_.find(name);
-  return it != names_.end() ? &it->second : nullptr;
+  return names_.Find(name);
 }
 
 catalog::CArena& CTDdl::GetArena() {

@@ -88,7 +88,7 @@ class CTDdl {
   int GetValueSlot(std::string_view name, bool& isNew);
   /// The slot of a name, or -1 when no row stored a value under it.
   int FindValueSlot(std::string_view name) const;
-  int GetValueSlotCount() const { return static_cast<int>(slotNames_.size()); }
+  int GetValueSlotCount() const { return static_cast<int>(slots_.size()); }
   /// The name a slot was handed out for; empty for an unknown slot.
   const std::string& GetValueSlotName(int slot) const;
 
@@ -109,7 +109,7 @@ class CTDdl {
   CFieldRef Resolve(std::string_view name) const;
   /// True after FinishRows while no slot was handed out since: a name that
   /// FindName does not know, or knows without a slot, has none.
-  bool KnowsEverySlot() const { return !names_.empty() && slotNames_.size() == slotsAtFinish_; }
+  bool KnowsEverySlot() const { return !names_.empty() && slots_.size() == slotsAtFinish_; }
 
   /// Keeps a row marked "parent"; it is deleted with the definition.
   void AddParentRow(std::unique_ptr<CTXmlBase> row);
@@ -136,11 +136,10 @@ class CTDdl {
   bool error_ = false;
   catalog::CNamedMap<CTKey> keys_;
   std::vector<std::unique_ptr<CTFKey>> foreignKeys_;
-  catalog::TextMap<std::string> longToShort_;
-  catalog::TextMap<int> slots_;
-  catalog::TextMap<CNameInfo> names_;
+  catalog::CTextTable<std::string> longToShort_;
+  catalog::CTextTable<int> slots_;  // the names in the order of their slots
+  catalog::CTextTable<CNameInfo> names_;
   size_t slotsAtFinish_ = 0;
-  std::vector<std::string> slotNames_;
   std::unique_ptr<catalog::CArena> ownArena_;  // declared before the rows: goes after them
   catalog::CArena* arena_ = nullptr;
   std::vector<std::unique_ptr<CTXmlBase>> parentRows_;

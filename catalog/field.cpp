@@ -26,7 +26,7 @@ CTField::CTField(const CTField& other, CWithoutSubfields)
       trim_(other.trim_),
       log_(other.log_),
       syn_(other.syn_) {
-  for (const auto& entry : other.attributes_) {
+  for (const auto& entry : other.GetAttributes()) {
     AddAttribute(std::make_unique<CTAttribute>(*entry.value));
   }
 }
@@ -38,7 +38,7 @@ CTField::CTField(const CTField& other) : CTField(other, CWithoutSubfields{}) {
   while (!pending.empty()) {
     const auto [source, copy] = pending.back();
     pending.pop_back();
-    for (const auto& entry : source->subfields_) {
+    for (const auto& entry : source->GetSubfields()) {
       auto sub = std::unique_ptr<CTField>(new CTField(*entry.value, CWithoutSubfields{}));
       pending.emplace_back(entry.value.get(), sub.get());
       copy->AddField(std::move(sub));
@@ -49,12 +49,24 @@ CTField::CTField(const CTField& other) : CTField(other, CWithoutSubfields{}) {
 CTField::~CTField() {
   // The subfields are taken out level by level: each one is destroyed
   // without subfields of its own, so destruction never recurses.
-  std::vector<std::unique_ptr<CTField>> pending = subfields_.TakeValues();
+  if (children_ == nullptr) return;
+  std::vector<std::unique_ptr<CTField>> pending = children_->subfields.TakeValues();
   while (!pending.empty()) {
     std::unique_ptr<CTField> field = std::move(pending.back());
     pending.pop_back();
-    for (auto& sub : field->subfields_.TakeValues()) pending.push_back(std::move(sub));
+    if (field->children_ == nullptr) continue;
+    for (auto& sub : field->children_->subfields.TakeValues()) pending.push_back(std::move(sub));
   }
+}
+
+const CTField::CChildren& CTField::Children() const {
+  static const CChildren kNone;
+  return children_ != nullptr ? *children_ : kNone;
+}
+
+CTField::CChildren& CTField::OwnChildren() {
+  if (children_ == nullptr) children_ = std::make_unique<CChildren>();
+  return *children_;
 }
 
 void CTField::SetDefault(std::string_view v) {
@@ -73,12 +85,10 @@ void CTField::SetSize(std::string_view v) { size_ = platform::ParseInt(v); }
 
 void CTField::RecordLongName(const std::string& longName, const std::string& shortName,
                              std::string_view duplicateMessage) {
-  auto it = longToShort_.find(longName);
-  if (it != longToShort_.end()) {
+  const auto [known, added] = OwnChildren().longToShort.TryAdd(longName, shortName);
+  if (!added) {
     LogTo(log_, CLogFile::kFatal, duplicateMessage, longName);
-    it->second = shortName;
-  } else {
-    longToShort_.emplace(longName, shortName);
+    *known = shortName;
   }
 }
 
@@ -91,11 +101,12 @@ bool CTField::AddField(std::unique_ptr<CTField> subfield) {
   const std::string longName = subfield->GetName();
   const std::string shortName = subfield->GetShortName();
   bool added = true;
-  if (subfields_.Contains(key)) {
+  catalog::CNamedMap<CTField>& subfields = OwnChildren().subfields;
+  if (subfields.Contains(key)) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field[%s] is duplicated", key);
     added = false;
   } else {
-    subfields_.Insert(key, std::move(subfield));
+    subfields.Insert(key, std::move(subfield));
   }
   RecordLongName(longName, shortName, "CTField::AddField. FieldLongName[%s] is duplicated.");
   return added;
@@ -110,18 +121,19 @@ bool CTField::AddAttribute(std::unique_ptr<CTAttribute> attribute) {
   const std::string longName = attribute->GetName();
   const std::string shortName = attribute->GetShortName();
   bool added = true;
-  if (attributes_.Contains(key)) {
+  catalog::CNamedMap<CTAttribute>& attributes = OwnChildren().attributes;
+  if (attributes.Contains(key)) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
     added = false;
   } else {
-    attributes_.Insert(key, std::move(attribute));
+    attributes.Insert(key, std::move(attribute));
   }
   RecordLongName(longName, shortName, "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
   return added;
 }
 
 CTField* CTField::GetField(std::string_view shortName) const {
-  CTField* f = subfields_.Find(ToLower(shortName));
+  CTField* f = GetSubfields().Find(ToLower(shortName));
   if (f == nullptr) {
     LogTo(log_, CLogFile::kDebug, "CTField::GetField. Field [%s] was not found in %s.", shortName,
           shortName_);
@@ -130,7 +142,7 @@ CTField* CTField::GetField(std::string_view shortName) const {
 }
 
 CTAttribute* CTField::GetAttrib(std::string_view shortName) const {
-  CTAttribute* a = attributes_.Find(ToLower(shortName));
+  CTAttribute* a = GetAttributes().Find(ToLower(shortName));
   if (a == nullptr) {
     LogTo(log_, CLogFile::kDebug, "CTField::GetAttrib. Attrrib [%s] was not found in %s.",
           shortName, shortName_);
@@ -168,7 +180,7 @@ std::string CTField::GetFieldProperty(std::string_view path, int kind) const {
   const size_t dot = path.find('.');
   if (dot == std::string_view::npos) {
     const std::string name = ToLower(path);
-    if (const CTAttribute* a = attributes_.Find(name)) return a->GetProperty(kind);
+    if (const CTAttribute* a = GetAttributes().Find(name)) return a->GetProperty(kind);
     if (const CTField* f = GetField(name)) return f->GetProperty(kind);
     return {};
   }
@@ -180,7 +192,7 @@ int CTField::GetTypeCodeAt(std::string_view path) const {
   const size_t dot = path.find('.');
   if (dot == std::string_view::npos) {
     const std::string name = ToLower(path);
-    if (const CTAttribute* a = attributes_.Find(name)) return a->GetTypeCode();
+    if (const CTAttribute* a = GetAttributes().Find(name)) return a->GetTypeCode();
     if (const CTField* f = GetField(name)) return f->GetTypeCode();
     return catalog::kVarchar;
   }
@@ -189,23 +201,24 @@ int CTField::GetTypeCodeAt(std::string_view path) const {
 }
 
 std::string CTField::GetShortName(const std::string& longName) const {
-  auto it = longToShort_.find(longName);
-  return it == longToShort_.end() ? std::string() : it->second;
+  const std::string* shortName = Children().longToShort.Find(longName);
+  return shortName != nullptr ? *shortName : std::string();
 }
 
 bool CTField::GetShortPath(std::string& out, std::string_view longPath) const {
   const size_t dot = longPath.find('.');
+  const catalog::CTextTable<std::string>& longToShort = Children().longToShort;
   if (dot == std::string_view::npos) {
-    auto it = longToShort_.find(longPath);
-    if (it == longToShort_.end()) return false;
-    out += it->second;
+    const std::string* shortName = longToShort.Find(longPath);
+    if (shortName == nullptr) return false;
+    out += *shortName;
     return true;
   }
-  auto it = longToShort_.find(longPath.substr(0, dot));
-  if (it == longToShort_.end()) return false;
-  const CTField* sub = GetField(it->second);
+  const std::string* shortName = longToShort.Find(longPath.substr(0, dot));
+  if (shortName == nullptr) return false;
+  const CTField* sub = GetField(*shortName);
   if (sub == nullptr) return false;
-  out += it->second;
+  out += *shortName;
   out += '.';
   return sub->GetShortPath(out, longPath.substr(dot + 1));
 }

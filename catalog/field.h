@@ -51,7 +51,7 @@ class CTField {
   /// level 1).
   CTAttribute* GetAttrib(std::string_view shortName) const;
   /// True when the attribute map holds exactly that (lower-case) name.
-  bool HasAttribute(std::string_view name) const { return attributes_.Contains(name); }
+  bool HasAttribute(std::string_view name) const { return GetAttributes().Contains(name); }
 
   /// The type is "list" (ignoring case).
   bool IsList() const { return typeCode_ == catalog::kList; }
@@ -60,7 +60,9 @@ class CTField {
   /// The type code of an attribute or subfield along a dotted path, looked up
   /// as GetFieldProperty does; 0 when nothing is found.
   int GetTypeCodeAt(std::string_view path) const;
-  bool HasChildren() const { return !attributes_.empty() || !subfields_.empty(); }
+  bool HasChildren() const {
+    return children_ != nullptr && (!children_->attributes.empty() || !children_->subfields.empty());
+  }
   bool HasSyn() const { return !syn_.empty(); }
   int GetTrimMode() const { return trimMode_; }
   bool HasDefault() const { return hasDefault_; }
@@ -75,8 +77,8 @@ class CTField {
   const std::string& GetSyn() const { return syn_; }
   /// Attributes and subfields under their lower-cased short names, in
   /// declaration order.
-  const catalog::CNamedMap<CTAttribute>& GetAttributes() const { return attributes_; }
-  const catalog::CNamedMap<CTField>& GetSubfields() const { return subfields_; }
+  const catalog::CNamedMap<CTAttribute>& GetAttributes() const { return Children().attributes; }
+  const catalog::CNamedMap<CTField>& GetSubfields() const { return Children().subfields; }
   CLogFile* GetLog() const { return log_; }
 
   /// A text by property kind (catalog::PropertyKind); unknown kinds are empty.
@@ -95,6 +97,16 @@ class CTField {
 
  private:
   struct CWithoutSubfields {};
+  // What only some fields have (most fields are plain values): made with the
+  // first attribute or subfield.
+  struct CChildren {
+    catalog::CNamedMap<CTAttribute> attributes;
+    catalog::CNamedMap<CTField> subfields;
+    catalog::CTextTable<std::string> longToShort;
+  };
+  // The field's own, or an empty set while it has none.
+  const CChildren& Children() const;
+  CChildren& OwnChildren();
   // Copies everything but the subfields.
   CTField(const CTField& other, CWithoutSubfields);
   void RecordLongName(const std::string& longName, const std::string& shortName,
@@ -111,9 +123,7 @@ class CTField {
   std::string type_;
   std::string default_;
   std::string trim_;
-  catalog::CNamedMap<CTAttribute> attributes_;
-  catalog::CNamedMap<CTField> subfields_;
-  catalog::TextMap<std::string> longToShort_;
+  std::unique_ptr<CChildren> children_;
   CLogFile* log_;
   std::string syn_;
 };
