@@ -20,12 +20,9 @@ CTField::CTField(const CTField& other, CWithoutSubfields)
       typeCode_(other.typeCode_),
       name_(other.name_),
       shortName_(other.shortName_),
-      description_(other.description_),
       type_(other.type_),
-      default_(other.default_),
-      trim_(other.trim_),
-      log_(other.log_),
-      syn_(other.syn_) {
+      texts_(other.texts_ != nullptr ? std::make_unique<CRareTexts>(*other.texts_) : nullptr),
+      log_(other.log_) {
   for (const auto& entry : other.GetAttributes()) {
     AddAttribute(std::make_unique<CTAttribute>(*entry.value));
   }
@@ -64,18 +61,28 @@ const CTField::CChildren& CTField::Children() const {
   return children_ != nullptr ? *children_ : kNone;
 }
 
+const CTField::CRareTexts& CTField::Texts() const {
+  static const CRareTexts kNone;
+  return texts_ != nullptr ? *texts_ : kNone;
+}
+
+CTField::CRareTexts& CTField::OwnTexts() {
+  if (texts_ == nullptr) texts_ = std::make_unique<CRareTexts>();
+  return *texts_;
+}
+
 CTField::CChildren& CTField::OwnChildren() {
   if (children_ == nullptr) children_ = std::make_unique<CChildren>();
   return *children_;
 }
 
 void CTField::SetDefault(std::string_view v) {
-  default_ = v;
+  OwnTexts().defaultValue = v;
   hasDefault_ = true;
 }
 
 void CTField::SetTrim(std::string_view v) {
-  trim_ = v;
+  OwnTexts().trim = v;
   trimMode_ = catalog::TrimModeOf(v);
 }
 
@@ -162,15 +169,15 @@ std::string CTField::GetProperty(int kind) const {
     case catalog::kPropShortName:
       return shortName_;
     case catalog::kPropDescription:
-      return description_;
+      return GetDescription();
     case catalog::kPropType:
       return type_;
     case catalog::kPropDefault:
-      return default_;
+      return GetDefault();
     case catalog::kPropTrim:
-      return trim_;
+      return GetTrim();
     case catalog::kPropSyn:
-      return syn_;
+      return GetSyn();
     default:
       return {};
   }

@@ -25,11 +25,11 @@ class CTField {
 
   void SetName(std::string_view v) { name_ = v; }
   void SetShortName(std::string_view v) { shortName_ = v; }
-  void SetDescription(std::string_view v) { description_ = v; }
+  void SetDescription(std::string_view v) { OwnTexts().description = v; }
   void SetType(std::string_view v);
   /// Also marks the field as having a default.
   void SetDefault(std::string_view v);
-  void SetSyn(std::string_view v) { syn_ = v; }
+  void SetSyn(std::string_view v) { OwnTexts().syn = v; }
   /// Stores the text and sets the trim mode it names (catalog::TrimModeOf).
   void SetTrim(std::string_view v);
   /// "true" ignoring case; anything else is false.
@@ -63,18 +63,18 @@ class CTField {
   bool HasChildren() const {
     return children_ != nullptr && (!children_->attributes.empty() || !children_->subfields.empty());
   }
-  bool HasSyn() const { return !syn_.empty(); }
+  bool HasSyn() const { return !GetSyn().empty(); }
   int GetTrimMode() const { return trimMode_; }
   bool HasDefault() const { return hasDefault_; }
   bool IsOptional() const { return optional_; }
   int GetSize() const { return size_; }
   const std::string& GetName() const { return name_; }
   const std::string& GetShortName() const { return shortName_; }
-  const std::string& GetDescription() const { return description_; }
+  const std::string& GetDescription() const { return Texts().description; }
   const std::string& GetType() const { return type_; }
-  const std::string& GetDefault() const { return default_; }
-  const std::string& GetTrim() const { return trim_; }
-  const std::string& GetSyn() const { return syn_; }
+  const std::string& GetDefault() const { return Texts().defaultValue; }
+  const std::string& GetTrim() const { return Texts().trim; }
+  const std::string& GetSyn() const { return Texts().syn; }
   /// Attributes and subfields under their lower-cased short names, in
   /// declaration order.
   const catalog::CNamedMap<CTAttribute>& GetAttributes() const { return Children().attributes; }
@@ -107,6 +107,15 @@ class CTField {
   // The field's own, or an empty set while it has none.
   const CChildren& Children() const;
   CChildren& OwnChildren();
+  // The texts that most fields leave out, made with the first of them.
+  struct CRareTexts {
+    std::string description;
+    std::string defaultValue;
+    std::string trim;
+    std::string syn;
+  };
+  const CRareTexts& Texts() const;
+  CRareTexts& OwnTexts();
   // Copies everything but the subfields.
   CTField(const CTField& other, CWithoutSubfields);
   void RecordLongName(const std::string& longName, const std::string& shortName,
@@ -119,11 +128,8 @@ class CTField {
   int typeCode_ = 0;  // asked at the end of every field element and by every typed read
   std::string name_;
   std::string shortName_;
-  std::string description_;
   std::string type_;
-  std::string default_;
-  std::string trim_;
+  std::unique_ptr<CRareTexts> texts_;
   std::unique_ptr<CChildren> children_;
   CLogFile* log_;
-  std::string syn_;
 };
