@@ -31,19 +31,31 @@ bool TryExtendAtEnd(End end, const std::string& match, const CTPlugElement* cabl
   for (std::size_t i = 0; i < joining.size(); ++i) {
     const CTConnector* c = joining[i];
     if (c == nullptr || !c->IsOfType(match)) continue;
-    auto e = std::make_unique<CConnectionChain>(s);
+    // The new route is `s` with the cable added at `end`; its lists are made
+    // to their lengths at once instead of copied and then grown.
+    auto e = std::make_unique<CConnectionChain>(s, CConnectionChain::SWithoutLists{});
+    if (end == kFirstEnd) {
+      e->LastEndConnectors() = s.GetLastEndConnectors();
+    } else {
+      e->FirstEndConnectors() = s.GetFirstEndConnectors();
+    }
     CConnectors& rest = end == kFirstEnd ? e->FirstEndConnectors() : e->LastEndConnectors();
+    rest.reserve(staying.size() + joining.size() - 1);
     rest.assign(staying.begin(), staying.end());
     for (std::size_t j = 0; j < joining.size(); ++j)
       if (j != i) rest.push_back(joining[j]);
     SPartialMatch item;
     item.cable = cable;
+    std::vector<SPartialMatch>& items = e->Items();
+    items.reserve(s.GetItems().size() + 1);
     if (end == kFirstEnd) {
       item.end2 = c;
-      e->Items().insert(e->Items().begin(), item);
+      items.push_back(item);
+      items.insert(items.end(), s.GetItems().begin(), s.GetItems().end());
     } else {
       item.end1 = c;
-      e->Items().push_back(item);
+      items.assign(s.GetItems().begin(), s.GetItems().end());
+      items.push_back(item);
     }
     work.push_back(std::move(e));
     added = true;

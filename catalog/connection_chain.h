@@ -44,6 +44,16 @@ class CConnectionChain {
   CConnectionChain() = default;
   /// Shares the rows, the components and the pairs; the items are copied.
   CConnectionChain(const CConnectionChain&) = default;
+  struct SWithoutLists {};
+  /// The same, but with no items and no free connectors at either end (for a
+  /// route made from another with lists of other lengths).
+  CConnectionChain(const CConnectionChain& other, SWithoutLists)
+      : cableSourceId_(other.cableSourceId_),
+        end1Component_(other.end1Component_),
+        end2Component_(other.end2Component_),
+        end1Pair_(other.end1Pair_),
+        end2Pair_(other.end2Pair_),
+        cableRow_(other.cableRow_) {}
   CConnectionChain& operator=(const CConnectionChain&) = default;
   virtual ~CConnectionChain() = default;
 
