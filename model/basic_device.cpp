@@ -116,11 +116,9 @@ void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connectio
       std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
                        [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
   SConnectionPort port{&connector, connector.GetCatalogConnector(), connection};
-  const int end = connection->GetEndOf(&connector);
-  if (end != 0) {
-    port.atEnd = true;
-    port.partner = connection->GetComponent(3 - end);
-    port.partnerIsBoardItem = port.partner != nullptr && port.partner->IsA("BOARD_ITEM", false);
+  if (const int end = connection->GetEndOf(&connector); end != 0) {
+    IComponent* partner = connection->GetComponent(3 - end);
+    if (partner != nullptr && !partner->IsA("BOARD_ITEM", false)) port.partner = partner;
   }
   ports_.insert(at, port);
 }

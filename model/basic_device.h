@@ -23,21 +23,19 @@ class CTPlugElement;
 class IComponent;
 
 /// One connection at one of a device's connectors, with the connector's
-/// catalog row and the component at the connection's other end: what a walk
-/// over the connections reads of each, so that it need not read the
-/// connection nor a partner it has visited.
+/// catalog row and, where the walks may take it as it stands, the component
+/// at the connection's other end: what a walk over the connections reads of
+/// each, so that it need not read the connection nor a partner it has
+/// visited.
 struct SConnectionPort {
   CDeviceConnector* connector = nullptr;
   const CTConnector* row = nullptr;
   CConnection* connection = nullptr;
-  /// The component at the other end (maybe null); meaningful only when
-  /// `atEnd`. A connection's ends never change once it is at a connector.
+  /// The component at the connection's other end when the connector is one
+  /// of its ends and that component is its own host (no "BOARD_ITEM"); null
+  /// otherwise, and the walks ask the connection. A connection's ends never
+  /// change once it is at a connector, nor do a component's kinds.
   IComponent* partner = nullptr;
-  /// False when the connector is at neither end of the connection (a bare
-  /// connection): its partner depends on who asks.
-  bool atEnd = false;
-  /// The partner is a "BOARD_ITEM", hosted by a mother board above it.
-  bool partnerIsBoardItem = false;
 };
 
 class CBasicDevice {

@@ -183,16 +183,14 @@ bool NextPort(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, CRowT
   return false;
 }
 
-// PartnerAt for a port: the port knows the partner when its connector is
-// an end of the connection.
+// PartnerAt for a port, and Host of it: a port names the partner that is
+// its own host, and only for the others is the connection read.
 IComponent* PartnerOf(const SConnectionPort& port, const IComponent* from) {
-  return port.atEnd ? port.partner : port.connection->GetPartner(from);
+  return port.partner != nullptr ? port.partner : PartnerAt(*port.connection, port.connector, from);
 }
 
-// Host(PartnerOf(...)), reading no partner that is its own host.
 IComponent* HostOf(const SConnectionPort& port, const IComponent* from) {
-  if (!port.atEnd) return Host(port.connection->GetPartner(from));
-  return port.partnerIsBoardItem ? Host(port.partner) : port.partner;
+  return port.partner != nullptr ? port.partner : Host(PartnerAt(*port.connection, port.connector, from));
 }
 
 // Walks depth first from the frames on the stack: `step` sees each port

@@ -287,10 +287,10 @@ TEST_F(SampleConnections, BoardCountsFollowEveryCardMountedAndTakenOut) {
 
 TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
   // A device's ports keep the component at the other end of each connection
-  // and whether it is a board item, so that the walks read neither the
-  // connection nor a partner they have visited. After every change each
-  // port must name what its connection names, and a walk must meet the
-  // server that holds a card, not the card.
+  // where it is its own host, so that the walks read neither the connection
+  // nor a partner they have visited. After every change each port must name
+  // what its connection names, and a walk must meet the server that holds a
+  // card, not the card.
   IComponent* server = Mounted(*eia_, "S2U");
   IComponent* sw = Mounted(*eia_, "SW48");
   IComponent* pdu = Mounted(*eia_, "PDU1U");
@@ -306,10 +306,8 @@ TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
       for (const SConnectionPort& p : c->GetDevice()->GetConnectionPorts()) {
         const int end = p.connection->GetEndOf(p.connector);
         IComponent* partner = end != 0 ? p.connection->GetComponent(3 - end) : nullptr;
-        EXPECT_EQ(p.atEnd, end != 0) << p.connector->GetGid();
-        EXPECT_EQ(p.partner, partner) << p.connector->GetGid();
-        EXPECT_EQ(p.partnerIsBoardItem, partner != nullptr && partner->IsA("BOARD_ITEM", false))
-            << p.connector->GetGid();
+        const bool ownHost = partner != nullptr && partner->GetHostComponent() == partner;
+        EXPECT_EQ(p.partner, ownHost ? partner : nullptr) << p.connector->GetGid();
       }
     }
     std::vector<IComponent*> out;
