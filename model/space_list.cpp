@@ -105,6 +105,7 @@ void CSpaceList::Build(const CTEmptySpace& row) {
     sum += box->GetCapacity();
     box->SetPosition(static_cast<float>(sum));
     box->TrackFreeRoom(&room_);
+    box->FollowOrigin(&origin_);
     spaces_.push_back(std::move(box));
   }
 }
@@ -221,7 +222,16 @@ void CSpaceList::SetBase(int code) {
 }
 
 void CSpaceList::Layout(int x, int y) {
-  for (const auto& box : spaces_) box->Layout(x, y, model::CRect{});
+  // Laid out for a corner at (0, 0) when a position or capacity changed;
+  // otherwise only the corner moves (a rack stood in the suite moves the
+  // spaces of everything it holds).
+  if (origin_.stale) {
+    for (const auto& box : spaces_) box->Layout(0, 0, model::CRect{});
+    origin_.stale = false;
+  }
+  origin_.x = x;
+  origin_.y = y;
+  origin_.laidOut = true;
 }
 
 CSpaceNode* CSpaceList::SpaceFromPoint(int x, int y) const {

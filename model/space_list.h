@@ -26,8 +26,8 @@ class CSpaceList {
   CSpaceList(const CSpaceList&) = delete;
   CSpaceList& operator=(const CSpaceList&) = delete;
 
-  /// Builds one height box per height option, bottom to top; the base code
-  /// becomes the row's "base".
+  /// Builds one height box per height option, bottom to top, on a new list;
+  /// the base code becomes the row's "base".
   void Build(const CTEmptySpace& row);
   /// Finds room for the component and records it there: 0 placed (its
   /// offsets, positions and drawn size set, moved to the owner's corner),
@@ -98,4 +98,6 @@ class CSpaceList {
   std::vector<CSpaceNode*> rows_;
   // The free depth items (a run always ends in one) and the free height.
   SFreeRoom room_;
+  // The owner's corner the nodes' rectangles are relative to.
+  SLayoutOrigin origin_;
 };

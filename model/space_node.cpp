@@ -64,6 +64,21 @@ void CSpaceNode::SetCapacity(float mm) {
   TallyRoom(-1);
   capacity_ = mm;
   TallyRoom(+1);
+  if (origin_ != nullptr) origin_->stale = true;
+}
+
+model::CRect CSpaceNode::GetRect() const {
+  if (origin_ == nullptr || !origin_->laidOut) return rect_;
+  // A height box spans no width and a width box no height: each moves along
+  // the axes its layout placed it on.
+  const int dx = kind_ == kHeightBox ? 0 : origin_->x;
+  const int dy = kind_ == kWidthBox ? 0 : origin_->y;
+  return {rect_.left + dx, rect_.top + dy, rect_.right + dx, rect_.bottom + dy};
+}
+
+void CSpaceNode::FollowOrigin(SLayoutOrigin* origin) {
+  origin_ = origin;
+  for (const auto& child : children_) child->FollowOrigin(origin);
 }
 
 void CSpaceNode::TrackFreeRoom(SFreeRoom* room) {
@@ -143,7 +158,7 @@ void CSpaceNode::Unreserve() {
 
 void CSpaceNode::DrawReserved(foundation::IDrawContext& dc, int x, int y, int zoom, const CDib* picture) const {
   if (picture == nullptr || !picture->IsValid()) return;
-  picture->Draw(dc, model::ZoomRect(rect_, x, y, zoom));
+  picture->Draw(dc, model::ZoomRect(GetRect(), x, y, zoom));
 }
 
 bool CSpaceNode::AllocateChildren(const IComponent& component, float adjust, std::vector<CSpaceNode*>& run,
@@ -186,8 +201,8 @@ CSpaceHeightBox::CSpaceHeightBox(const CTSpaceOption& option) : CSpaceNode(kHeig
 
 void CSpaceHeightBox::Layout(int x, int y, const model::CRect&) {
   const int lower = y - model::Px(GetPosition() - GetCapacity());
-  SetRect({0, lower - GetRect().Height(), 0, lower});
-  for (const auto& width : Children()) width->Layout(x, lower, GetRect());
+  SetRect({0, lower - StoredRect().Height(), 0, lower});
+  for (const auto& width : Children()) width->Layout(x, lower, StoredRect());
 }
 
 CSpaceNode* CSpaceHeightBox::NodeAt(int x, int y) {
@@ -211,7 +226,7 @@ CSpaceWidthBox::CSpaceWidthBox(const CTSpaceOption& option) : CSpaceNode(kWidthB
 
 void CSpaceWidthBox::Layout(int x, int y, const model::CRect& heightBox) {
   const int left = x + model::Px(GetPosition() - GetCapacity());
-  const int width = GetRect().Width();
+  const int width = StoredRect().Width();
   SetRect({left, 0, left + width, 0});
   const model::CRect cell{left, heightBox.top, left + width, heightBox.bottom};
   for (const auto& depth : Children()) depth->Layout(left, y, cell);

@@ -31,6 +31,17 @@ struct SFreeRoom {
   int unlimited = 0;    // such boxes of unlimited capacity
 };
 
+/// Where the nodes of one space list stand: each node keeps its rectangle
+/// relative to the owner's corner, laid out again only when a position or a
+/// capacity has changed since, so that moving a rack with everything it holds
+/// writes one corner per space list instead of every node.
+struct SLayoutOrigin {
+  int x = 0;
+  int y = 0;
+  bool laidOut = false;  // until the first layout the nodes keep their sizes only
+  bool stale = true;     // the relative rectangles no longer follow the positions
+};
+
 class CSpaceNode {
  public:
   enum Kind { kHeightBox = 1, kWidthBox = 2, kDepthItem = 3 };
@@ -67,7 +78,10 @@ class CSpaceNode {
   /// The far edge along the parent's axis (mm): the capacities of the nodes
   /// of its list summed up to and including itself.
   float GetPosition() const { return position_; }
-  void SetPosition(float mm) { position_ = mm; }
+  void SetPosition(float mm) {
+    position_ = mm;
+    if (origin_ != nullptr) origin_->stale = true;
+  }
   int GetKind() const { return kind_; }
   int GetChildKind() const { return childKind_; }
   /// The size in mm; kUnlimited for no limit.
@@ -88,7 +102,9 @@ class CSpaceNode {
   const std::string& GetName() const;
   /// Depth items: the option's "desc", with kReservedSuffix while reserved.
   const std::string& GetLabel() const;
-  const model::CRect& GetRect() const { return rect_; }
+  /// The drawing rectangle where the last layout put it (the sizes only
+  /// before the first one).
+  model::CRect GetRect() const;
   /// Depth items: "hdguiloc" (1 leaves the label out of tooltips).
   int GetGuiLocation() const;
   int GetBase() const { return base_; }
@@ -112,6 +128,9 @@ class CSpaceNode {
   /// owned) up to date with the free depth items of this subtree and with
   /// its own share of the free height, both counted in at once.
   void TrackFreeRoom(SFreeRoom* room);
+  /// A list's node: from now on lays out relative to `*origin` (not owned),
+  /// and so do its children.
+  void FollowOrigin(SLayoutOrigin* origin);
 
  protected:
   CSpaceNode(int kind, int childKind, float capacity);
@@ -126,6 +145,8 @@ class CSpaceNode {
                         float need, const CNameList& names);
   std::vector<std::unique_ptr<CSpaceNode>>& Children() { return children_; }
   void SetRect(const model::CRect& rect) { rect_ = rect; }
+  // The rectangle as stored: relative to the origin for a list's node.
+  const model::CRect& StoredRect() const { return rect_; }
 
   // Depth items: the catalog option they were made from (not owned). Its
   // names and texts are read there rather than copied into every slot of
@@ -155,6 +176,7 @@ class CSpaceNode {
   int freeItems_;
   CSpaceNode* up_ = nullptr;     // the node whose children own this one
   SFreeRoom* room_ = nullptr;    // a top node's: its space list's tally
+  SLayoutOrigin* origin_ = nullptr;  // a list's node: its list's corner
   float capacity_;
   int base_ = 0;
 };

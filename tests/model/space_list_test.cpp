@@ -477,3 +477,100 @@ TEST_F(SpaceListTest, RowsOfFreeSlotsLevelWithEachOther) {
 }
 
 }  // namespace
+
+// Where a layout at the corner (x, y) puts every node of the list, boxes
+// first, then their columns, then their slots: height boxes at the running
+// sum of the capacities below them, columns side by side, each slot the cell
+// of its column and box. The sizes are those the nodes were built with.
+struct SNodeSizes {
+  std::vector<int> heights;  // per height box
+  std::vector<int> widths;   // per column, box by box
+};
+
+SNodeSizes BuiltSizes(const CSpaceList& list) {
+  SNodeSizes sizes;
+  for (const auto& box : list.GetSpaces()) {
+    sizes.heights.push_back(box->GetRect().Height());
+    for (const auto& column : box->GetChildren()) sizes.widths.push_back(column->GetRect().Width());
+  }
+  return sizes;
+}
+
+std::vector<model::CRect> ExpectedLayout(const CSpaceList& list, const SNodeSizes& sizes, int x, int y) {
+  std::vector<model::CRect> rects;
+  std::size_t column = 0;
+  for (std::size_t b = 0; b < list.GetSpaces().size(); ++b) {
+    const CSpaceHeightBox& box = *list.GetSpaces()[b];
+    const int lower = y - model::Px(box.GetPosition() - box.GetCapacity());
+    const model::CRect boxRect{0, lower - sizes.heights[b], 0, lower};
+    rects.push_back(boxRect);
+    for (const auto& width : box.GetChildren()) {
+      const int left = x + model::Px(width->GetPosition() - width->GetCapacity());
+      const int right = left + sizes.widths[column++];
+      rects.push_back({left, 0, right, 0});
+      for (std::size_t d = 0; d < width->GetChildren().size(); ++d) rects.push_back({left, boxRect.top, right, boxRect.bottom});
+    }
+  }
+  return rects;
+}
+
+std::vector<model::CRect> NodeRects(const CSpaceList& list) {
+  std::vector<model::CRect> rects;
+  for (const auto& box : list.GetSpaces()) {
+    rects.push_back(box->GetRect());
+    for (const auto& width : box->GetChildren()) {
+      rects.push_back(width->GetRect());
+      for (const auto& depth : width->GetChildren()) rects.push_back(depth->GetRect());
+    }
+  }
+  return rects;
+}
+
+TEST_F(SpaceListTest, NodesStandWhereTheLastLayoutOfTheirOwnerPutThem) {
+  // The nodes keep their rectangles relative to the owner's corner and are
+  // laid out again only after a turn: a corner that is not followed, a shift
+  // along the wrong axis or a turn that keeps the upright layout shows here.
+  auto chassis = Make("CHASSIS");
+  const CSpaceList& spaces = *chassis->GetSpaceList();
+  const SNodeSizes sizes = BuiltSizes(spaces);
+  for (const model::CRect& r : NodeRects(spaces)) EXPECT_EQ(r.left, 0);  // not laid out yet: sizes only
+  struct Step {
+    const char* label;
+    int base;  // the base code before the move; -1 turns nothing and moves nothing
+    int x, y;
+    bool asBuilt;  // upright and never turned: the first slot lies at the corner
+  };
+  const Step steps[] = {
+      {"first layout", 0, 0, 12, true},
+      {"moved", 0, 100, 500, true},
+      {"moved back", 0, 0, 12, true},
+      {"turned, not moved", 2, -1, -1, false},
+      {"turned and moved", 2, 40, 300, false},
+      {"moved turned", 2, -3, 70, false},
+      {"upright again", 0, 7, 90, false},
+  };
+  std::vector<model::CRect> expected;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    if (s.base == 0) chassis->ResetBase();
+    else chassis->SetBase(s.base);
+    if (s.x != -1) {
+      chassis->MoveTo(s.x, s.y);
+      expected = ExpectedLayout(spaces, sizes, s.x, s.y);
+    }
+    EXPECT_EQ(NodeRects(spaces), expected);
+    if (s.asBuilt) {
+      EXPECT_EQ(spaces.SpaceFromPoint(s.x + 1, s.y - 1), spaces.GetSpaces()[0]->GetChildren()[0]->GetChildren()[0].get());
+    }
+  }
+  // A rack moved with what it holds moves the spaces of what it holds.
+  auto rack = Holder("RACK");
+  IComponent* held = Place(*rack, "CHASSIS");
+  ASSERT_NE(held, nullptr);
+  for (const auto& [x, y] : {std::pair{200, 800}, std::pair{-50, 260}}) {
+    rack->MoveTo(x, y);
+    const model::CRect corner = held->GetRect();
+    EXPECT_EQ(NodeRects(*held->GetSpaceList()), ExpectedLayout(*held->GetSpaceList(), sizes, corner.left, corner.bottom));
+    EXPECT_EQ(held->GetSpaceRectAt(corner.left + 1, corner.bottom - 1).bottom, corner.bottom);
+  }
+}
