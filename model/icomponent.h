@@ -337,6 +337,19 @@ class IComponent : public CVisualObject {
   // Beside the type names, as the connection walks read all three of every
   // component they pass.
   std::unique_ptr<CBasicDevice> device_;
+  // Next what moving a component with what it holds reads and writes of
+  // each, and what the placement checks of a part read.
+  std::vector<std::unique_ptr<IComponent>> children_;
+  int drawHeight_ = 0;
+  int drawWidth_ = 0;
+  float positionW_ = -1.0f;
+  float positionH_ = -1.0f;
+  float positionD_ = -1.0f;
+  float offsetW_ = 0.0f;
+  float offsetH_ = 0.0f;
+  float offsetD_ = 0.0f;
+  float height_ = 0.0f;
+  int base_ = 0;
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
@@ -353,20 +366,10 @@ class IComponent : public CVisualObject {
   int eiaDPos_ = 0;
   int eiaHPos_ = 0;
   int eiaLPos_ = 0;
-  int drawHeight_ = 0;
-  int drawWidth_ = 0;
-  float positionW_ = -1.0f;
-  float positionH_ = -1.0f;
-  float positionD_ = -1.0f;
-  float offsetW_ = 0.0f;
-  float offsetH_ = 0.0f;
-  float offsetD_ = 0.0f;
   float weightCapacity_ = 0.0f;
   float depth_ = 0.0f;
-  float height_ = 0.0f;
   float weight_ = 0.0f;
   float width_ = 0.0f;
-  int base_ = 0;
   int dataId_ = -1;
   std::string associatedLocation_;
   std::string identifierTypeName_;
@@ -377,7 +380,6 @@ class IComponent : public CVisualObject {
   std::string description_;
   std::string tooltipLabel_;
   std::vector<std::unique_ptr<IComponent>> associatedComponents_;
-  std::vector<std::unique_ptr<IComponent>> children_;
   std::vector<IComponent*> optionChildren_;
   // The component whose children own this one: the weight of each holder up
   // the chain includes this one's, whatever the parent pointers say.

@@ -211,14 +211,20 @@ class CVisualObject {
   /// The rectangle as stored (drawing units at full size).
   const model::CRect& Rect() const { return rect_; }
 
+ private:
+  // First, beside the table pointer, what the walks over many objects read of
+  // each: the status words and the parent (which parts are free), the spaces
+  // and the rectangle (moving a rack with everything it holds).
+  int statusExt_ = 0;
+  int statusInt_ = 0;
+  CVisualObject* parent_ = nullptr;
+  std::unique_ptr<CSpaceList> spaces_;
+  model::CRect rect_;
+
+ protected:
   int runtimeId_ = -1;  // the placed component's run-time identifier; -1 not registered
 
  private:
-  model::CRect rect_;
   int addedBy_ = kAddedByUser;
   std::string name_;
-  int statusExt_ = 0;
-  int statusInt_ = 0;
-  std::unique_ptr<CSpaceList> spaces_;
-  CVisualObject* parent_ = nullptr;
 };
