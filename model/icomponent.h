@@ -350,6 +350,7 @@ class IComponent : public CVisualObject {
   float offsetD_ = 0.0f;
   float height_ = 0.0f;
   int base_ = 0;
+  mutable std::optional<int> heightUnits_;  // the row's, read at the first call
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
@@ -385,7 +386,6 @@ class IComponent : public CVisualObject {
   // the chain includes this one's, whatever the parent pointers say.
   IComponent* holder_ = nullptr;
   mutable std::optional<float> knownWeight_;
-  mutable std::optional<int> heightUnits_;
   const CTComponent* row_;
   std::vector<CSimpleData*> imported_;
 };
