@@ -245,17 +245,21 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   CReader(ISaxFileHandler& handler, const std::string& realPath, const std::string& grammarRoot,
           CatalogFileKind kind, CGrammarCache* grammars)
       : handler_(handler),
+        abortFlag_(handler.GetAbortFlag()),
         realPath_(realPath),
         grammarRoot_(grammarRoot),
         kind_(KindGrammarOf(kind)),
         grammars_(grammars) {}
+
+  /// The handler's IsAborted.
+  bool IsAborted() const { return abortFlag_ != nullptr ? *abortFlag_ : handler_.IsAborted(); }
 
   void setDocumentLocator(const Locator* const locator) override { locator_ = locator; }
 
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const Attributes& attributes) override {
     ++depth_;  // counted also while aborted, so that the end tags match
-    if (handler_.IsAborted()) return;
+    if (IsAborted()) return;
     if (depth_ > foundation::kMaxXmlNestingDepth) {
       const long line = locator_ != nullptr ? static_cast<long>(locator_->getLineNumber()) : 0L;
       Refuse(foundation::Format(
@@ -273,14 +277,14 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 
   void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
     --depth_;
-    if (handler_.IsAborted()) return;
+    if (IsAborted()) return;
     Guard([&] {
       if (!handler_.EndSinkElement()) handler_.OnEndElement(name_.AssignTerminated(localName));
     });
   }
 
   void characters(const XMLCh* const chars, const XMLSize_t length) override {
-    if (handler_.IsAborted()) return;
+    if (IsAborted()) return;
     Guard([&] {
       if (CTextSink* sink = handler_.GetCharacterSink()) {
         sink->Commit(EncodeUtf8(chars, length, sink->Extend(3 * length)));
@@ -385,6 +389,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   }
 
   ISaxFileHandler& handler_;
+  const bool* abortFlag_;  // the handler's, or null
   const std::string& realPath_;
   const std::string& grammarRoot_;
   const CKindGrammar& kind_;
@@ -506,7 +511,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
       dropOnThrow.done = true;
       return result;
     }
-    while (more && !handler.IsAborted()) {
+    while (more && !reader.IsAborted()) {
       if (parser.getErrorCount() != 0) break;
       more = parser.parseNext(token);
     }

@@ -56,6 +56,10 @@ class ISaxFileHandler {
   virtual void OnRefused(Stop kind, const std::string& reason) = 0;
   /// True once the handler wants no more events; the parse stops at the next step.
   virtual bool IsAborted() const = 0;
+  /// The flag IsAborted answers, when it is a flag of the handler's own that
+  /// lives as long as the handler: the reader reads it at every event instead
+  /// of asking. Null: the reader asks IsAborted.
+  virtual const bool* GetAbortFlag() const { return nullptr; }
 };
 
 struct CSaxFileResult {

@@ -69,11 +69,11 @@ void CSlotStore::Reserve(int slots, size_t textBytes) {
   GrowTexts(static_cast<uint32_t>(textBytes));
 }
 
-void CSlotStore::Set(int slot, std::string_view text) {
+void CSlotStore::SetAny(int slot, std::string_view text) {
   // A text taken from this store would move when the buffer grows.
   if (!text.empty() && texts_ != nullptr && text.data() >= texts_ && text.data() < texts_ + textSize_) {
     const std::string copy(text);
-    Set(slot, copy);
+    SetAny(slot, copy);
     return;
   }
   const auto index = static_cast<uint32_t>(slot);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -26,7 +27,21 @@ class CSlotStore {
   /// Makes room on the heap for `slots` slots and `textBytes` of text.
   void Reserve(int slots, size_t textBytes);
   /// Stores a copy of `text` in `slot` (not negative), replacing what was there.
-  void Set(int slot, std::string_view text);
+  void Set(int slot, std::string_view text) {
+    // The store of nearly every value while a row is read: a slot Reserve
+    // made empty and room left in the text buffer, which then does not move,
+    // so even a text taken from it stays valid.
+    const auto index = static_cast<uint32_t>(slot);
+    const auto size = static_cast<uint32_t>(text.size());
+    if (index < refCount_ && !inArena_ && refs_[index].length == CRef::kEmpty && size <= textCapacity_ - textSize_) {
+      if (index / kSlotsPerBlock + 1 > blocks_) blocks_ = index / kSlotsPerBlock + 1;
+      refs_[index] = CRef{textSize_, size};
+      if (size != 0) std::memcpy(texts_ + textSize_, text.data(), size);
+      textSize_ += size;
+      return;
+    }
+    SetAny(slot, text);
+  }
   /// The text of a slot; nothing when the slot is empty or beyond the row.
   /// The view lives until the next store.
   std::optional<std::string_view> Get(int slot) const;
@@ -50,6 +65,7 @@ class CSlotStore {
     uint16_t offset;
     uint16_t length;
   };
+  void SetAny(int slot, std::string_view text);
   CRef RefAt(uint32_t i) const;
   void Release();
   void GrowRefs(uint32_t count);

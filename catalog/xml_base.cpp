@@ -75,12 +75,6 @@ bool CTXmlBase::SetValue(std::string_view name, std::string_view text) {
   return SetSlotText(definition_->GetValueSlot(name, isNew), text);
 }
 
-bool CTXmlBase::SetSlotText(int slot, std::string_view text) {
-  if (definition_ == nullptr || slot < 0) return false;
-  values_.Set(slot, text);
-  return true;
-}
-
 bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   if (value == nullptr || definition_ == nullptr) return false;
   for (size_t i = 0; i < dataFields_.size(); ++i) {

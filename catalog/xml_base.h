@@ -141,7 +141,11 @@ class CTXmlBase {
   /// Stores an own simple value in a slot the definition handed out for its
   /// name (the loader's shortcut past the name lookup); false without a
   /// definition or for a negative slot.
-  bool SetSlotText(int slot, std::string_view text);
+  bool SetSlotText(int slot, std::string_view text) {
+    if (definition_ == nullptr || slot < 0) return false;
+    values_.Set(slot, text);
+    return true;
+  }
   /// The own text of a slot; nothing when the slot is empty or beyond the row.
   /// The view lives until the row's next store.
   std::optional<std::string_view> GetSlotText(int slot) const;

@@ -119,6 +119,7 @@ class CTXmlDb : private ISaxFileHandler {
   void Abort(std::string_view reason);
   void StartData(const IXmlAttributes& attributes);
   bool IsAborted() const override { return abort_; }
+  const bool* GetAbortFlag() const override { return &abort_; }
   bool InDataSection() const { return section_ == Section::kData && data_ != nullptr; }
 
   CLogFile* log_;
