@@ -303,7 +303,10 @@ bool CTData::EndPlainField() {
     bool isNew = false;
     known.slot = definition_->GetValueSlot(known.name, isNew);
   }
-  openRows_.back().row->SetSlotText(known.slot, catalog::TrimByMode(simpleText_.View(), known.trimMode));
+  // Most fields are not trimmed: their text goes as it is, without a call.
+  const std::string_view text = simpleText_.View();
+  openRows_.back().row->SetSlotText(
+      known.slot, known.trimMode == catalog::kTrimNone ? text : catalog::TrimByMode(text, known.trimMode));
   return true;
 }
 
@@ -449,8 +452,10 @@ bool CTData::AddRowToIndex(CTXmlBase* row) {
     keyFields_.push_back(definition_->Resolve(globalIndexField_));
     for (const auto& entry : definition_->GetKeys()) keyFields_.push_back(definition_->Resolve(entry.value->GetKeyField()));
   }
-  for (CFieldRef& field : keyFields_)
-    if (field.slot < 0) field = definition_->Resolve(field.name);
+  // The global index's field only when there is a global index: a table
+  // without one names no field, which no row ever stores.
+  for (size_t k = hasGlobalIndex_ ? 0 : 1; k < keyFields_.size(); ++k)
+    if (keyFields_[k].slot < 0) keyFields_[k] = definition_->Resolve(keyFields_[k].name);
   if (hasGlobalIndex_) {
     if (!globalIndex_->InsertAs(row, row->GetValueView(keyFields_[0]))) {
       LogTo(log_, CLogFile::kError,

@@ -111,11 +111,23 @@ void CSlotStore::MoveTo(CArena& arena) {
   void* refs = nullptr;
   if (used != 0) refs = narrow ? static_cast<void*>(arena.NewArray<CNarrowRef>(used)) : arena.NewArray<CRef>(used);
   char* texts = size != 0 ? arena.NewArray<char>(size) : nullptr;
+  // Texts of consecutive slots mostly lie one after the other already (a row
+  // stores its fields in the order of their slots): each such run is copied
+  // at once.
   uint32_t offset = 0;
+  uint32_t runFrom = 0;  // where the run not copied yet starts, here and there
+  uint32_t runTo = 0;
+  uint32_t runLength = 0;
   for (uint32_t i = 0; i < used; ++i) {
     CRef ref = refs_[i];
     if (ref.length != CRef::kEmpty) {
-      if (ref.length != 0) std::memcpy(texts + offset, texts_ + ref.offset, ref.length);
+      if (ref.offset != runFrom + runLength) {
+        if (runLength != 0) std::memcpy(texts + runTo, texts_ + runFrom, runLength);
+        runFrom = ref.offset;
+        runTo = offset;
+        runLength = 0;
+      }
+      runLength += ref.length;
       ref.offset = offset;
       offset += ref.length;
     }
@@ -127,6 +139,7 @@ void CSlotStore::MoveTo(CArena& arena) {
       static_cast<CRef*>(refs)[i] = ref;
     }
   }
+  if (runLength != 0) std::memcpy(texts + runTo, texts_ + runFrom, runLength);
   Release();
   refs_ = static_cast<CRef*>(refs);
   texts_ = texts;
