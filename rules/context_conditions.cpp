@@ -217,6 +217,7 @@ bool IsImported(CRuleInterpreter& in) {
 // "CountUsUsed" (filter comparison): the catalog height units of the memory's
 // components that pass the filter, summed and compared.
 bool CountUsUsed(CRuleInterpreter& in) {
+  if (const std::optional<int> kept = in.SelectedHeightUnits()) return in.CompareInt(*kept, nullptr);
   int units = 0;
   for (const IComponent* component : in.SelectComponents()) units += component->GetHeightUnits();
   return in.CompareInt(units, nullptr);

@@ -154,6 +154,11 @@ class CRuleInterpreter {
   /// The memory's components that pass the filter at the cursor, in list
   /// order (areas left out); the filter is read in any case.
   std::vector<IComponent*> SelectComponents();
+  /// The catalog height units of what SelectComponents would answer, summed,
+  /// when the filter at the cursor is one type name alone; the cursor then
+  /// stands where SelectComponents leaves it. Empty, with the cursor where it
+  /// was, for any other filter.
+  std::optional<int> SelectedHeightUnits();
   /// The first component SelectComponents would answer for which `pass`
   /// holds; null when none. The filter is read as SelectComponents reads it.
   IComponent* FindComponent(const std::function<bool(const IComponent&)>& pass);

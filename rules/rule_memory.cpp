@@ -39,6 +39,13 @@ bool ScopeHolds(const std::vector<std::uint64_t>& orders, const std::vector<CVis
   return at != orders.end() && *at == order && objects[static_cast<std::size_t>(at - orders.begin())] != nullptr;
 }
 
+// What an object adds to a sum of height units: a component's own, nothing
+// for anything else.
+int HeightUnitsOf(const CVisualObject& object) {
+  const IComponent* component = object.AsComponent();
+  return component != nullptr && component->IsA("COMPONENT", false) ? component->GetHeightUnits() : 0;
+}
+
 }  // namespace
 
 CRuleMemory::CRuleMemory() = default;
@@ -71,6 +78,10 @@ void CRuleMemory::CRefList::Clear() {
 void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order) {
   objects.push_back(object);
   orders.push_back(order);
+  if (unitsKept) {
+    units.push_back(HeightUnitsOf(*object));
+    unitsSum += static_cast<std::uint32_t>(units.back());
+  }
 }
 
 std::size_t CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
@@ -80,6 +91,7 @@ std::size_t CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
   if (objects[place] == nullptr) return kAbsent;
   objects[place] = nullptr;
   ++gaps;
+  if (unitsKept) unitsSum -= static_cast<std::uint32_t>(units[place]);
   return place;
 }
 
@@ -91,11 +103,13 @@ const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
     objects[kept] = objects[i];
     orders[kept] = orders[i];
     if (!marks.empty()) marks[kept] = marks[i];
+    if (unitsKept) units[kept] = units[i];
     ++kept;
   }
   objects.resize(kept);
   orders.resize(kept);
   if (!marks.empty()) marks.resize(kept);
+  if (unitsKept) units.resize(kept);
   gaps = 0;
   return objects;
 }
@@ -280,6 +294,21 @@ void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
   for (CVisualObject* object : ObjectsOfType(type))
     if (object->IsA("COMPONENT", false) && object->MeetsMasks(extMask, intMask))
       object->CollectDescendants(out, extMask, intMask);
+}
+
+int CRuleMemory::SumHeightUnits(std::string_view type) const {
+  auto& run = const_cast<SObjectRun&>(RunOfType(type));
+  if (!run.unitsKept) {
+    // Summed once over the list as it stands, then kept by each change.
+    run.units.clear();
+    run.unitsSum = 0;
+    run.unitsKept = true;
+    for (const CVisualObject* object : run.objects) {
+      run.units.push_back(HeightUnitsOf(*object));
+      run.unitsSum += static_cast<std::uint32_t>(run.units.back());
+    }
+  }
+  return static_cast<int>(run.unitsSum);
 }
 
 IComponent* CRuleMemory::FindFirstComponentOfType(std::string_view type) const {

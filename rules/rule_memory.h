@@ -62,6 +62,10 @@ class CRuleMemory {
   /// descendants that meet them (not the component itself).
   void CollectDescendantsByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const;
+  /// The catalog height units of the listed components of `type` (every
+  /// listed object that IsA it and "COMPONENT"), summed: what summing
+  /// GetHeightUnits over CollectByTypes({type}, {"COMPONENT"}) gives.
+  int SumHeightUnits(std::string_view type) const;
   /// The first listed component of `type`; null when none.
   IComponent* FindFirstComponentOfType(std::string_view type) const;
   /// For "RESULT" the RESULT object, else the first listed object of that
@@ -220,6 +224,13 @@ class CRuleMemory {
     std::vector<std::uint64_t> marks;
     std::uint64_t bit = 0;  // a list by type: the bit of its type
     std::size_t gaps = 0;
+    // Once its height units were summed, a list by type keeps beside each
+    // object what it adds (0 for an object that is no component) and the sum,
+    // kept as objects come and go: a build sums them over every part left on
+    // each of its passes. Summed with wrap-around, as the int sum would be.
+    std::vector<int> units;
+    std::uint32_t unitsSum = 0;
+    bool unitsKept = false;
 
     void Append(CVisualObject* object, std::uint64_t order);
     static constexpr std::size_t kAbsent = ~std::size_t{0};

@@ -178,6 +178,18 @@ std::vector<IComponent*> CRuleInterpreter::SelectComponents() {
   return out;
 }
 
+std::optional<int> CRuleInterpreter::SelectedHeightUnits() {
+  const std::size_t start = cursor_->GetPosition();
+  const std::vector<std::string_view> types = TypeUnion(ReadFilter());
+  if (types.size() != 1) {
+    cursor_->SetPosition(start);
+    return std::nullopt;
+  }
+  // Kept by the memory's list of the type: a build compares the units of
+  // every part left on each of its passes.
+  return memory_->SumHeightUnits(types.front());
+}
+
 IComponent* CRuleInterpreter::FindComponent(const std::function<bool(const IComponent&)>& pass) {
   const Filter& filter = ReadFilter();
   static constexpr std::string_view kComponents[] = {"COMPONENT"};

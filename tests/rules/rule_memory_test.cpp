@@ -327,6 +327,55 @@ TEST_F(RuleMemoryObjects, SelectionsByTypesMatchTheListAfterRemovals) {
   }
 }
 
+TEST_F(RuleMemoryObjects, HeightUnitSumsFollowAddsRemovalsAndClosedLists) {
+  // The sums of a type are kept from their first asking on: each is checked
+  // against the list read and summed after every change, some types asked
+  // first only after gaps were closed. A removal not taken off, an addition
+  // not counted or a closing that leaves the units behind their objects shows.
+  IComponent* rack = Place(*suite_, "RACK");
+  IComponent* shelf = Place(*rack, "SHELF");
+  Components parts;
+  const char* const kinds[] = {"SRV", "SRV2", "PDU", "SRV2"};
+  for (int i = 0; i < 30; ++i) parts.push_back(Place(*floor_, kinds[i % 4]));
+  memory_.AddObject(suite_.get());
+  memory_.AddObject(floor_.get());
+  memory_.AddObject(rack);
+  memory_.AddObject(shelf);
+  for (IComponent* p : parts) memory_.AddObject(p);
+  const auto reference = [this](std::string_view type) {
+    const std::string_view types[] = {type};
+    static constexpr std::string_view kComponents[] = {"COMPONENT"};
+    Objects listed;
+    memory_.CollectByTypes(types, kComponents, listed);
+    int units = 0;
+    for (CVisualObject* o : listed)
+      if (const IComponent* c = o->AsComponent()) units += c->GetHeightUnits();
+    return units;
+  };
+  const auto check = [&](std::initializer_list<std::string_view> types) {
+    for (std::string_view type : types) EXPECT_EQ(memory_.SumHeightUnits(type), reference(type)) << type;
+  };
+  check({"UNIT_COMPONENT", "SERVER", "SUITE"});
+  ASSERT_EQ(memory_.SumHeightUnits("UNIT_COMPONENT"), 1 + 8 * 1 + 15 * 2 + 7 * 1);  // the shelf, SRV, SRV2, PDU
+  for (std::size_t i = 0; i < parts.size(); i += 3) memory_.RemoveObject(parts[i]);
+  memory_.RemoveObject(shelf);
+  check({"UNIT_COMPONENT", "SERVER", "POWER_DEVICE"});
+  memory_.GetObjects();  // closes the whole list, and the type lists as they are read
+  Objects servers;
+  memory_.CollectByType("SERVER", servers);
+  check({"UNIT_COMPONENT", "SERVER", "RACK"});
+  for (std::size_t i = 1; i < parts.size(); i += 3) memory_.RemoveObject(parts[i]);
+  check({"UNIT_COMPONENT", "SERVER", "POWER_DEVICE", "COMPONENT"});
+  for (std::size_t i = 0; i < parts.size(); i += 2) memory_.AddObject(parts[i]);  // some back, at the end
+  memory_.AddObject(shelf);
+  check({"UNIT_COMPONENT", "SERVER", "POWER_DEVICE", "COMPONENT", "FLOOR"});
+  memory_.Clear();
+  EXPECT_EQ(memory_.SumHeightUnits("UNIT_COMPONENT"), 0);
+  memory_.AddObject(parts[1]);
+  memory_.AddObject(floor_.get());
+  check({"UNIT_COMPONENT", "SERVER", "FLOOR"});
+}
+
 TEST_F(RuleMemoryObjects, RegistersAndLists) {
   IComponent* a = Loose("SRV");
   IComponent* b = Loose("PDU");
