@@ -23,6 +23,17 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// catalog::IsName for a UTF-16 name ended by a zero unit: `upper` in ASCII
+// capitals, the name's ASCII letters compared in either case.
+bool IsWideName(const char16_t* name, std::string_view upper) {
+  for (size_t i = 0; i < upper.size(); ++i) {
+    char16_t c = name[i];
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    if (c != static_cast<unsigned char>(upper[i])) return false;  // also at the name's end
+  }
+  return name[upper.size()] == 0;
+}
+
 }  // namespace
 using catalog::ToLower;
 using platform::EqualsIgnoreCase;
@@ -282,12 +293,26 @@ bool CTData::characters(std::string_view text) {
   return true;
 }
 
-bool CTData::endElement(std::string_view localName) {
-  if (catalog::IsName(localName, "ROW")) return EndRow();
-  if (catalog::IsName(localName, "DATA")) {
-    definition_->FinishRows();
-    if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
-    return true;
+CTData::End CTData::EndOf(std::string_view localName) {
+  if (catalog::IsName(localName, "ROW")) return End::kRow;
+  return catalog::IsName(localName, "DATA") ? End::kData : End::kField;
+}
+
+CTData::End CTData::EndOf(const char16_t* localName) {
+  if (IsWideName(localName, "ROW")) return End::kRow;
+  return IsWideName(localName, "DATA") ? End::kData : End::kField;
+}
+
+bool CTData::EndElement(End end) {
+  switch (end) {
+    case End::kRow:
+      return EndRow();
+    case End::kData:
+      definition_->FinishRows();
+      if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
+      return true;
+    case End::kField:
+      break;
   }
   return EndField();
 }

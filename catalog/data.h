@@ -53,7 +53,15 @@ class CTData {
 
   /// Events of the section. False, with a log entry, fails the table.
   bool startElement(std::string_view localName, const IXmlAttributes& attributes);
-  bool endElement(std::string_view localName);
+  bool endElement(std::string_view localName) { return EndElement(EndOf(localName)); }
+  /// What an end tag ends in the section: a row ("ROW"), the section
+  /// ("DATA"), both ignoring case, or else the open field.
+  enum class End { kRow, kData, kField };
+  static End EndOf(std::string_view localName);
+  /// The same for a name in UTF-16 ended by a zero unit.
+  static End EndOf(const char16_t* localName);
+  /// endElement for an end tag EndOf classed.
+  bool EndElement(End end);
   /// Character data of the open field (arrives in pieces); always true.
   bool characters(std::string_view text);
   /// The text an open plain field gathers, which character data may be

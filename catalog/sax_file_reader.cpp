@@ -279,7 +279,8 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     --depth_;
     if (IsAborted()) return;
     Guard([&] {
-      if (!handler_.EndSinkElement()) handler_.OnEndElement(name_.AssignTerminated(localName));
+      if (!handler_.EndSinkElement() && !handler_.EndElementByWideName(localName))
+        handler_.OnEndElement(name_.AssignTerminated(localName));
     });
   }
 

@@ -45,6 +45,11 @@ class ISaxFileHandler {
   /// take it; OnStartElement follows. Most elements of a large table are
   /// such values, so their names are never converted.
   virtual CTextSink* StartSinkElement(const char16_t* /*name*/) { return nullptr; }
+  /// Ends an element by its name as the parser gives it (UTF-16, ended by a
+  /// zero unit), in place of OnEndElement, when the handler tells what ends
+  /// without a converted name; false when it does not, and OnEndElement
+  /// follows.
+  virtual bool EndElementByWideName(const char16_t* /*name*/) { return false; }
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;

@@ -167,17 +167,32 @@ void CTXmlDb::endElement(std::string_view localName) {
       closes = catalog::IsName(localName, "DDL");
       break;
     case Section::kData:
-      if (data_ != nullptr && !data_->endElement(localName)) abort_ = true;
-      closes = catalog::IsName(localName, "DATA");
-      break;
+      EndInData(CTData::EndOf(localName));
+      return;
     case Section::kNone:
       break;
   }
-  if (!closes) return;
+  if (closes) CloseSection();
+}
+
+void CTXmlDb::EndInData(CTData::End end) {
+  if (data_ != nullptr && !data_->EndElement(end)) abort_ = true;
+  if (end == CTData::End::kData) CloseSection();
+}
+
+void CTXmlDb::CloseSection() {
   section_ = Section::kNone;
   if (definition_ == nullptr || !definition_->HasPrimaryKey()) {
     Abort("CTXmlDb::endElement DDl does not have primary key.");
   }
+}
+
+bool CTXmlDb::EndElementByWideName(const char16_t* name) {
+  // The data section's end tags need only to be told apart: the definition's
+  // read their names.
+  if (section_ != Section::kData) return false;
+  EndInData(CTData::EndOf(name));
+  return true;
 }
 
 void CTXmlDb::characters(std::string_view text) {

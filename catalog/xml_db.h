@@ -107,11 +107,16 @@ class CTXmlDb : private ISaxFileHandler {
   CTextSink* GetCharacterSink() override;
   bool EndSinkElement() override;
   CTextSink* StartSinkElement(const char16_t* name) override;
+  bool EndElementByWideName(const char16_t* name) override;
   void OnRefused(Stop kind, const std::string& reason) override;
 
   // Events of the parse, in the program's own terms (UTF-8).
   void startElement(std::string_view localName, const IXmlAttributes& attributes);
   void endElement(std::string_view localName);
+  // An end tag in the data section.
+  void EndInData(CTData::End end);
+  // The end of the definition or the data section.
+  void CloseSection();
   void characters(std::string_view text);
   /// A parser message: severity 3 warning, 4 error, 5 fatal error.
   void OnParserMessage(int severity, const std::string& message, long line, long column) override;

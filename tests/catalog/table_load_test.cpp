@@ -279,6 +279,33 @@ TEST_F(TableLoadTest, RowsThatLeaveTheOrderOfTheRowsBefore) {
   }
 }
 
+TEST_F(TableLoadTest, FieldsNamedLikeTheSectionsElementsEndAsFields) {
+  // End tags in the data section are told apart by their names alone: those
+  // that only begin like "ROW" or "DATA" end the field they belong to.
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="Rows" shortName="rowset" type="list" optional="true">
+      <FIELD name="Datum" shortName="datax" type="varchar"/>
+    </FIELD>
+    <FIELD name="Part" shortName="pn" type="varchar" optional="true"/>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>
+  <DATA>
+    <ROW><gid>A</gid><rowset><datax>1</datax><datax>2</datax></rowset><pn>after</pn></ROW>
+    <ROW><gid>B</gid></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  EXPECT_EQ(Gids(*table), (std::vector<std::string>{"A", "B"}));
+  const CTXmlBase* a = table->GetPrimaryKey()->Find("A");
+  ASSERT_NE(a, nullptr);
+  std::vector<std::string> values;
+  EXPECT_EQ(a->GetValues("rowset.datax", values), 2);
+  EXPECT_EQ(values, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(a->GetValue("pn"), "after");
+}
+
 TEST_F(TableLoadTest, SecondDataSectionAddsRowsToTheSameTable) {
   const std::string path = Write("T.xml", std::string(kPartsDdl) +
                                               "<DATA><ROW><gid>A</gid></ROW></DATA>"
