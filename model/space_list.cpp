@@ -90,7 +90,7 @@ SExtent ExtentOf(const std::vector<CSpaceNode*>& run, int kind) {
 
 }  // namespace
 
-CSpaceList::CSpaceList(IComponent* owner) : owner_(owner) {}
+CSpaceList::CSpaceList(IComponent* owner) : owner_(owner) { origin_.boxes = &spaces_; }
 CSpaceList::~CSpaceList() = default;
 
 void CSpaceList::Build(const CTEmptySpace& row) {
@@ -222,13 +222,10 @@ void CSpaceList::SetBase(int code) {
 }
 
 void CSpaceList::Layout(int x, int y) {
-  // Laid out for a corner at (0, 0) when a position or capacity changed;
-  // otherwise only the corner moves (a rack stood in the suite moves the
-  // spaces of everything it holds).
-  if (origin_.stale) {
-    for (const auto& box : spaces_) box->Layout(0, 0, model::CRect{});
-    origin_.stale = false;
-  }
+  // Laid out for a corner at (0, 0) when a position or capacity changed, once
+  // a rectangle is read; otherwise only the corner moves (a rack stood in the
+  // suite moves the spaces of everything it holds).
+  if (origin_.stale) origin_.pending = true;
   origin_.x = x;
   origin_.y = y;
   origin_.laidOut = true;

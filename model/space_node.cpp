@@ -61,14 +61,22 @@ void CSpaceNode::SetAvailable(bool available) {
 }
 
 void CSpaceNode::SetCapacity(float mm) {
+  if (origin_ != nullptr) origin_->WillChange();
   TallyRoom(-1);
   capacity_ = mm;
   TallyRoom(+1);
-  if (origin_ != nullptr) origin_->stale = true;
+}
+
+void SLayoutOrigin::Settle() {
+  if (!pending) return;
+  pending = false;
+  for (const auto& box : *boxes) box->Layout(0, 0, model::CRect{});
+  stale = false;
 }
 
 model::CRect CSpaceNode::GetRect() const {
   if (origin_ == nullptr || !origin_->laidOut) return rect_;
+  origin_->Settle();
   // A height box spans no width and a width box no height: each moves along
   // the axes its layout placed it on.
   const int dx = kind_ == kHeightBox ? 0 : origin_->x;

@@ -31,15 +31,30 @@ struct SFreeRoom {
   int unlimited = 0;    // such boxes of unlimited capacity
 };
 
+class CSpaceHeightBox;
+
 /// Where the nodes of one space list stand: each node keeps its rectangle
 /// relative to the owner's corner, laid out again only when a position or a
-/// capacity has changed since, so that moving a rack with everything it holds
-/// writes one corner per space list instead of every node.
+/// capacity has changed since, and then only when a rectangle is read or the
+/// next change comes: moving a rack with everything it holds writes one
+/// corner per space list instead of every node, and a build that places a
+/// thousand parts reads none of their spaces' rectangles.
 struct SLayoutOrigin {
   int x = 0;
   int y = 0;
   bool laidOut = false;  // until the first layout the nodes keep their sizes only
   bool stale = true;     // the relative rectangles no longer follow the positions
+  bool pending = false;  // a layout was asked while stale and is not done yet
+  const std::vector<std::unique_ptr<CSpaceHeightBox>>* boxes = nullptr;  // the list's
+
+  /// Does the pending layout, from the positions as they were when it was
+  /// asked (every change of a position or capacity settles first).
+  void Settle();
+  /// Settles, then notes that the positions change.
+  void WillChange() {
+    Settle();
+    stale = true;
+  }
 };
 
 class CSpaceNode {
@@ -79,8 +94,8 @@ class CSpaceNode {
   /// of its list summed up to and including itself.
   float GetPosition() const { return position_; }
   void SetPosition(float mm) {
+    if (origin_ != nullptr) origin_->WillChange();
     position_ = mm;
-    if (origin_ != nullptr) origin_->stale = true;
   }
   int GetKind() const { return kind_; }
   int GetChildKind() const { return childKind_; }

@@ -528,8 +528,9 @@ std::vector<model::CRect> NodeRects(const CSpaceList& list) {
 
 TEST_F(SpaceListTest, NodesStandWhereTheLastLayoutOfTheirOwnerPutThem) {
   // The nodes keep their rectangles relative to the owner's corner and are
-  // laid out again only after a turn: a corner that is not followed, a shift
-  // along the wrong axis or a turn that keeps the upright layout shows here.
+  // laid out again only after a turn, when they are read or before the next
+  // turn: a corner that is not followed, a shift along the wrong axis, a turn
+  // that keeps the upright layout or a layout done late shows here.
   auto chassis = Make("CHASSIS");
   const CSpaceList& spaces = *chassis->GetSpaceList();
   const SNodeSizes sizes = BuiltSizes(spaces);
@@ -563,6 +564,13 @@ TEST_F(SpaceListTest, NodesStandWhereTheLastLayoutOfTheirOwnerPutThem) {
       EXPECT_EQ(spaces.SpaceFromPoint(s.x + 1, s.y - 1), spaces.GetSpaces()[0]->GetChildren()[0]->GetChildren()[0].get());
     }
   }
+  // Moved turned and turned back before anything reads the rectangles: they
+  // stand where the move put them, turned.
+  chassis->SetBase(2);
+  chassis->MoveTo(11, 40);
+  expected = ExpectedLayout(spaces, sizes, 11, 40);
+  chassis->ResetBase();
+  EXPECT_EQ(NodeRects(spaces), expected);
   // A rack moved with what it holds moves the spaces of what it holds.
   auto rack = Holder("RACK");
   IComponent* held = Place(*rack, "CHASSIS");
