@@ -34,6 +34,20 @@ bool IsWideName(const char16_t* name, std::string_view upper) {
   return name[upper.size()] == 0;
 }
 
+// The UTF-16 form of an ASCII element name, to compare names as the parser
+// gives them; empty (matching no element) for any other name.
+std::u16string WideCopy(std::string_view name) {
+  if (!std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return {};
+  return std::u16string(name.begin(), name.end());
+}
+
+// True when the zero-ended `name` is exactly `copy` (a WideCopy).
+bool IsWideCopyOf(const char16_t* name, const std::u16string& copy) {
+  for (size_t i = 0; i < copy.size(); ++i)
+    if (name[i] != copy[i]) return false;  // also at the name's end, as names hold no zero
+  return !copy.empty() && name[copy.size()] == 0;
+}
+
 }  // namespace
 using catalog::ToLower;
 using platform::EqualsIgnoreCase;
@@ -152,7 +166,7 @@ CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_
   const std::string lower = ToLower(name);
   const CTField* field = parent.GetField(lower);
   if (field == nullptr) return nullptr;
-  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), field, 0}));
+  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), WideCopy(name), field, 0}));
   return knownSubfields_.back().get();
 }
 
@@ -178,8 +192,7 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
   // stays right for every later row.
   CKnownField& known = knownStore_.emplace_back();
   known.name = name;
-  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    known.wideName.assign(name.begin(), name.end());
+  known.wideName = WideCopy(name);
   known.field = field;
   known.trimMode = field->GetTrimMode();
   known.order = knownOrder_.size();
@@ -197,10 +210,7 @@ CTextSink* CTData::StartNextPlainField(const char16_t* name) {
     return nullptr;
   CKnownField& known = *knownOrder_[knownCursor_];
   if (!known.plain) return nullptr;
-  const std::u16string& expected = known.wideName;
-  for (size_t i = 0; i < expected.size(); ++i)
-    if (name[i] != expected[i]) return nullptr;  // also at the name's end, as names hold no zero
-  if (expected.empty() || name[expected.size()] != 0) return nullptr;
+  if (!IsWideCopyOf(name, known.wideName)) return nullptr;
   knownCursor_ = known.order + 1;
   openSimple_ = &known;
   simpleText_.Clear();
@@ -209,10 +219,8 @@ CTextSink* CTData::StartNextPlainField(const char16_t* name) {
 
 bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes) {
   const CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
-  const CTField* definition = nullptr;
-  CKnownField* known = nullptr;
-  CKnownSubfield* sub = nullptr;
   if (top == nullptr) {
+    CKnownField* known = nullptr;
     if (knownCursor_ < knownOrder_.size() && SameName(knownOrder_[knownCursor_]->name, name)) {
       known = knownOrder_[knownCursor_];
     } else {
@@ -225,18 +233,45 @@ bool CTData::StartField(std::string_view name, const IXmlAttributes& attributes)
       simpleText_.Clear();
       return true;
     }
-    definition = known->field;
-  } else {
-    // Subfields are looked up once per parent field and element name.
-    sub = FindSubfield(*top->GetField(), name);
-    if (sub == nullptr) {
-      LogTo(log_, CLogFile::kError, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
-            ToLower(name), top->GetName(), definition_->GetTableName());
-      return false;
-    }
-    definition = sub->field;
+    return OpenField(*known->field, known, nullptr, name, attributes);
   }
+  // Subfields are looked up once per parent field and element name.
+  CKnownSubfield* sub = FindSubfield(*top->GetField(), name);
+  if (sub == nullptr) {
+    LogTo(log_, CLogFile::kError, "CTData::FieldStarted subfield[%s] is not in field %s of ddl[%s].",
+          ToLower(name), top->GetName(), definition_->GetTableName());
+    return false;
+  }
+  return OpenField(*sub->field, nullptr, sub, name, attributes);
+}
 
+bool CTData::StartKnownField(const char16_t* name, const IXmlAttributes& attributes, bool& ok) {
+  // What startElement does for these elements: no plain value is open, the
+  // row is, and the names are ones that reached StartField before, so they
+  // are neither "ROW" nor "DATA".
+  if (openSimple_ != nullptr || openRows_.empty()) return false;
+  if (openFieldCount_ == 0) {
+    if (knownCursor_ >= knownOrder_.size()) return false;
+    CKnownField& known = *knownOrder_[knownCursor_];
+    if (known.plain || !IsWideCopyOf(name, known.wideName)) return false;
+    knownCursor_ = known.order + 1;
+    ok = OpenField(*known.field, &known, nullptr, known.name, attributes);
+    return true;
+  }
+  const CTField* parent = openFields_[openFieldCount_ - 1].GetField();
+  for (const auto& sub : knownSubfields_) {
+    if (sub->parent == parent && IsWideCopyOf(name, sub->wideName)) {
+      ok = OpenField(*sub->field, nullptr, sub.get(), sub->name, attributes);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CTData::OpenField(const CTField& field, CKnownField* known, CKnownSubfield* sub, std::string_view name,
+                       const IXmlAttributes& attributes) {
+  const CDataFieldEntry* top = openFieldCount_ > 0 ? &openFields_[openFieldCount_ - 1] : nullptr;
+  const CTField* definition = &field;
   const bool structured = definition->HasChildren() || (top != nullptr && top->GetDataField() != nullptr);
   std::string synText;
   if (definition->HasSyn() && !ReadValue(*definition, definition->GetSyn(), attributes, synText)) {

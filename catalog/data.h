@@ -77,6 +77,12 @@ class CTData {
   /// no field is open in a row: the text it gathers. Null, with nothing
   /// changed, for any other element.
   CTextSink* StartNextPlainField(const char16_t* name);
+  /// Opens a field as startElement would, when `name` (UTF-16, ended by a
+  /// zero unit) is exactly that of the field rows name next (one that is not
+  /// plain) or of a subfield of the open field met before: true, with `ok`
+  /// false when startElement would have failed. False, with nothing changed,
+  /// for any other element.
+  bool StartKnownField(const char16_t* name, const IXmlAttributes& attributes, bool& ok);
 
   /// The loaded rows in file order.
   const CRowList& GetRows() const { return rows_; }
@@ -117,6 +123,7 @@ class CTData {
   struct CKnownSubfield {
     const CTField* parent = nullptr;
     std::string name;
+    std::u16string wideName;  // as CKnownField's
     const CTField* field = nullptr;
     size_t most = 0;
   };
@@ -128,6 +135,10 @@ class CTData {
   void StartRow(std::string_view rowType);
   CDataFieldEntry& PushField();
   bool StartField(std::string_view name, const IXmlAttributes& attributes);
+  // The entry of a field element that is not plain, found as `known` (a
+  // top-level field) or `sub` (a subfield); `name` is the element's.
+  bool OpenField(const CTField& definition, CKnownField* known, CKnownSubfield* sub, std::string_view name,
+                 const IXmlAttributes& attributes);
   // The known field of a top-level element name, made on its first use;
   // null (logged) for a name the definition lacks.
   CKnownField* FindKnownField(std::string_view name);

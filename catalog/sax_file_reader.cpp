@@ -271,6 +271,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     Guard([&] {
       if (handler_.StartSinkElement(localName) != nullptr) return;
       CSaxAttributes adapter(attributes, attributeName_, attributeValue_);
+      if (handler_.StartElementByWideName(localName, adapter)) return;
       handler_.OnStartElement(name_.AssignTerminated(localName), adapter);
     });
   }

@@ -50,6 +50,13 @@ class ISaxFileHandler {
   /// without a converted name; false when it does not, and OnEndElement
   /// follows.
   virtual bool EndElementByWideName(const char16_t* /*name*/) { return false; }
+  /// Takes a start element by its name as the parser gives it (UTF-16, ended
+  /// by a zero unit), in place of OnStartElement, when the handler knows the
+  /// name from earlier elements at that place; false when it does not, and
+  /// OnStartElement follows.
+  virtual bool StartElementByWideName(const char16_t* /*name*/, const IXmlAttributes& /*attributes*/) {
+    return false;
+  }
   /// A parser warning (3), error (4) or fatal error (5) with its place.
   virtual void OnParserMessage(int severity, const std::string& message, long line,
                                long column) = 0;

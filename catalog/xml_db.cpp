@@ -187,6 +187,13 @@ void CTXmlDb::CloseSection() {
   }
 }
 
+bool CTXmlDb::StartElementByWideName(const char16_t* name, const IXmlAttributes& attributes) {
+  bool ok = true;
+  if (!InDataSection() || !data_->StartKnownField(name, attributes, ok)) return false;
+  if (!ok) abort_ = true;
+  return true;
+}
+
 bool CTXmlDb::EndElementByWideName(const char16_t* name) {
   // The data section's end tags need only to be told apart: the definition's
   // read their names.

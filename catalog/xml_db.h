@@ -108,6 +108,7 @@ class CTXmlDb : private ISaxFileHandler {
   bool EndSinkElement() override;
   CTextSink* StartSinkElement(const char16_t* name) override;
   bool EndElementByWideName(const char16_t* name) override;
+  bool StartElementByWideName(const char16_t* name, const IXmlAttributes& attributes) override;
   void OnRefused(Stop kind, const std::string& reason) override;
 
   // Events of the parse, in the program's own terms (UTF-8).

@@ -306,6 +306,33 @@ TEST_F(TableLoadTest, FieldsNamedLikeTheSectionsElementsEndAsFields) {
   EXPECT_EQ(a->GetValue("pn"), "after");
 }
 
+TEST_F(TableLoadTest, SubfieldsOfOneNameInTwoListsKeepTheirOwnDefinitions) {
+  // A subfield is known by its list and its name: the second list's "k" is
+  // not trimmed like the first list's, in every row.
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="A" shortName="a" type="list" optional="true"><FIELD name="K" shortName="k" type="varchar" trim="full"/></FIELD>
+    <FIELD name="B" shortName="b" type="list" optional="true"><FIELD name="K" shortName="k" type="varchar"/></FIELD>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>
+  <DATA>
+    <ROW><gid>R1</gid><a><k> x </k></a><b><k> y </k></b></ROW>
+    <ROW><gid>R2</gid><a><k> x </k></a><b><k> y </k><k> z </k></b></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  for (const char* gid : {"R1", "R2"}) {
+    const CTXmlBase* row = table->GetPrimaryKey()->Find(gid);
+    ASSERT_NE(row, nullptr) << gid;
+    std::vector<std::string> values;
+    row->GetValues("a.k", values);
+    EXPECT_EQ(values, (std::vector<std::string>{"x"})) << gid;
+    row->GetValues("b.k", values);
+    EXPECT_EQ(values.at(0), " y ") << gid;
+  }
+}
+
 TEST_F(TableLoadTest, SecondDataSectionAddsRowsToTheSameTable) {
   const std::string path = Write("T.xml", std::string(kPartsDdl) +
                                               "<DATA><ROW><gid>A</gid></ROW></DATA>"
