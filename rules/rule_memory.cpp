@@ -1,6 +1,7 @@
 #include "rules/rule_memory.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "model/icomponent.h"
@@ -78,9 +79,16 @@ void CRuleMemory::CRefList::Clear() {
 void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order) {
   objects.push_back(object);
   orders.push_back(order);
-  if (unitsKept) {
+  if (!unitsKept) return;
+  try {
     units.push_back(HeightUnitsOf(*object));
     unitsSum += static_cast<std::uint32_t>(units.back());
+  } catch (const std::exception&) {
+    // Units that cannot be read (a catalog value of the wrong type): the sum
+    // is no longer kept, and is worked out where it is asked, failing there.
+    units.clear();
+    unitsSum = 0;
+    unitsKept = false;
   }
 }
 
@@ -299,14 +307,18 @@ void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
 int CRuleMemory::SumHeightUnits(std::string_view type) const {
   auto& run = const_cast<SObjectRun&>(RunOfType(type));
   if (!run.unitsKept) {
-    // Summed once over the list as it stands, then kept by each change.
-    run.units.clear();
-    run.unitsSum = 0;
-    run.unitsKept = true;
+    // Summed once over the list as it stands, then kept by each change; kept
+    // only when whole, so that units that cannot be read throw at every asking.
+    std::vector<int> units;
+    units.reserve(run.objects.size());
+    std::uint32_t sum = 0;
     for (const CVisualObject* object : run.objects) {
-      run.units.push_back(HeightUnitsOf(*object));
-      run.unitsSum += static_cast<std::uint32_t>(run.units.back());
+      units.push_back(HeightUnitsOf(*object));
+      sum += static_cast<std::uint32_t>(units.back());
     }
+    run.units = std::move(units);
+    run.unitsSum = sum;
+    run.unitsKept = true;
   }
   return static_cast<int>(run.unitsSum);
 }

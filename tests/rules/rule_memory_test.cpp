@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/xml_exception.h"
 #include "model/component_registry.h"
 #include "model/connection_info.h"
 #include "rules_fixture.h"
@@ -374,6 +375,33 @@ TEST_F(RuleMemoryObjects, HeightUnitSumsFollowAddsRemovalsAndClosedLists) {
   memory_.AddObject(parts[1]);
   memory_.AddObject(floor_.get());
   check({"UNIT_COMPONENT", "SERVER", "FLOOR"});
+}
+
+TEST_F(RuleMemoryObjects, AHeightUnitSumThatCannotBeReadKeepsNothing) {
+  // A part whose height units are no number makes its type's sum throw, each
+  // time it is asked, as summing the list read did; listing and taking out
+  // such a part never throws, also while the sum of its type is kept. A sum
+  // kept half made, or a part listed without its units, shows as a sum that
+  // answers instead of throwing, or a wrong one.
+  IComponent* srv = Loose("SRV");
+  IComponent* srv2 = Loose("SRV2");
+  IComponent* odd = Loose("ODD");
+  memory_.AddObject(srv);
+  memory_.AddObject(odd);
+  EXPECT_THROW(memory_.SumHeightUnits("SERVER"), CTXmlException);
+  EXPECT_THROW(memory_.SumHeightUnits("SERVER"), CTXmlException);
+  memory_.RemoveObject(odd);
+  EXPECT_EQ(memory_.SumHeightUnits("SERVER"), 1);
+  // Kept from here on.
+  EXPECT_NO_THROW(memory_.AddObject(odd));
+  memory_.AddObject(srv2);
+  EXPECT_EQ(memory_.GetObjects(), (Objects{srv, odd, srv2}));
+  EXPECT_THROW(memory_.SumHeightUnits("SERVER"), CTXmlException);
+  EXPECT_NO_THROW(memory_.RemoveObject(odd));
+  EXPECT_EQ(memory_.SumHeightUnits("SERVER"), 3);
+  memory_.RemoveObject(srv);
+  memory_.GetObjects();
+  EXPECT_EQ(memory_.SumHeightUnits("SERVER"), 2);
 }
 
 TEST_F(RuleMemoryObjects, RegistersAndLists) {

@@ -78,7 +78,8 @@ inline constexpr std::string_view kComponentDdl = R"(
 /// A 42U rack ("RACK"), a shelf ("SHELF", one unit, with room for a monitor),
 /// 1U and 2U servers ("SRV" with a forward extension and EIA positions 12 and
 /// 13, "SRV2"), a power unit ("PDU"), a monitor that stands on a shelf
-/// ("MON") and a server whose forward extension is no number ("ODD").
+/// ("MON") and a server whose forward extension and height units are no
+/// numbers ("ODD").
 /// Components are made with Make and placed with Place.
 class CRulesCatalog : public catalogtest::CMiniCatalog {
  protected:
@@ -125,12 +126,16 @@ class CRulesCatalog : public catalogtest::CMiniCatalog {
           catalogtest::Ddl(kComponentDdl, containers));
     Table("common/Components.xml", "Components", "CTComponent",
           catalogtest::Ddl(kComponentDdl, components));
-    // A row whose forward extension is text: reading it as a number throws.
+    // A row whose forward extension and height units are text: reading
+    // either as a number throws.
     std::string oddDdl(kComponentDdl);
     const std::string floatField = R"(shortName="fwrext" type="float")";
     oddDdl.replace(oddDdl.find(floatField), floatField.size(), R"(shortName="fwrext" type="varchar")");
+    oddDdl.insert(oddDdl.find("<KEY"), R"(<FIELD name="Height units" shortName="hu" type="varchar" optional="true"/>
+    )");
     Table("common/Odd.xml", "Odd", "CTComponent",
-          catalogtest::Ddl(oddDdl, Row({{"gid", "ODD"}, {"h", "44.45"}, {"w", "482.6"}, {"fwrext", "wide"}},
+          catalogtest::Ddl(oddDdl, Row({{"gid", "ODD"}, {"h", "44.45"}, {"w", "482.6"}, {"fwrext", "wide"},
+                                        {"hu", "two"}},
                                        {{"fam", {"SERVER"}}})));
     TableList(R"(
       <Table name="ComponentFamily.xml" type="family"/>
