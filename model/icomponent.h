@@ -337,6 +337,9 @@ class IComponent : public CVisualObject {
   // Beside the type names, as the connection walks read all three of every
   // component they pass.
   std::unique_ptr<CBasicDevice> device_;
+  // The board components held below: a server whose slots are empty
+  // answers its board queries without visiting its slots.
+  int boardComponents_ = 0;
   // Next what moving a component with what it holds reads and writes of
   // each, and what the placement checks of a part read.
   std::vector<std::unique_ptr<IComponent>> children_;
@@ -351,9 +354,6 @@ class IComponent : public CVisualObject {
   float height_ = 0.0f;
   int base_ = 0;
   mutable std::optional<int> heightUnits_;  // the row's, read at the first call
-  // The board components held below: a server whose slots are empty
-  // answers its board queries without visiting its slots.
-  int boardComponents_ = 0;
   bool associated_ = false;
   bool hasAssociatedLocations_ = false;
   int hideView_ = 0;
