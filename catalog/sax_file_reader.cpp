@@ -280,7 +280,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     --depth_;
     if (IsAborted()) return;
     Guard([&] {
-      if (!handler_.EndSinkElement() && !handler_.EndElementByWideName(localName))
+      if (!handler_.EndElementByWideName(localName))
         handler_.OnEndElement(name_.AssignTerminated(localName));
     });
   }

@@ -35,9 +35,6 @@ class ISaxFileHandler {
   /// of reaching OnCharacters, or null for OnCharacters (when wanted). The
   /// text a plain value gathers takes no copy on the way.
   virtual CTextSink* GetCharacterSink() { return nullptr; }
-  /// Ends the element whose text the sink gathers, when one is open, in
-  /// place of OnEndElement (which would need its name); false when none is.
-  virtual bool EndSinkElement() { return false; }
   /// Takes a start element by its name as the parser gives it (UTF-16, ended
   /// by a zero unit) when the handler knows it as the start of a plain value,
   /// which needs neither a converted name nor the attributes: the sink its
@@ -47,8 +44,8 @@ class ISaxFileHandler {
   virtual CTextSink* StartSinkElement(const char16_t* /*name*/) { return nullptr; }
   /// Ends an element by its name as the parser gives it (UTF-16, ended by a
   /// zero unit), in place of OnEndElement, when the handler tells what ends
-  /// without a converted name; false when it does not, and OnEndElement
-  /// follows.
+  /// without a converted name (the element whose text the sink gathers needs
+  /// no name at all); false when it does not, and OnEndElement follows.
   virtual bool EndElementByWideName(const char16_t* /*name*/) { return false; }
   /// Takes a start element by its name as the parser gives it (UTF-16, ended
   /// by a zero unit), in place of OnStartElement, when the handler knows the

@@ -198,6 +198,11 @@ bool CTXmlDb::EndElementByWideName(const char16_t* name) {
   // The data section's end tags need only to be told apart: the definition's
   // read their names.
   if (section_ != Section::kData) return false;
+  if (data_ != nullptr && data_->HasOpenPlainField()) {
+    // Only a plain value's element can end then: no section or row.
+    if (!data_->EndPlainField()) abort_ = true;
+    return true;
+  }
   EndInData(CTData::EndOf(name));
   return true;
 }
@@ -210,13 +215,6 @@ CTextSink* CTXmlDb::GetCharacterSink() { return InDataSection() ? data_->GetChar
 
 CTextSink* CTXmlDb::StartSinkElement(const char16_t* name) {
   return InDataSection() ? data_->StartNextPlainField(name) : nullptr;
-}
-
-bool CTXmlDb::EndSinkElement() {
-  // Only a plain value's element can end then: no section or row.
-  if (!InDataSection() || !data_->HasOpenPlainField()) return false;
-  if (!data_->EndPlainField()) abort_ = true;
-  return true;
 }
 
 bool CTXmlDb::AddNlsFields2dll(CTXmlDb* partner) {

@@ -105,7 +105,6 @@ class CTXmlDb : private ISaxFileHandler {
   void OnCharacters(std::string_view text) override { characters(text); }
   bool WantsCharacters() const override { return InDataSection(); }
   CTextSink* GetCharacterSink() override;
-  bool EndSinkElement() override;
   CTextSink* StartSinkElement(const char16_t* name) override;
   bool EndElementByWideName(const char16_t* name) override;
   bool StartElementByWideName(const char16_t* name, const IXmlAttributes& attributes) override;
