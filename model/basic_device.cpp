@@ -51,6 +51,17 @@ CBasicDevice::~CBasicDevice() {
   } catch (...) {
     // A destructor must not throw; what could not be taken apart stays.
   }
+  if (node_ != CPortGraph::kNoNode) CPortGraph::Instance().Release(node_);
+}
+
+std::uint32_t CBasicDevice::GetPortNode() const {
+  if (node_ == CPortGraph::kNoNode)
+    node_ = CPortGraph::Instance().Make(owner_, owner_ != nullptr && owner_->GetBoardComponentCount() != 0);
+  return node_;
+}
+
+void CBasicDevice::SetHoldsBoards(bool holdsBoards) {
+  if (node_ != CPortGraph::kNoNode) CPortGraph::Instance().SetHoldsBoards(node_, holdsBoards);
 }
 
 // --- Connectors -------------------------------------------------------------------
@@ -70,7 +81,7 @@ void CBasicDevice::GetFreeConnectorsOfType(std::vector<CDeviceConnector*>& out, 
 void CBasicDevice::GetConnectedConnectorsOfType(std::vector<CDeviceConnector*>& out,
                                                 std::string_view type) const {
   const CDeviceConnector* last = nullptr;
-  for (const SConnectionPort& port : ports_) {
+  for (const SConnectionPort& port : GetConnectionPorts()) {
     // A connector's connections are side by side: it is listed at its first.
     if (port.connector == last) continue;
     last = port.connector;
@@ -111,28 +122,36 @@ CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
 }
 
 void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connection) {
-  // After every port of this connector and those before it.
-  const auto at =
-      std::upper_bound(ports_.begin(), ports_.end(), connector.index_,
-                       [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
   SConnectionPort port{&connector, connector.GetCatalogConnector(), connection};
   if (const int end = connection->GetEndOf(&connector); end != 0) {
     IComponent* partner = connection->GetComponent(3 - end);
-    if (partner != nullptr && !partner->IsA("BOARD_ITEM", false)) port.partner = partner;
+    if (partner != nullptr && !partner->IsA("BOARD_ITEM", false)) {
+      port.partner = partner;
+      port.partnerNode = partner->GetDevice()->GetPortNode();
+    }
   }
-  ports_.insert(at, port);
+  const std::uint32_t node = GetPortNode();
+  const std::span<const SConnectionPort> ports = CPortGraph::Instance().Ports(node);
+  // After every port of this connector and those before it.
+  const auto at =
+      std::upper_bound(ports.begin(), ports.end(), connector.index_,
+                       [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
+  CPortGraph::Instance().Insert(node, static_cast<std::uint32_t>(at - ports.begin()), port);
 }
 
 void CBasicDevice::PortRemoved(const CDeviceConnector& connector, const CConnection* connection) {
-  const auto at = std::find_if(ports_.begin(), ports_.end(), [&](const SConnectionPort& p) {
+  const std::span<const SConnectionPort> ports = GetConnectionPorts();
+  const auto at = std::find_if(ports.begin(), ports.end(), [&](const SConnectionPort& p) {
     return p.connector == &connector && p.connection == connection;
   });
-  if (at != ports_.end()) ports_.erase(at);
+  if (at != ports.end()) CPortGraph::Instance().Erase(node_, static_cast<std::uint32_t>(at - ports.begin()));
 }
 
 void CBasicDevice::PortRowChanged(const CDeviceConnector& connector) {
-  for (SConnectionPort& port : ports_) {
-    if (port.connector == &connector) port.row = connector.GetCatalogConnector();
+  CPortGraph& graph = CPortGraph::Instance();
+  const std::span<const SConnectionPort> ports = GetConnectionPorts();
+  for (std::uint32_t i = 0; i < ports.size(); ++i) {
+    if (ports[i].connector == &connector) graph.Port(node_, i).row = connector.GetCatalogConnector();
   }
 }
 

@@ -5,7 +5,9 @@
 // through a set of inputs) and the connector candidates of the auto-connector.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "catalog/connection_chain.h"
 #include "catalog/tbasic_device.h"
+#include "model/port_graph.h"
 
 class CConnection;
 class CConnectorPair;
@@ -21,22 +24,6 @@ class CTComponent;
 class CTConnector;
 class CTPlugElement;
 class IComponent;
-
-/// One connection at one of a device's connectors, with the connector's
-/// catalog row and, where the walks may take it as it stands, the component
-/// at the connection's other end: what a walk over the connections reads of
-/// each, so that it need not read the connection nor a partner it has
-/// visited.
-struct SConnectionPort {
-  CDeviceConnector* connector = nullptr;
-  const CTConnector* row = nullptr;
-  CConnection* connection = nullptr;
-  /// The component at the connection's other end when the connector is one
-  /// of its ends and that component is its own host (no "BOARD_ITEM"); null
-  /// otherwise, and the walks ask the connection. A connection's ends never
-  /// change once it is at a connector, nor do a component's kinds.
-  IComponent* partner = nullptr;
-};
 
 class CBasicDevice {
  public:
@@ -58,6 +45,15 @@ class CBasicDevice {
 
   const CTBasicDevice& GetElectricalData() const { return data_; }
   const CTComponent& GetCatalogComponent() const { return component_; }
+  /// The component that holds the device, set by it once it is made; null
+  /// for a device made on its own.
+  IComponent* GetOwner() const { return owner_; }
+  void SetOwner(IComponent* owner) { owner_ = owner; }
+  /// The device's node in the port graph, made at the first call (never
+  /// CPortGraph::kNoNode); given back when the device is destroyed.
+  std::uint32_t GetPortNode() const;
+  /// Tells the device's node whether its owner now holds board components.
+  void SetHoldsBoards(bool holdsBoards);
   /// The owning component's run-time identifier; 0 until it is given.
   int GetRuntimeId() const { return runtimeId_; }
   void SetRuntimeId(int id) { runtimeId_ = id; }
@@ -67,8 +63,9 @@ class CBasicDevice {
   /// In the order of the catalog's connector rows.
   const std::vector<std::unique_ptr<CDeviceConnector>>& GetConnectors() const { return connectors_; }
   /// Every connection at the device's connectors: by connector in the order
-  /// of GetConnectors(), then in the order each connector holds them.
-  const std::vector<SConnectionPort>& GetConnectionPorts() const { return ports_; }
+  /// of GetConnectors(), then in the order each connector holds them. Holds
+  /// until a connection is added or removed anywhere.
+  std::span<const SConnectionPort> GetConnectionPorts() const { return CPortGraph::Instance().Ports(node_); }
   /// Appends the connectors of the type: all of them, those without a
   /// connection, those with at least one.
   void GetConnectorsOfType(std::vector<CDeviceConnector*>& out, std::string_view type) const;
@@ -160,12 +157,13 @@ class CBasicDevice {
   void PortRemoved(const CDeviceConnector& connector, const CConnection* connection);
   void PortRowChanged(const CDeviceConnector& connector);
 
-  // The connections of the connectors, kept as the connectors take and give
-  // them back: the searches for connected connectors and the walks read
-  // these alone, not every connector of a switch with most of its ports free
-  // nor each connector's own list. First, to share a cache line with the
-  // object's head.
-  std::vector<SConnectionPort> ports_;
+  // The connections of the connectors are kept in the device's node of the
+  // port graph as the connectors take and give them back: the searches for
+  // connected connectors and the walks read these alone, not every
+  // connector of a switch with most of its ports free nor each connector's
+  // own list. Made at the first need.
+  mutable std::uint32_t node_ = CPortGraph::kNoNode;
+  IComponent* owner_ = nullptr;
   const CTBasicDevice& data_;
   const CTComponent& component_;
   int runtimeId_ = 0;

@@ -15,7 +15,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "foundation/pointer_table.h"
 #include "model/basic_device.h"
 #include "model/cable_segment.h"
 #include "model/configuration.h"
@@ -24,30 +23,12 @@
 #include "model/icomponent.h"
 #include "model/imported_item.h"
 #include "model/plug_element.h"
+#include "model/port_graph.h"
 #include "model/visual_object.h"
 
 namespace {
 
 using CComponentSet = std::unordered_set<const IComponent*>;
-
-// The components a walk has visited or listed (a null one too): a walk
-// allocates a few times in all rather than a hash node per component.
-class CComponentMarks {
- public:
-  /// True when the component is marked.
-  bool Contains(const IComponent* component) const {
-    return component == nullptr ? hasNull_ : marks_.Contains(component);
-  }
-  /// True when the component was not marked before.
-  bool Insert(const IComponent* component) {
-    return component == nullptr ? !std::exchange(hasNull_, true) : marks_.Insert(component, {});
-  }
-
- private:
-  foundation::CPointerTable<foundation::SNoValue> marks_;
-  // The table takes no null key.
-  bool hasNull_ = false;
-};
 
 constexpr std::string_view kPowerIn = "POWER_IN";
 constexpr std::string_view kPowerDevice = "POWER_DEVICE";
@@ -142,36 +123,57 @@ class CRowTypeAnswers {
   std::array<SAnswer, kSlots> answers_;
 };
 
-// One component on a depth-first walk's stack and where its scan stands: its
-// devices (its own, then its boards') are [begin, end) of the walk's one
-// device buffer, the scan at port `port` of device `device`. Only the top
-// frame loads or pops, so the frames' ranges nest and a popped frame's range
-// is the buffer's tail (one buffer per walk, not a vector per frame).
+// The port-graph node of the component's device.
+std::uint32_t NodeOf(const IComponent& component) { return component.GetDevice()->GetPortNode(); }
+
+// One component on a depth-first walk's stack, by its node, and where its
+// scan stands: its devices' nodes (its own, then its boards') are
+// [begin, end) of the walk's one node buffer, the scan at port `port` of
+// node `device`. Only the top frame loads or pops, so the frames' ranges nest
+// and a popped frame's range is the buffer's tail (one buffer per walk, not a
+// vector per frame).
 struct SWalkFrame {
-  explicit SWalkFrame(IComponent* c) : component(c) {}
-  IComponent* component;
+  explicit SWalkFrame(std::uint32_t n) : node(n) {}
+  std::uint32_t node;
   bool loaded = false;
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t device = 0;
-  std::size_t port = 0;
+  std::uint32_t port = 0;
+};
+
+// The buffers of one depth-first walk.
+struct SWalkBuffers {
+  std::vector<std::uint32_t> nodes;
+  std::vector<const CBasicDevice*> devices;
 };
 
 // The next port of the frame's scan at a connector of the type, copied:
-// false when the scan is at its end. The devices' ports are read by index on
-// every step, so a connection taken out of a connector is never reached.
-bool NextPort(SWalkFrame& frame, std::vector<const CBasicDevice*>& buffer, CRowTypeAnswers& connectorType,
-              SConnectionPort& out) {
+// false when the scan is at its end. The nodes' ports are read by index on
+// every step, so a connection taken out of a connector is never reached, and
+// a store that moved when a step added one is read where it is now. Only a
+// component that holds boards is read, for its boards' devices.
+bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, CRowTypeAnswers& connectorType, SConnectionPort& out) {
+  const CPortGraph& graph = CPortGraph::Instance();
   if (!frame.loaded) {
-    frame.begin = buffer.size();
-    frame.component->GetDevices(buffer, true);
-    frame.end = buffer.size();
+    frame.begin = buffers.nodes.size();
+    const SPortNode& node = graph.Node(frame.node);
+    if (!node.holdsBoards) {
+      buffers.nodes.push_back(frame.node);
+    } else {
+      const IComponent* component = node.component;
+      buffers.devices.clear();
+      component->GetDevices(buffers.devices, true);
+      for (const CBasicDevice* device : buffers.devices) buffers.nodes.push_back(device->GetPortNode());
+    }
+    frame.end = buffers.nodes.size();
     frame.device = frame.begin;
     frame.loaded = true;
   }
   while (frame.device < frame.end) {
-    const std::vector<SConnectionPort>& ports = buffer[frame.device]->GetConnectionPorts();
-    while (frame.port < ports.size()) {
+    const SPortNode& node = graph.Node(buffers.nodes[frame.device]);
+    const SConnectionPort* ports = graph.PortsOf(node);
+    while (frame.port < node.count) {
       const SConnectionPort& port = ports[frame.port++];
       if (!connectorType.IsOfType(port.row)) continue;
       out = port;
@@ -194,52 +196,60 @@ IComponent* HostOf(const SConnectionPort& port, const IComponent* from) {
 }
 
 // Walks depth first from the frames on the stack: `step` sees each port
-// scanned, with the component that scans it, and answers the component to
-// move into, or null to scan on. The port is a copy: a step may take its
-// connection out.
+// scanned, with the node of the component that scans it, and answers the
+// node to move into, or kNoNode to scan on. The port is a copy: a step may
+// take its connection out.
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
-  std::vector<const CBasicDevice*> buffer;
+  SWalkBuffers buffers;
   CRowTypeAnswers ofType(connectorType);
   SConnectionPort port;
   while (!stack.empty()) {
-    if (!NextPort(stack.back(), buffer, ofType, port)) {
-      buffer.resize(stack.back().begin);
+    if (!NextPort(stack.back(), buffers, ofType, port)) {
+      buffers.nodes.resize(stack.back().begin);
       stack.pop_back();
       continue;
     }
-    if (IComponent* next = step(port, stack.back().component)) stack.emplace_back(next);
+    const std::uint32_t next = step(port, stack.back().node);
+    if (next != CPortGraph::kNoNode) stack.emplace_back(next);
   }
 }
 
 // The depth-first walk over visited components shared by WalkConnections,
 // WalkBoardConnections and FindCablesInChain. `enter` sees every start and
-// every component the walk moves into; `examine` sees every connection
-// scanned with its host partner (maybe null), whether that partner was
-// visited (entered) before and whether the walk moves through it.
+// every component the walk moves into, with its node; `examine` sees every
+// connection scanned with its host partner (maybe null) and that one's node,
+// whether that partner was visited (entered) before and whether the walk
+// moves through it. The marks are the walk's stamp in the nodes.
 template <class Enter, class Examine>
 void WalkVisited(const std::vector<IComponent*>& start, std::string_view connectorType, std::string_view passKind,
-                 Enter enter, Examine examine) {
-  CComponentMarks visited;
+                 std::uint32_t stamp, Enter enter, Examine examine) {
+  CPortGraph& graph = CPortGraph::Instance();
+  const CPortGraph::SKind pass = graph.Kind(passKind);
   std::vector<SWalkFrame> stack;
   for (IComponent* s : start) {
-    if (s == nullptr || !visited.Insert(s)) continue;
-    enter(s);
-    stack.emplace_back(s);
+    if (s == nullptr) continue;
+    const std::uint32_t node = NodeOf(*s);
+    if (!graph.Visit(node, stamp)) continue;
+    enter(s, node);
+    stack.emplace_back(node);
   }
-  WalkDepthFirst(stack, connectorType,
-                 [&](const SConnectionPort& port, const IComponent* from) -> IComponent* {
-                   IComponent* partner = HostOf(port, from);
-                   // A partner visited before cannot be moved into again: its kind
-                   // need not be asked.
-                   const bool seen = partner != nullptr && visited.Contains(partner);
-                   const bool moves =
-                       partner != nullptr && !seen && partner->IsA(passKind, false) && visited.Insert(partner);
-                   examine(*port.connection, partner, seen, moves);
-                   if (!moves) return nullptr;
-                   enter(partner);
-                   return partner;
-                 });
+  WalkDepthFirst(stack, connectorType, [&](const SConnectionPort& port, std::uint32_t from) -> std::uint32_t {
+    IComponent* partner = port.partner;
+    std::uint32_t node = port.partnerNode;
+    if (partner == nullptr) {
+      partner = Host(PartnerAt(*port.connection, port.connector, graph.Node(from).component));
+      node = partner != nullptr ? NodeOf(*partner) : CPortGraph::kNoNode;
+    }
+    // A partner visited before cannot be moved into again: its kind need not
+    // be asked.
+    const bool seen = partner != nullptr && graph.IsVisited(node, stamp);
+    const bool moves = partner != nullptr && !seen && graph.IsA(node, pass) && graph.Visit(node, stamp);
+    examine(*port.connection, partner, node, seen, moves);
+    if (!moves) return CPortGraph::kNoNode;
+    enter(partner, node);
+    return node;
+  });
 }
 
 }  // namespace
@@ -321,15 +331,20 @@ void CConfigurationHelper::GetConnectedComponents(IComponent* component, bool un
 void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start, std::string_view connectorType,
                                            std::string_view passKind, std::string_view targetKind,
                                            std::vector<IComponent*>& out) {
-  CComponentMarks listed;
-  for (const IComponent* c : out) listed.Insert(c);
-  const auto collect = [&](IComponent* c) {
-    if (c->IsA(targetKind, false) && listed.Insert(c)) out.push_back(c);
+  CPortGraph& graph = CPortGraph::Instance();
+  const std::uint32_t stamp = graph.NewStamp();
+  const CPortGraph::SKind target = graph.Kind(targetKind);
+  for (const IComponent* c : out) {
+    if (c != nullptr) graph.List(NodeOf(*c), stamp);
+  }
+  const auto collect = [&](IComponent* c, std::uint32_t node) {
+    if (graph.IsA(node, target) && graph.List(node, stamp)) out.push_back(c);
   };
-  WalkVisited(start, connectorType, passKind, collect, [&](const CConnection&, IComponent* partner, bool seen, bool) {
-    // A visited partner was collected when the walk entered it.
-    if (partner != nullptr && !seen) collect(partner);
-  });
+  WalkVisited(start, connectorType, passKind, stamp, collect,
+              [&](const CConnection&, IComponent* partner, std::uint32_t node, bool seen, bool) {
+                // A visited partner was collected when the walk entered it.
+                if (partner != nullptr && !seen) collect(partner, node);
+              });
 }
 
 void CConfigurationHelper::WalkConnectionsFrom(IComponent* start, std::string_view connectorType,
@@ -342,8 +357,9 @@ void CConfigurationHelper::WalkBoardConnections(const std::vector<IComponent*>& 
                                                 std::string_view passKind, std::string_view freeConnectorType,
                                                 std::vector<CDeviceConnector*>& out) {
   WalkVisited(
-      start, connectorType, passKind, [&](IComponent* c) { c->GetFreeConnectorsOfType(out, freeConnectorType, true); },
-      [](const CConnection&, IComponent*, bool, bool) {});
+      start, connectorType, passKind, CPortGraph::Instance().NewStamp(),
+      [&](IComponent* c, std::uint32_t) { c->GetFreeConnectorsOfType(out, freeConnectorType, true); },
+      [](const CConnection&, IComponent*, std::uint32_t, bool, bool) {});
 }
 
 void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& start, std::string_view connectorType,
@@ -355,8 +371,8 @@ void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& sta
   // them; counted once, a chain's count does not depend on how it was walked.
   std::unordered_set<const CConnection*> examined;
   WalkVisited(
-      start, connectorType, passKind, [](IComponent*) {},
-      [&](const CConnection& connection, IComponent*, bool, bool) {
+      start, connectorType, passKind, CPortGraph::Instance().NewStamp(), [](IComponent*, std::uint32_t) {},
+      [&](const CConnection& connection, IComponent*, std::uint32_t, bool, bool) {
         if (!examined.insert(&connection).second) return;
         for (const auto& segment : connection.GetCableSegments()) {
           const IPlugElement* cable = segment->GetPlugElement();
@@ -369,23 +385,24 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
                                              std::string_view passKind, std::string_view targetKind,
                                              std::vector<IComponent*>& out, bool byHost) {
   if (start == nullptr) return;
+  const CPortGraph& graph = CPortGraph::Instance();
   std::unordered_set<const CDeviceConnector*> used;
   std::vector<SWalkFrame> stack;
-  stack.emplace_back(start);
-  WalkDepthFirst(stack, connectorType,
-                 [&](const SConnectionPort& port, const IComponent* from) -> IComponent* {
-                   const CDeviceConnector* connector = port.connector;
-                   IComponent* partner = byHost ? HostOf(port, from) : PartnerOf(port, from);
-                   if (partner == nullptr || used.count(connector) != 0) return nullptr;
-                   const bool target = partner->IsA(targetKind, false);
-                   if (!partner->IsA(passKind, false)) {
-                     if (target) out.push_back(partner);
-                     return nullptr;
-                   }
-                   used.insert(connector);
-                   if (target) out.push_back(partner);
-                   return partner;
-                 });
+  stack.emplace_back(NodeOf(*start));
+  WalkDepthFirst(stack, connectorType, [&](const SConnectionPort& port, std::uint32_t fromNode) -> std::uint32_t {
+    const CDeviceConnector* connector = port.connector;
+    const IComponent* from = graph.Node(fromNode).component;
+    IComponent* partner = byHost ? HostOf(port, from) : PartnerOf(port, from);
+    if (partner == nullptr || used.count(connector) != 0) return CPortGraph::kNoNode;
+    const bool target = partner->IsA(targetKind, false);
+    if (!partner->IsA(passKind, false)) {
+      if (target) out.push_back(partner);
+      return CPortGraph::kNoNode;
+    }
+    used.insert(connector);
+    if (target) out.push_back(partner);
+    return partner == port.partner ? port.partnerNode : NodeOf(*partner);
+  });
 }
 
 int CConfigurationHelper::WalkConnections2(const std::vector<IComponent*>& start, std::string_view connectorType,

@@ -39,6 +39,7 @@ const SComponentTypeNames IComponent::kNoTypeNames;
 IComponent::IComponent(const CTComponent& row) : row_(&row) {
   device_.reset(row.CreateBasicDevice());
   if (device_ == nullptr) device_ = std::make_unique<CBasicDevice>(row.GetBasicDevice(), row);
+  device_->SetOwner(this);
   width_ = row.GetWidth();
   depth_ = row.GetDepth();
   height_ = row.GetHeight();
@@ -404,7 +405,10 @@ void IComponent::ForgetWeight() {
 
 void IComponent::CountBoardComponents(int delta) {
   if (delta == 0) return;
-  for (IComponent* c = this; c != nullptr; c = c->holder_) c->boardComponents_ += delta;
+  for (IComponent* c = this; c != nullptr; c = c->holder_) {
+    c->boardComponents_ += delta;
+    if (c->device_ != nullptr) c->device_->SetHoldsBoards(c->boardComponents_ != 0);
+  }
 }
 
 int IComponent::BoardComponentsOf(const IComponent& child) {

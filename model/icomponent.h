@@ -52,6 +52,10 @@ class IComponent : public CVisualObject {
   /// Also gives the parent to every associated component.
   void SetParent(CVisualObject* parent) override;
   void SelectObject(CVisualObject* object) override;
+  /// Without `searchChildren` the answer for a name never changes over the
+  /// component's life (the type names are set while it is made), and a kind
+  /// that overrides IsA must keep it so: the connection walks ask each
+  /// component once per kind and keep the answer in its port-graph node.
   bool IsA(std::string_view typeName, bool searchChildren) const override;
   IComponent* AsComponent() override { return this; }
   const IComponent* AsComponent() const override { return this; }
@@ -334,8 +338,8 @@ class IComponent : public CVisualObject {
   // component of the row, as the names never change after construction.
   const SComponentTypeNames* typeNames_ = &kNoTypeNames;
   static const SComponentTypeNames kNoTypeNames;
-  // Beside the type names, as the connection walks read all three of every
-  // component they pass.
+  // Beside the type names, as the connector queries with boards read all
+  // three of every component they ask.
   std::unique_ptr<CBasicDevice> device_;
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.

@@ -1,6 +1,6 @@
 // One check at the end of every test of a binary that links this file: the
 // process-wide registries of placed components, of placed cables and of option
-// parts are empty again. An object left registered was leaked, or registered
+// parts, and the nodes of the port graph, are empty again. An object left registered was leaked, or registered
 // twice.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "model/component_registry.h"
 #include "model/plug_element_registry.h"
+#include "model/port_graph.h"
 #include "model/simple_data_registry.h"
 
 namespace {
@@ -18,12 +19,14 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
     components_ = ComponentRegistry::Ids();
     cables_ = PlugElementRegistry::Ids();
     parts_ = SimpleDataRegistry::Ids();
+    nodes_ = CPortGraph::Instance().LiveNodes();
   }
   // Runs after the fixture is destroyed, so its members have gone too.
   void OnTestEnd(const ::testing::TestInfo&) override {
     Check("placed components", components_, ComponentRegistry::Ids());
     Check("placed cables", cables_, PlugElementRegistry::Ids());
     Check("option parts", parts_, SimpleDataRegistry::Ids());
+    Check("port-graph nodes", nodes_, CPortGraph::Instance().LiveNodes());
   }
   static void Check(const char* what, const std::vector<int>& before, const std::vector<int>& after) {
     // A test that began with entries left by an earlier one is only held to
@@ -36,6 +39,7 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
   std::vector<int> components_;
   std::vector<int> cables_;
   std::vector<int> parts_;
+  std::vector<int> nodes_;
 };
 
 [[maybe_unused]] const bool installed = [] {

@@ -1,0 +1,162 @@
+// The connection ports of every device in one store, and beside them one small
+// node per device: what a walk over the connections reads at each step instead
+// of the component, the device and the connector objects. A node holds its
+// device's ports as a range of the store, the component that owns the device,
+// whether that component holds boards, the answers the component gave to the
+// kind questions walks asked of it, and the marks of the walk under way. The
+// ports of 1,000 connected components fit in a few hundred kilobytes on a few
+// dozen pages, where the objects themselves are spread over megabytes.
+//
+// A device gets its node when it first takes a connection or a walk reaches
+// it, and gives it back when it is destroyed; the id may then go to another
+// device. Connecting and walking use the graph on one thread at a time, as the
+// rest of the connection model; a device that never takes a connection nor is
+// walked never touches it, so components may still be made and destroyed on
+// any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CConnection;
+class CDeviceConnector;
+class CTConnector;
+class IComponent;
+
+/// One connection at one of a device's connectors, with the connector's
+/// catalog row and, where the walks may take it as it stands, the component
+/// at the connection's other end: what a walk over the connections reads of
+/// each, so that it need not read the connection nor a partner it has
+/// visited.
+struct SConnectionPort {
+  CDeviceConnector* connector = nullptr;
+  const CTConnector* row = nullptr;
+  CConnection* connection = nullptr;
+  /// The component at the connection's other end when the connector is one
+  /// of its ends and that component is its own host (no "BOARD_ITEM"); null
+  /// otherwise, and the walks ask the connection. A connection's ends never
+  /// change once it is at a connector, nor do a component's kinds.
+  IComponent* partner = nullptr;
+  /// The node of the partner's device; CPortGraph::kNoNode when `partner`
+  /// is null.
+  std::uint32_t partnerNode = 0xffffffffu;
+};
+
+/// One device's entry in the graph.
+struct SPortNode {
+  /// The component that owns the device; null for a device made on its own.
+  IComponent* component = nullptr;
+  /// The device's ports are [begin, begin + count) of the store, in a slab of
+  /// `capacity` entries.
+  std::uint32_t begin = 0;
+  std::uint32_t count = 0;
+  std::uint32_t capacity = 0;
+  /// The stamps of the last walk that visited or listed the node.
+  std::uint32_t visited = 0;
+  std::uint32_t listed = 0;
+  /// A bit per interned kind the component was asked, and its answers.
+  std::uint32_t kindsKnown = 0;
+  std::uint32_t kinds = 0;
+  /// The component holds board components (its count is not 0): its walk
+  /// frame reads its boards' devices too, through the component.
+  bool holdsBoards = false;
+  bool live = false;
+};
+
+class CPortGraph {
+ public:
+  static constexpr std::uint32_t kNoNode = 0xffffffffu;
+
+  /// A kind the walks ask about: its bit in the nodes' answers, 0 when the
+  /// table of kinds is full and the component is asked every time.
+  struct SKind {
+    std::uint32_t bit = 0;
+    std::string_view name;
+  };
+
+  /// The process's graph; it lives until the process ends, so devices
+  /// destroyed during static destruction still find it.
+  static CPortGraph& Instance();
+
+  /// The live node `node`; the reference holds until a node is made.
+  const SPortNode& Node(std::uint32_t node) const { return nodes_[node]; }
+  /// The node's ports in order; empty for kNoNode. Holds until a port is
+  /// added or removed anywhere.
+  std::span<const SConnectionPort> Ports(std::uint32_t node) const {
+    if (node == kNoNode) return {};
+    const SPortNode& n = nodes_[node];
+    return {ports_.data() + n.begin, n.count};
+  }
+  /// The first port of the node, for reading by index.
+  const SConnectionPort* PortsOf(const SPortNode& node) const { return ports_.data() + node.begin; }
+  /// The ids of the live nodes in ascending order.
+  std::vector<int> LiveNodes() const;
+
+  // --- Upkeep (the devices') ---------------------------------------------------
+
+  /// A new node of the component, without ports.
+  std::uint32_t Make(IComponent* component, bool holdsBoards);
+  /// Frees the node and its slab; the id may be handed out again.
+  void Release(std::uint32_t node);
+  /// Puts `port` at position `at` of the node's ports (at most count); the
+  /// slab moves to the end of the store when it is full.
+  void Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port);
+  /// Takes out the node's port at `at` (below count).
+  void Erase(std::uint32_t node, std::uint32_t at);
+  /// The node's port at `at` (below count), to change its row.
+  SConnectionPort& Port(std::uint32_t node, std::uint32_t at) { return ports_[nodes_[node].begin + at]; }
+  void SetHoldsBoards(std::uint32_t node, bool holdsBoards) { nodes_[node].holdsBoards = holdsBoards; }
+
+  // --- Walks ------------------------------------------------------------------
+
+  /// A stamp no node carries: a walk's visited and listed marks. Walks do
+  /// not nest.
+  std::uint32_t NewStamp();
+  bool IsVisited(std::uint32_t node, std::uint32_t stamp) const { return nodes_[node].visited == stamp; }
+  /// True when the node was not visited under the stamp before.
+  bool Visit(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].visited, stamp); }
+  /// True when the node was not listed under the stamp before.
+  bool List(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].listed, stamp); }
+  /// The kind by its bit; interned at the first call.
+  SKind Kind(std::string_view name);
+  /// What the node's component answers to IsA(kind, false), asked once per
+  /// kind and component: a component's kinds never change over its life
+  /// (its type names are set while it is made). False for a node without a
+  /// component.
+  bool IsA(std::uint32_t node, const SKind& kind) {
+    SPortNode& n = nodes_[node];
+    if ((n.kindsKnown & kind.bit) != 0) return (n.kinds & kind.bit) != 0;
+    if (n.component == nullptr) return false;
+    const bool answer = Ask(*n.component, kind.name);
+    n.kindsKnown |= kind.bit;
+    if (answer) n.kinds |= kind.bit;
+    return answer;
+  }
+
+ private:
+  CPortGraph() = default;
+  static bool Mark(std::uint32_t& mark, std::uint32_t stamp) {
+    if (mark == stamp) return false;
+    mark = stamp;
+    return true;
+  }
+  // The component's own IsA, out of line so that the header needs no
+  // component.
+  static bool Ask(const IComponent& component, std::string_view kind);
+  // The first entry of a free slab of `capacity` (a power of two), reusing a
+  // hole of that size when there is one.
+  std::uint32_t TakeSlab(std::uint32_t capacity);
+  void GiveSlab(std::uint32_t begin, std::uint32_t capacity);
+
+  std::vector<SPortNode> nodes_;
+  std::vector<std::uint32_t> freeNodes_;
+  std::vector<SConnectionPort> ports_;
+  // Free slabs by the log2 of their capacity.
+  std::vector<std::vector<std::uint32_t>> freeSlabs_;
+  std::uint32_t stamp_ = 0;
+  // The interned kinds, one bit each.
+  std::vector<std::string> kinds_;
+};
