@@ -5,15 +5,19 @@
 // cabled to a PDU from the catalog's own routes, its type-3 supplies share
 // the load as they are fed, a card's connection belongs to its server, a
 // server's board count follows its cards, each port names the partner its
-// connection names and a walk meets a card's server, and a cable's usage
-// text names the locations of its ends.
+// connection names and a walk meets a card's server, the port graph's nodes
+// say what the objects say after every change, and a cable's usage text
+// names the locations of its ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "catalog/tcomponent.h"
 #include "catalog/tplug_element.h"
 #include "model/basic_device.h"
 #include "model/cable_segment.h"
@@ -24,6 +28,8 @@
 #include "model/device_connector.h"
 #include "model/plug_element.h"
 #include "model/plug_element_registry.h"
+#include "model/component.h"
+#include "model/port_graph.h"
 #include "model_fixture.h"
 #include "sample_routes.h"
 
@@ -31,6 +37,42 @@ namespace {
 
 using modeltest::Held;
 using modeltest::Mount;
+
+// A switch that also answers a kind its type names do not carry, as a kind
+// that overrides IsA does.
+class CTaggedSwitch : public CComponent {
+ public:
+  using CComponent::CComponent;
+  bool IsA(std::string_view type, bool searchChildren) const override {
+    return type == "TAGGED" || CComponent::IsA(type, searchChildren);
+  }
+};
+
+// WalkConnections as the objects say it, recursively: every connector of the
+// type of the component and of its boards' devices, every connection there,
+// the partner's host listed when it is of the target kind and entered when
+// it is of the pass kind, each once.
+void WalkAsTheObjectsSay(IComponent* c, std::string_view type, std::string_view pass, std::string_view target,
+                         std::set<const IComponent*>& visited, std::set<const IComponent*>& listed,
+                         std::vector<IComponent*>& out) {
+  std::vector<const CBasicDevice*> devices;
+  c->GetDevices(devices, true);
+  for (const CBasicDevice* device : devices) {
+    for (const auto& connector : device->GetConnectors()) {
+      if (!connector->IsOfType(type)) continue;
+      for (const CConnection* connection : connector->GetConnections()) {
+        const int end = connection->GetEndOf(connector.get());
+        IComponent* partner = CConfigurationHelper::GetHostComponent(
+            end != 0 ? connection->GetComponent(3 - end) : connection->GetPartner(c));
+        if (partner == nullptr || visited.count(partner) != 0) continue;
+        if (partner->IsA(target, false) && listed.insert(partner).second) out.push_back(partner);
+        if (!partner->IsA(pass, false)) continue;
+        visited.insert(partner);
+        WalkAsTheObjectsSay(partner, type, pass, target, visited, listed, out);
+      }
+    }
+  }
+}
 
 class SampleConnections : public modeltest::CSampleCatalog {
  protected:
@@ -336,6 +378,120 @@ TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
   server->Detach();
   std::unique_ptr<IComponent> out(server);
   expectAsConnected("the server out of the rack", {sw});
+}
+
+TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
+  // The walks read each device's node instead of the objects: its ports, the
+  // partner's node, whether its component holds boards and the kinds its
+  // component answered once. After every change each node must say what the
+  // objects say, and every walk must give what a walk over the objects gives.
+  IComponent* ups = Mounted(*eia_, "UPS3K");
+  IComponent* pdu = Mounted(*eia_, "PDU1U");
+  IComponent* server = Mounted(*eia_, "S2U");
+  const auto* switchRow = dynamic_cast<const CTComponent*>(db_->GetTBase("SW48"));
+  ASSERT_TRUE(ups && pdu && server && switchRow);
+  auto tagged = std::make_unique<CTaggedSwitch>(*switchRow);
+  ASSERT_EQ(eia_->AddChild(tagged.get()), 0);
+  IComponent* sw = tagged.release();
+  std::vector<IComponent*> slots;
+  server->GetBoardContainers(slots);
+  ASSERT_GE(slots.size(), 2u);
+  std::vector<IComponent*> live{ups, pdu, server, sw};
+  const CPortGraph& graph = CPortGraph::Instance();
+  std::vector<std::tuple<const char*, const char*, const char*>> walks{
+      {"CONNECTOR", "COMPONENT", "COMPONENT"},
+      {"CONNECTOR", "POWER_DEVICE", "COMPONENT"},
+      {"CONNECTOR", "COMPONENT", "POWER_DEVICE"},
+      {"POWER_IN", "POWER_DEVICE", "POWER_DEVICE"},
+      {"CONNECTOR", "TAGGED", "MOTHER_BOARD"},
+      {"CONNECTOR", "MOTHER_BOARD", "TAGGED"}};
+  const auto expectAsTheObjectsSay = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (IComponent* c : live) {
+      const std::uint32_t node = c->GetDevice()->GetPortNode();
+      EXPECT_EQ(graph.Node(node).component, c) << c->GetCatalogGid();
+      EXPECT_EQ(graph.Node(node).holdsBoards, c->GetBoardComponentCount() != 0) << c->GetCatalogGid();
+      std::vector<std::tuple<CDeviceConnector*, const CTConnector*, CConnection*, IComponent*>> scanned;
+      for (const auto& k : c->GetDevice()->GetConnectors()) {
+        for (CConnection* connection : k->GetConnections())
+          scanned.emplace_back(k.get(), k->GetCatalogConnector(), connection, nullptr);
+      }
+      std::vector<std::tuple<CDeviceConnector*, const CTConnector*, CConnection*, IComponent*>> kept;
+      for (const SConnectionPort& p : c->GetDevice()->GetConnectionPorts()) {
+        kept.emplace_back(p.connector, p.row, p.connection, nullptr);
+        if (p.partner == nullptr) {
+          EXPECT_EQ(p.partnerNode, CPortGraph::kNoNode);
+          continue;
+        }
+        ASSERT_NE(p.partnerNode, CPortGraph::kNoNode);
+        EXPECT_EQ(graph.Node(p.partnerNode).component, p.partner) << p.connector->GetGid();
+        EXPECT_EQ(p.partnerNode, p.partner->GetDevice()->GetPortNode()) << p.connector->GetGid();
+      }
+      EXPECT_EQ(kept, scanned) << c->GetCatalogGid();
+    }
+    for (const auto& [type, pass, target] : walks) {
+      for (IComponent* start : live) {
+        std::vector<IComponent*> expected;
+        std::set<const IComponent*> visited{start};
+        std::set<const IComponent*> listed;
+        if (start->IsA(target, false)) {
+          listed.insert(start);
+          expected.push_back(start);
+        }
+        WalkAsTheObjectsSay(start, type, pass, target, visited, listed, expected);
+        std::vector<IComponent*> out;
+        CConfigurationHelper::WalkConnectionsFrom(start, type, pass, target, out);
+        EXPECT_EQ(out, expected) << type << " " << pass << " " << target << " from " << start->GetCatalogGid();
+      }
+    }
+  };
+  expectAsTheObjectsSay("nothing connected");
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  ASSERT_EQ(Connect(*ups, "CN_UPS3K_C13_1", *server, "CN_S2U_PSU2", "CBL_PWR_C13_2M"), 0) << LogText();
+  ASSERT_EQ(Connect(*ups, "CN_UPS3K_C13_2", *sw, "CN_SW48_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  expectAsTheObjectsSay("power to the server and the switch");
+  // A card comes into a server that is cabled already: the server's walk
+  // frame must now read the card's ports too.
+  IComponent* card = Mounted(*slots[0], "NIC2");
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P01", *card, "CN_NIC2_P1", "CBL_ETH_3M"), 0) << LogText();
+  expectAsTheObjectsSay("a card in the server on the switch");
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P02", *sw, "CN_SW48_P03", "CBL_ETH_3M"), 0) << LogText();
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P04", *server, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
+  expectAsTheObjectsSay("a loop on the switch and a double link to the server");
+  list_->DeleteConnection(Connector(*sw, "CN_SW48_P04")->GetConnections().front());
+  expectAsTheObjectsSay("one of the double links deleted");
+  // The card leaves its slot (its connection is cut) and comes into another.
+  card->Detach();
+  std::unique_ptr<IComponent> taken(card);
+  expectAsTheObjectsSay("the card taken out");
+  ASSERT_EQ(slots[1]->AddChild(taken.get()), 0);
+  taken.release();
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P05", *card, "CN_NIC2_P2", "CBL_ETH_3M"), 0) << LogText();
+  expectAsTheObjectsSay("the card in another slot on the switch");
+  // The PDU, asked about as a power device, goes; a server that is none
+  // takes its node and must not pass as one.
+  const std::uint32_t pduNode = pdu->GetDevice()->GetPortNode();
+  pdu->Detach();
+  delete pdu;
+  live.erase(std::find(live.begin(), live.end(), pdu));
+  const std::vector<int> nodes = graph.LiveNodes();
+  EXPECT_EQ(std::count(nodes.begin(), nodes.end(), static_cast<int>(pduNode)), 0);
+  expectAsTheObjectsSay("the PDU destroyed");
+  IComponent* second = Mounted(*eia_, "S2U");
+  ASSERT_NE(second, nullptr);
+  live.push_back(second);
+  ASSERT_EQ(Connect(*ups, "CN_UPS3K_C13_3", *second, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P06", *second, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
+  EXPECT_EQ(second->GetDevice()->GetPortNode(), pduNode);
+  expectAsTheObjectsSay("a server in the PDU's node");
+  // Past the kinds the nodes keep answers for, the components are asked.
+  for (int i = 0; i < 40; ++i) {
+    std::vector<IComponent*> out;
+    CConfigurationHelper::WalkConnectionsFrom(ups, "CONNECTOR", "KIND_" + std::to_string(i), "COMPONENT", out);
+  }
+  walks.push_back({"CONNECTOR", "NOT_KEPT_KIND", "MOTHER_BOARD"});
+  expectAsTheObjectsSay("more kinds than the nodes keep");
 }
 
 }  // namespace
