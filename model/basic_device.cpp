@@ -123,11 +123,12 @@ CDeviceConnector* CBasicDevice::FindConnector(std::string_view gid) const {
 
 void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connection) {
   SConnectionPort port{&connector, connector.GetCatalogConnector(), connection};
+  std::uint32_t partnerNode = CPortGraph::kNoNode;
   if (const int end = connection->GetEndOf(&connector); end != 0) {
     IComponent* partner = connection->GetComponent(3 - end);
     if (partner != nullptr && !partner->IsA("BOARD_ITEM", false)) {
       port.partner = partner;
-      port.partnerNode = partner->GetDevice()->GetPortNode();
+      partnerNode = partner->GetDevice()->GetPortNode();
     }
   }
   const std::uint32_t node = GetPortNode();
@@ -136,7 +137,7 @@ void CBasicDevice::PortAdded(CDeviceConnector& connector, CConnection* connectio
   const auto at =
       std::upper_bound(ports.begin(), ports.end(), connector.index_,
                        [](std::size_t index, const SConnectionPort& p) { return index < p.connector->index_; });
-  CPortGraph::Instance().Insert(node, static_cast<std::uint32_t>(at - ports.begin()), port);
+  CPortGraph::Instance().Insert(node, static_cast<std::uint32_t>(at - ports.begin()), port, partnerNode);
 }
 
 void CBasicDevice::PortRemoved(const CDeviceConnector& connector, const CConnection* connection) {
@@ -151,7 +152,7 @@ void CBasicDevice::PortRowChanged(const CDeviceConnector& connector) {
   CPortGraph& graph = CPortGraph::Instance();
   const std::span<const SConnectionPort> ports = GetConnectionPorts();
   for (std::uint32_t i = 0; i < ports.size(); ++i) {
-    if (ports[i].connector == &connector) graph.Port(node_, i).row = connector.GetCatalogConnector();
+    if (ports[i].connector == &connector) graph.SetRow(node_, i, connector.GetCatalogConnector());
   }
 }
 

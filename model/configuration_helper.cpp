@@ -88,41 +88,6 @@ void AppendLinkedConnectors(const IComponent* component, std::string_view connec
   }
 }
 
-// The answers of a walk's connector type test by catalog row: the connectors
-// of many devices share a few rows, and a row's type names never change, so
-// each row is asked once per walk and its names are not read again for every
-// connection. Direct-mapped; a row that meets another in its slot is asked
-// again.
-class CRowTypeAnswers {
- public:
-  explicit CRowTypeAnswers(std::string_view type) : type_(type) {}
-  /// True when the row is of the walk's connector type.
-  bool IsOfType(const CTConnector* row) {
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(row) >> 4) % kSlots;
-    const std::uint64_t bit = std::uint64_t{1} << slot;
-    SAnswer& answer = answers_[slot];
-    if ((known_ & bit) == 0 || answer.row != row) {
-      answer.row = row;
-      answer.isOfType = row->IsOfType(type_);
-      known_ |= bit;
-    }
-    return answer.isOfType;
-  }
-
- private:
-  // One bit of known_ each.
-  static constexpr std::size_t kSlots = 64;
-  struct SAnswer {
-    const CTConnector* row;
-    bool isOfType;
-  };
-  std::string_view type_;
-  std::uint64_t known_ = 0;
-  // Unset until known_ marks a slot: clearing the table would cost a walk
-  // over a few components more than the answers save it.
-  std::array<SAnswer, kSlots> answers_;
-};
-
 // The port-graph node of the component's device.
 std::uint32_t NodeOf(const IComponent& component) { return component.GetDevice()->GetPortNode(); }
 
@@ -148,13 +113,15 @@ struct SWalkBuffers {
   std::vector<const CBasicDevice*> devices;
 };
 
-// The next port of the frame's scan at a connector of the type, copied:
-// false when the scan is at its end. The nodes' ports are read by index on
-// every step, so a connection taken out of a connector is never reached, and
-// a store that moved when a step added one is read where it is now. Only a
-// component that holds boards is read, for its boards' devices.
-bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, CRowTypeAnswers& connectorType, SConnectionPort& out) {
-  const CPortGraph& graph = CPortGraph::Instance();
+// The next port of the frame's scan at a connector of the type: its link,
+// and its position in the store for reading the port itself. False when the
+// scan is at its end. The nodes' ports are read by index on every step, so a
+// connection taken out of a connector is never reached, and a store that
+// moved when a step added one is read where it is now. Only a component that
+// holds boards is read, for its boards' devices.
+bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, const CPortGraph::SKind& connectorType, SPortLink& link,
+              std::uint32_t& position) {
+  CPortGraph& graph = CPortGraph::Instance();
   if (!frame.loaded) {
     frame.begin = buffers.nodes.size();
     const SPortNode& node = graph.Node(frame.node);
@@ -172,11 +139,14 @@ bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, CRowTypeAnswers& connect
   }
   while (frame.device < frame.end) {
     const SPortNode& node = graph.Node(buffers.nodes[frame.device]);
-    const SConnectionPort* ports = graph.PortsOf(node);
-    while (frame.port < node.count) {
-      const SConnectionPort& port = ports[frame.port++];
-      if (!connectorType.IsOfType(port.row)) continue;
-      out = port;
+    const SPortLink* links = graph.LinksOf(node);
+    const std::uint32_t begin = node.begin;
+    const std::uint32_t count = node.count;
+    while (frame.port < count) {
+      const std::uint32_t at = frame.port++;
+      if (!graph.IsOfType(links[at].row, connectorType)) continue;
+      link = links[at];
+      position = begin + at;
       return true;
     }
     ++frame.device;
@@ -195,22 +165,23 @@ IComponent* HostOf(const SConnectionPort& port, const IComponent* from) {
   return port.partner != nullptr ? port.partner : Host(PartnerAt(*port.connection, port.connector, from));
 }
 
-// Walks depth first from the frames on the stack: `step` sees each port
-// scanned, with the node of the component that scans it, and answers the
-// node to move into, or kNoNode to scan on. The port is a copy: a step may
-// take its connection out.
+// Walks depth first from the frames on the stack: `step` sees the link of
+// each port scanned, the port's position in the store (valid until the step
+// changes a connection) and the node of the component that scans it, and
+// answers the node to move into, or kNoNode to scan on.
 template <class Step>
 void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorType, Step step) {
   SWalkBuffers buffers;
-  CRowTypeAnswers ofType(connectorType);
-  SConnectionPort port;
+  const CPortGraph::SKind type = CPortGraph::Instance().Type(connectorType);
+  SPortLink link;
+  std::uint32_t position = 0;
   while (!stack.empty()) {
-    if (!NextPort(stack.back(), buffers, ofType, port)) {
+    if (!NextPort(stack.back(), buffers, type, link, position)) {
       buffers.nodes.resize(stack.back().begin);
       stack.pop_back();
       continue;
     }
-    const std::uint32_t next = step(port, stack.back().node);
+    const std::uint32_t next = step(link, position, stack.back().node);
     if (next != CPortGraph::kNoNode) stack.emplace_back(next);
   }
 }
@@ -218,9 +189,10 @@ void WalkDepthFirst(std::vector<SWalkFrame>& stack, std::string_view connectorTy
 // The depth-first walk over visited components shared by WalkConnections,
 // WalkBoardConnections and FindCablesInChain. `enter` sees every start and
 // every component the walk moves into, with its node; `examine` sees every
-// connection scanned with its host partner (maybe null) and that one's node,
-// whether that partner was visited (entered) before and whether the walk
-// moves through it. The marks are the walk's stamp in the nodes.
+// port scanned (by its position in the store) with its host partner (maybe
+// null) and that one's node, whether that partner was visited (entered)
+// before and whether the walk moves through it. The marks are the walk's
+// stamp in the nodes.
 template <class Enter, class Examine>
 void WalkVisited(const std::vector<IComponent*>& start, std::string_view connectorType, std::string_view passKind,
                  std::uint32_t stamp, Enter enter, Examine examine) {
@@ -234,22 +206,26 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
     enter(s, node);
     stack.emplace_back(node);
   }
-  WalkDepthFirst(stack, connectorType, [&](const SConnectionPort& port, std::uint32_t from) -> std::uint32_t {
-    IComponent* partner = port.partner;
-    std::uint32_t node = port.partnerNode;
-    if (partner == nullptr) {
-      partner = Host(PartnerAt(*port.connection, port.connector, graph.Node(from).component));
-      node = partner != nullptr ? NodeOf(*partner) : CPortGraph::kNoNode;
-    }
-    // A partner visited before cannot be moved into again: its kind need not
-    // be asked.
-    const bool seen = partner != nullptr && graph.IsVisited(node, stamp);
-    const bool moves = partner != nullptr && !seen && graph.IsA(node, pass) && graph.Visit(node, stamp);
-    examine(*port.connection, partner, node, seen, moves);
-    if (!moves) return CPortGraph::kNoNode;
-    enter(partner, node);
-    return node;
-  });
+  WalkDepthFirst(stack, connectorType,
+                 [&](const SPortLink& link, std::uint32_t position, std::uint32_t from) -> std::uint32_t {
+                   std::uint32_t node = link.partnerNode;
+                   IComponent* partner = nullptr;
+                   if (node != CPortGraph::kNoNode) {
+                     partner = graph.Node(node).component;
+                   } else {
+                     const SConnectionPort& port = graph.PortAt(position);
+                     partner = Host(PartnerAt(*port.connection, port.connector, graph.Node(from).component));
+                     if (partner != nullptr) node = NodeOf(*partner);
+                   }
+                   // A partner visited before cannot be moved into again: its kind
+                   // need not be asked.
+                   const bool seen = partner != nullptr && graph.IsVisited(node, stamp);
+                   const bool moves = partner != nullptr && !seen && graph.IsA(node, pass) && graph.Visit(node, stamp);
+                   examine(position, partner, node, seen, moves);
+                   if (!moves) return CPortGraph::kNoNode;
+                   enter(partner, node);
+                   return node;
+                 });
 }
 
 }  // namespace
@@ -341,7 +317,7 @@ void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start
     if (graph.IsA(node, target) && graph.List(node, stamp)) out.push_back(c);
   };
   WalkVisited(start, connectorType, passKind, stamp, collect,
-              [&](const CConnection&, IComponent* partner, std::uint32_t node, bool seen, bool) {
+              [&](std::uint32_t, IComponent* partner, std::uint32_t node, bool seen, bool) {
                 // A visited partner was collected when the walk entered it.
                 if (partner != nullptr && !seen) collect(partner, node);
               });
@@ -359,7 +335,7 @@ void CConfigurationHelper::WalkBoardConnections(const std::vector<IComponent*>& 
   WalkVisited(
       start, connectorType, passKind, CPortGraph::Instance().NewStamp(),
       [&](IComponent* c, std::uint32_t) { c->GetFreeConnectorsOfType(out, freeConnectorType, true); },
-      [](const CConnection&, IComponent*, std::uint32_t, bool, bool) {});
+      [](std::uint32_t, IComponent*, std::uint32_t, bool, bool) {});
 }
 
 void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& start, std::string_view connectorType,
@@ -372,7 +348,8 @@ void CConfigurationHelper::FindCablesInChain(const std::vector<IComponent*>& sta
   std::unordered_set<const CConnection*> examined;
   WalkVisited(
       start, connectorType, passKind, CPortGraph::Instance().NewStamp(), [](IComponent*, std::uint32_t) {},
-      [&](const CConnection& connection, IComponent*, std::uint32_t, bool, bool) {
+      [&](std::uint32_t position, IComponent*, std::uint32_t, bool, bool) {
+        const CConnection& connection = *CPortGraph::Instance().PortAt(position).connection;
         if (!examined.insert(&connection).second) return;
         for (const auto& segment : connection.GetCableSegments()) {
           const IPlugElement* cable = segment->GetPlugElement();
@@ -389,7 +366,9 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
   std::unordered_set<const CDeviceConnector*> used;
   std::vector<SWalkFrame> stack;
   stack.emplace_back(NodeOf(*start));
-  WalkDepthFirst(stack, connectorType, [&](const SConnectionPort& port, std::uint32_t fromNode) -> std::uint32_t {
+  WalkDepthFirst(stack, connectorType,
+                 [&](const SPortLink& link, std::uint32_t position, std::uint32_t fromNode) -> std::uint32_t {
+    const SConnectionPort& port = graph.PortAt(position);
     const CDeviceConnector* connector = port.connector;
     const IComponent* from = graph.Node(fromNode).component;
     IComponent* partner = byHost ? HostOf(port, from) : PartnerOf(port, from);
@@ -401,7 +380,7 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
     }
     used.insert(connector);
     if (target) out.push_back(partner);
-    return partner == port.partner ? port.partnerNode : NodeOf(*partner);
+    return partner == port.partner ? link.partnerNode : NodeOf(*partner);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "catalog/tconnector.h"
 #include "model/icomponent.h"
 
 namespace {
@@ -29,6 +30,14 @@ std::vector<int> CPortGraph::LiveNodes() const {
   return ids;
 }
 
+std::vector<int> CPortGraph::RowsInUse() const {
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].ports != 0) ids.push_back(static_cast<int>(i));
+  }
+  return ids;
+}
+
 std::uint32_t CPortGraph::Make(IComponent* component, bool holdsBoards) {
   std::uint32_t id = 0;
   if (!freeNodes_.empty()) {
@@ -49,35 +58,78 @@ std::uint32_t CPortGraph::Make(IComponent* component, bool holdsBoards) {
 
 void CPortGraph::Release(std::uint32_t node) {
   SPortNode& n = nodes_[node];
+  for (std::uint32_t i = 0; i < n.count; ++i) GiveRow(links_[n.begin + i].row);
   if (n.capacity != 0) GiveSlab(n.begin, n.capacity);
   n = SPortNode{};
   freeNodes_.push_back(node);
 }
 
-void CPortGraph::Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port) {
+void CPortGraph::Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port,
+                        std::uint32_t partnerNode) {
+  const SPortLink link{partnerNode, TakeRow(port.row)};
   if (nodes_[node].count == nodes_[node].capacity) {
     const std::uint32_t oldCapacity = nodes_[node].capacity;
     const std::uint32_t capacity = oldCapacity == 0 ? kFirstSlab : 2 * oldCapacity;
     const std::uint32_t begin = TakeSlab(capacity);
     SPortNode& n = nodes_[node];
     std::copy_n(ports_.begin() + n.begin, n.count, ports_.begin() + begin);
+    std::copy_n(links_.begin() + n.begin, n.count, links_.begin() + begin);
     if (oldCapacity != 0) GiveSlab(n.begin, oldCapacity);
     n.begin = begin;
     n.capacity = capacity;
   }
   SPortNode& n = nodes_[node];
-  const auto first = ports_.begin() + n.begin;
-  std::copy_backward(first + at, first + n.count, first + n.count + 1);
-  first[at] = port;
+  const auto ports = ports_.begin() + n.begin;
+  std::copy_backward(ports + at, ports + n.count, ports + n.count + 1);
+  ports[at] = port;
+  const auto links = links_.begin() + n.begin;
+  std::copy_backward(links + at, links + n.count, links + n.count + 1);
+  links[at] = link;
   ++n.count;
 }
 
 void CPortGraph::Erase(std::uint32_t node, std::uint32_t at) {
   SPortNode& n = nodes_[node];
-  const auto first = ports_.begin() + n.begin;
-  std::copy(first + at + 1, first + n.count, first + at);
+  const auto ports = ports_.begin() + n.begin;
+  const auto links = links_.begin() + n.begin;
+  GiveRow(links[at].row);
+  std::copy(ports + at + 1, ports + n.count, ports + at);
+  std::copy(links + at + 1, links + n.count, links + at);
   --n.count;
-  first[n.count] = SConnectionPort{};
+  ports[n.count] = SConnectionPort{};
+  links[n.count] = SPortLink{};
+}
+
+void CPortGraph::SetRow(std::uint32_t node, std::uint32_t at, const CTConnector* row) {
+  const std::uint32_t position = nodes_[node].begin + at;
+  const std::uint32_t taken = TakeRow(row);
+  GiveRow(links_[position].row);
+  ports_[position].row = row;
+  links_[position].row = taken;
+}
+
+std::uint32_t CPortGraph::TakeRow(const CTConnector* row) {
+  const auto [it, made] = rowIndex_.try_emplace(row, 0);
+  if (made) {
+    if (!freeRows_.empty()) {
+      it->second = freeRows_.back();
+      freeRows_.pop_back();
+    } else {
+      it->second = static_cast<std::uint32_t>(rows_.size());
+      rows_.emplace_back();
+    }
+    rows_[it->second] = SRowTypes{row, 0, 0, 0};
+  }
+  ++rows_[it->second].ports;
+  return it->second;
+}
+
+void CPortGraph::GiveRow(std::uint32_t row) {
+  SRowTypes& r = rows_[row];
+  if (--r.ports != 0) return;
+  rowIndex_.erase(r.row);
+  r = SRowTypes{};
+  freeRows_.push_back(row);
 }
 
 std::uint32_t CPortGraph::TakeSlab(std::uint32_t capacity) {
@@ -89,11 +141,13 @@ std::uint32_t CPortGraph::TakeSlab(std::uint32_t capacity) {
   }
   const auto begin = static_cast<std::uint32_t>(ports_.size());
   ports_.resize(ports_.size() + capacity);
+  links_.resize(links_.size() + capacity);
   return begin;
 }
 
 void CPortGraph::GiveSlab(std::uint32_t begin, std::uint32_t capacity) {
   std::fill_n(ports_.begin() + begin, capacity, SConnectionPort{});
+  std::fill_n(links_.begin() + begin, capacity, SPortLink{});
   const std::size_t size = SizeClass(capacity);
   if (freeSlabs_.size() <= size) freeSlabs_.resize(size + 1);
   freeSlabs_[size].push_back(begin);
@@ -109,12 +163,18 @@ std::uint32_t CPortGraph::NewStamp() {
   return stamp_;
 }
 
-CPortGraph::SKind CPortGraph::Kind(std::string_view name) {
-  const auto it = std::find(kinds_.begin(), kinds_.end(), name);
-  if (it != kinds_.end()) return {std::uint32_t{1} << (it - kinds_.begin()), name};
-  if (kinds_.size() == kMaxKinds) return {0, name};
-  kinds_.emplace_back(name);
-  return {std::uint32_t{1} << (kinds_.size() - 1), name};
+CPortGraph::SKind CPortGraph::Kind(std::string_view name) { return Intern(kinds_, name); }
+
+CPortGraph::SKind CPortGraph::Type(std::string_view name) { return Intern(types_, name); }
+
+CPortGraph::SKind CPortGraph::Intern(std::vector<std::string>& table, std::string_view name) {
+  const auto it = std::find(table.begin(), table.end(), name);
+  if (it != table.end()) return {std::uint32_t{1} << (it - table.begin()), name};
+  if (table.size() == kMaxKinds) return {0, name};
+  table.emplace_back(name);
+  return {std::uint32_t{1} << (table.size() - 1), name};
 }
 
 bool CPortGraph::Ask(const IComponent& component, std::string_view kind) { return component.IsA(kind, false); }
+
+bool CPortGraph::AskRow(const CTConnector& row, std::string_view type) { return row.IsOfType(type); }

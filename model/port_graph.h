@@ -3,9 +3,12 @@
 // of the component, the device and the connector objects. A node holds its
 // device's ports as a range of the store, the component that owns the device,
 // whether that component holds boards, the answers the component gave to the
-// kind questions walks asked of it, and the marks of the walk under way. The
-// ports of 1,000 connected components fit in a few hundred kilobytes on a few
-// dozen pages, where the objects themselves are spread over megabytes.
+// kind questions walks asked of it, and the marks of the walk under way. Each
+// port has a link of eight bytes beside it, read at every step: the partner's
+// node and the port's connector row in a table of the rows in use, which keeps
+// the answers each row gave to the connector types walks asked of it. The
+// links of 1,000 connected components fit in a few dozen kilobytes, where the
+// objects themselves are spread over megabytes.
 //
 // A device gets its node when it first takes a connection or a walk reaches
 // it, and gives it back when it is destroyed; the id may then go to another
@@ -19,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CConnection;
@@ -40,9 +44,15 @@ struct SConnectionPort {
   /// otherwise, and the walks ask the connection. A connection's ends never
   /// change once it is at a connector, nor do a component's kinds.
   IComponent* partner = nullptr;
-  /// The node of the partner's device; CPortGraph::kNoNode when `partner`
-  /// is null.
+};
+
+/// What a walk step reads of a port, at the same position of the store.
+struct SPortLink {
+  /// The node of the partner's device; CPortGraph::kNoNode when the port
+  /// names no partner.
   std::uint32_t partnerNode = 0xffffffffu;
+  /// The port's connector row in the graph's table of rows.
+  std::uint32_t row = 0;
 };
 
 /// One device's entry in the graph.
@@ -90,10 +100,20 @@ class CPortGraph {
     const SPortNode& n = nodes_[node];
     return {ports_.data() + n.begin, n.count};
   }
-  /// The first port of the node, for reading by index.
-  const SConnectionPort* PortsOf(const SPortNode& node) const { return ports_.data() + node.begin; }
-  /// The ids of the live nodes in ascending order.
+  /// The node's links, beside its ports.
+  std::span<const SPortLink> Links(std::uint32_t node) const {
+    if (node == kNoNode) return {};
+    const SPortNode& n = nodes_[node];
+    return {links_.data() + n.begin, n.count};
+  }
+  /// The first link of the node, and the port at a position of the store
+  /// (the node's begin plus its index), for reading by index.
+  const SPortLink* LinksOf(const SPortNode& node) const { return links_.data() + node.begin; }
+  const SConnectionPort& PortAt(std::uint32_t position) const { return ports_[position]; }
+  /// The ids of the live nodes, and of the rows some port uses, in
+  /// ascending order.
   std::vector<int> LiveNodes() const;
+  std::vector<int> RowsInUse() const;
 
   // --- Upkeep (the devices') ---------------------------------------------------
 
@@ -101,13 +121,14 @@ class CPortGraph {
   std::uint32_t Make(IComponent* component, bool holdsBoards);
   /// Frees the node and its slab; the id may be handed out again.
   void Release(std::uint32_t node);
-  /// Puts `port` at position `at` of the node's ports (at most count); the
-  /// slab moves to the end of the store when it is full.
-  void Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port);
+  /// Puts `port` at position `at` of the node's ports (at most count), its
+  /// link naming `partnerNode`; the slab moves to the end of the store when
+  /// it is full.
+  void Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port, std::uint32_t partnerNode);
   /// Takes out the node's port at `at` (below count).
   void Erase(std::uint32_t node, std::uint32_t at);
-  /// The node's port at `at` (below count), to change its row.
-  SConnectionPort& Port(std::uint32_t node, std::uint32_t at) { return ports_[nodes_[node].begin + at]; }
+  /// The node's port at `at` (below count) takes the connector row `row`.
+  void SetRow(std::uint32_t node, std::uint32_t at, const CTConnector* row);
   void SetHoldsBoards(std::uint32_t node, bool holdsBoards) { nodes_[node].holdsBoards = holdsBoards; }
 
   // --- Walks ------------------------------------------------------------------
@@ -120,8 +141,20 @@ class CPortGraph {
   bool Visit(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].visited, stamp); }
   /// True when the node was not listed under the stamp before.
   bool List(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].listed, stamp); }
-  /// The kind by its bit; interned at the first call.
+  /// The component kind by its bit; interned at the first call.
   SKind Kind(std::string_view name);
+  /// The connector type by its bit; interned at the first call.
+  SKind Type(std::string_view name);
+  /// What the row answers to IsOfType(type), asked once per type and row in
+  /// use: a row's type names never change.
+  bool IsOfType(std::uint32_t row, const SKind& type) {
+    SRowTypes& r = rows_[row];
+    if ((r.known & type.bit) != 0) return (r.types & type.bit) != 0;
+    const bool answer = AskRow(*r.row, type.name);
+    r.known |= type.bit;
+    if (answer) r.types |= type.bit;
+    return answer;
+  }
   /// What the node's component answers to IsA(kind, false), asked once per
   /// kind and component: a component's kinds never change over its life
   /// (its type names are set while it is made). False for a node without a
@@ -143,9 +176,23 @@ class CPortGraph {
     mark = stamp;
     return true;
   }
-  // The component's own IsA, out of line so that the header needs no
-  // component.
+  // A connector row in use by `ports` ports, and its answers.
+  struct SRowTypes {
+    const CTConnector* row = nullptr;
+    std::uint32_t ports = 0;
+    std::uint32_t known = 0;
+    std::uint32_t types = 0;
+  };
+  // The component's own IsA and the row's own IsOfType, out of line so that
+  // the header needs neither.
   static bool Ask(const IComponent& component, std::string_view kind);
+  static bool AskRow(const CTConnector& row, std::string_view type);
+  // The row's entry, made for its first port; a row no port uses leaves the
+  // table, as it may be freed with its catalog and its address reused.
+  std::uint32_t TakeRow(const CTConnector* row);
+  void GiveRow(std::uint32_t row);
+  // Interns `name` in `table` (at most 32 names): its bit, 0 when full.
+  static SKind Intern(std::vector<std::string>& table, std::string_view name);
   // The first entry of a free slab of `capacity` (a power of two), reusing a
   // hole of that size when there is one.
   std::uint32_t TakeSlab(std::uint32_t capacity);
@@ -154,9 +201,14 @@ class CPortGraph {
   std::vector<SPortNode> nodes_;
   std::vector<std::uint32_t> freeNodes_;
   std::vector<SConnectionPort> ports_;
+  std::vector<SPortLink> links_;
   // Free slabs by the log2 of their capacity.
   std::vector<std::vector<std::uint32_t>> freeSlabs_;
   std::uint32_t stamp_ = 0;
-  // The interned kinds, one bit each.
+  // The interned kinds and connector types, one bit each.
   std::vector<std::string> kinds_;
+  std::vector<std::string> types_;
+  std::vector<SRowTypes> rows_;
+  std::vector<std::uint32_t> freeRows_;
+  std::unordered_map<const CTConnector*, std::uint32_t> rowIndex_;
 };

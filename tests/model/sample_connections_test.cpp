@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -397,7 +398,7 @@ TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
   server->GetBoardContainers(slots);
   ASSERT_GE(slots.size(), 2u);
   std::vector<IComponent*> live{ups, pdu, server, sw};
-  const CPortGraph& graph = CPortGraph::Instance();
+  CPortGraph& graph = CPortGraph::Instance();
   std::vector<std::tuple<const char*, const char*, const char*>> walks{
       {"CONNECTOR", "COMPONENT", "COMPONENT"},
       {"CONNECTOR", "POWER_DEVICE", "COMPONENT"},
@@ -417,15 +418,21 @@ TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
           scanned.emplace_back(k.get(), k->GetCatalogConnector(), connection, nullptr);
       }
       std::vector<std::tuple<CDeviceConnector*, const CTConnector*, CConnection*, IComponent*>> kept;
-      for (const SConnectionPort& p : c->GetDevice()->GetConnectionPorts()) {
+      const std::span<const SConnectionPort> ports = c->GetDevice()->GetConnectionPorts();
+      const std::span<const SPortLink> links = graph.Links(node);
+      ASSERT_EQ(links.size(), ports.size());
+      for (std::size_t i = 0; i < ports.size(); ++i) {
+        const SConnectionPort& p = ports[i];
         kept.emplace_back(p.connector, p.row, p.connection, nullptr);
+        for (const char* type : {"CONNECTOR", "POWER_IN", "NETWORK", "ETHERNET"})
+          EXPECT_EQ(graph.IsOfType(links[i].row, graph.Type(type)), p.row->IsOfType(type)) << type;
         if (p.partner == nullptr) {
-          EXPECT_EQ(p.partnerNode, CPortGraph::kNoNode);
+          EXPECT_EQ(links[i].partnerNode, CPortGraph::kNoNode);
           continue;
         }
-        ASSERT_NE(p.partnerNode, CPortGraph::kNoNode);
-        EXPECT_EQ(graph.Node(p.partnerNode).component, p.partner) << p.connector->GetGid();
-        EXPECT_EQ(p.partnerNode, p.partner->GetDevice()->GetPortNode()) << p.connector->GetGid();
+        ASSERT_NE(links[i].partnerNode, CPortGraph::kNoNode);
+        EXPECT_EQ(graph.Node(links[i].partnerNode).component, p.partner) << p.connector->GetGid();
+        EXPECT_EQ(links[i].partnerNode, p.partner->GetDevice()->GetPortNode()) << p.connector->GetGid();
       }
       EXPECT_EQ(kept, scanned) << c->GetCatalogGid();
     }

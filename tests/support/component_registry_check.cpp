@@ -1,6 +1,6 @@
 // One check at the end of every test of a binary that links this file: the
 // process-wide registries of placed components, of placed cables and of option
-// parts, and the nodes of the port graph, are empty again. An object left registered was leaked, or registered
+// parts, and the nodes and rows of the port graph, are empty again. An object left registered was leaked, or registered
 // twice.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
     cables_ = PlugElementRegistry::Ids();
     parts_ = SimpleDataRegistry::Ids();
     nodes_ = CPortGraph::Instance().LiveNodes();
+    rows_ = CPortGraph::Instance().RowsInUse();
   }
   // Runs after the fixture is destroyed, so its members have gone too.
   void OnTestEnd(const ::testing::TestInfo&) override {
@@ -27,6 +28,7 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
     Check("placed cables", cables_, PlugElementRegistry::Ids());
     Check("option parts", parts_, SimpleDataRegistry::Ids());
     Check("port-graph nodes", nodes_, CPortGraph::Instance().LiveNodes());
+    Check("port-graph rows", rows_, CPortGraph::Instance().RowsInUse());
   }
   static void Check(const char* what, const std::vector<int>& before, const std::vector<int>& after) {
     // A test that began with entries left by an earlier one is only held to
@@ -40,6 +42,7 @@ class CRegistryCheck : public ::testing::EmptyTestEventListener {
   std::vector<int> cables_;
   std::vector<int> parts_;
   std::vector<int> nodes_;
+  std::vector<int> rows_;
 };
 
 [[maybe_unused]] const bool installed = [] {
