@@ -55,21 +55,65 @@ bool Contains(const std::vector<T*>& list, const T* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// GetConnectedComponents with the exclusions and what is listed already as
-// sets, so that the breadth-first searches stay linear.
-void AppendPartners(IComponent* component, bool unique, std::string_view connectorType, std::string_view partnerType,
-                    const CComponentSet* exclude, std::vector<IComponent*>& out, CComponentSet& listed, bool byHost) {
-  if (component == nullptr) return;
-  for (CDeviceConnector* connector : ConnectedOfType(*component, connectorType, true)) {
-    for (const CConnection* connection : connector->GetConnections()) {
-      IComponent* partner = PartnerAt(*connection, connector, component);
-      if (byHost) partner = Host(partner);
-      if (partner == nullptr || !partner->IsA(partnerType, false)) continue;
-      if (exclude != nullptr && exclude->count(partner) != 0) continue;
-      if (unique && !listed.insert(partner).second) continue;
-      out.push_back(partner);
+// The port-graph node of the component's device.
+std::uint32_t NodeOf(const IComponent& component) { return component.GetDevice()->GetPortNode(); }
+
+// Calls `f(link, position)` for every port of the component's device (its
+// node given), and with `boards` of its boards' devices, whose row is of the
+// type: in the order the connector queries list them, connector by connector
+// and each connector's connections in order. `f` may make nodes but must not
+// change a connection.
+template <class F>
+void ForEachPortOfType(const IComponent& component, std::uint32_t node, bool boards, const CPortGraph::SKind& type,
+                       F f) {
+  CPortGraph& graph = CPortGraph::Instance();
+  const auto scan = [&](std::uint32_t n) {
+    const SPortNode& entry = graph.Node(n);
+    const std::uint32_t begin = entry.begin;
+    const std::uint32_t count = entry.count;
+    const SPortLink* links = graph.LinksOf(entry);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (graph.IsOfType(links[i].row, type)) f(links[i], begin + i);
     }
+  };
+  if (!boards || !graph.Node(node).holdsBoards) {
+    scan(node);
+    return;
   }
+  std::vector<const CBasicDevice*> devices;
+  component.GetDevices(devices, true);
+  for (const CBasicDevice* device : devices) scan(device->GetPortNode());
+}
+
+// GetConnectedComponents with the exclusions and what is listed already as
+// sets, so that the breadth-first searches stay linear; `outNodes`, when
+// given, takes the node of each partner appended.
+void AppendPartners(IComponent* component, std::uint32_t node, bool unique, std::string_view connectorType,
+                    std::string_view partnerType, const CComponentSet* exclude, std::vector<IComponent*>& out,
+                    CComponentSet& listed, bool byHost, std::vector<std::uint32_t>* outNodes = nullptr) {
+  CPortGraph& graph = CPortGraph::Instance();
+  const CPortGraph::SKind kind = graph.Kind(partnerType);
+  ForEachPortOfType(*component, node, true, graph.Type(connectorType),
+                    [&](const SPortLink& link, std::uint32_t position) {
+                      // A port names the partner that is its own host, its own
+                      // host too; only for the others is the connection read.
+                      IComponent* partner = nullptr;
+                      std::uint32_t partnerNode = link.partnerNode;
+                      if (partnerNode != CPortGraph::kNoNode) {
+                        partner = graph.Node(partnerNode).component;
+                      } else {
+                        const SConnectionPort& port = graph.PortAt(position);
+                        partner = PartnerAt(*port.connection, port.connector, component);
+                        if (byHost) partner = Host(partner);
+                        if (partner == nullptr) return;
+                        partnerNode = NodeOf(*partner);
+                      }
+                      if (!graph.IsA(partnerNode, kind)) return;
+                      if (exclude != nullptr && exclude->count(partner) != 0) return;
+                      if (unique && !listed.insert(partner).second) return;
+                      out.push_back(partner);
+                      if (outNodes != nullptr) outNodes->push_back(partnerNode);
+                    });
 }
 
 // Appends, once each, the component's own connectors of the type that have a
@@ -78,18 +122,19 @@ template <class Accepts>
 void AppendLinkedConnectors(const IComponent* component, std::string_view connectorType,
                             std::vector<CDeviceConnector*>& out, Accepts accepts) {
   if (component == nullptr) return;
-  for (CDeviceConnector* connector : ConnectedOfType(*component, connectorType, false)) {
-    const std::vector<CConnection*>& connections = connector->GetConnections();
-    const bool linked = std::any_of(connections.begin(), connections.end(), [&](const CConnection* connection) {
-      const IComponent* partner = PartnerAt(*connection, connector, component);
-      return partner != nullptr && accepts(partner);
-    });
-    if (linked && !Contains<CDeviceConnector>(out, connector)) out.push_back(connector);
-  }
+  CPortGraph& graph = CPortGraph::Instance();
+  ForEachPortOfType(*component, NodeOf(*component), false, graph.Type(connectorType),
+                    [&](const SPortLink& link, std::uint32_t position) {
+                      const SConnectionPort& port = graph.PortAt(position);
+                      const IComponent* partner = link.partnerNode != CPortGraph::kNoNode
+                                                      ? graph.Node(link.partnerNode).component
+                                                      : PartnerAt(*port.connection, port.connector, component);
+                      // A connector's ports are side by side: it is listed at
+                      // the first that is linked.
+                      if (partner != nullptr && accepts(partner) && !Contains<CDeviceConnector>(out, port.connector))
+                        out.push_back(port.connector);
+                    });
 }
-
-// The port-graph node of the component's device.
-std::uint32_t NodeOf(const IComponent& component) { return component.GetDevice()->GetPortNode(); }
 
 // One component on a depth-first walk's stack, by its node, and where its
 // scan stands: its devices' nodes (its own, then its boards') are
@@ -100,11 +145,11 @@ std::uint32_t NodeOf(const IComponent& component) { return component.GetDevice()
 struct SWalkFrame {
   explicit SWalkFrame(std::uint32_t n) : node(n) {}
   std::uint32_t node;
-  bool loaded = false;
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::size_t device = 0;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  std::uint32_t device = 0;
   std::uint32_t port = 0;
+  bool loaded = false;
 };
 
 // The buffers of one depth-first walk.
@@ -123,7 +168,7 @@ bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, const CPortGraph::SKind&
               std::uint32_t& position) {
   CPortGraph& graph = CPortGraph::Instance();
   if (!frame.loaded) {
-    frame.begin = buffers.nodes.size();
+    frame.begin = static_cast<std::uint32_t>(buffers.nodes.size());
     const SPortNode& node = graph.Node(frame.node);
     if (!node.holdsBoards) {
       buffers.nodes.push_back(frame.node);
@@ -133,7 +178,7 @@ bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, const CPortGraph::SKind&
       component->GetDevices(buffers.devices, true);
       for (const CBasicDevice* device : buffers.devices) buffers.nodes.push_back(device->GetPortNode());
     }
-    frame.end = buffers.nodes.size();
+    frame.end = static_cast<std::uint32_t>(buffers.nodes.size());
     frame.device = frame.begin;
     frame.loaded = true;
   }
@@ -300,8 +345,9 @@ void CConfigurationHelper::GetConnectedComponents(IComponent* component, bool un
   if (exclude != nullptr) excluded.insert(exclude->begin(), exclude->end());
   CComponentSet listed;
   if (unique) listed.insert(out.begin(), out.end());
-  AppendPartners(component, unique, connectorType, partnerType, exclude != nullptr ? &excluded : nullptr, out, listed,
-                 byHost);
+  if (component == nullptr) return;
+  AppendPartners(component, NodeOf(*component), unique, connectorType, partnerType,
+                 exclude != nullptr ? &excluded : nullptr, out, listed, byHost);
 }
 
 void CConfigurationHelper::WalkConnections(const std::vector<IComponent*>& start, std::string_view connectorType,
@@ -471,7 +517,7 @@ int CConfigurationHelper::CountGroups(int /*side*/, IComponent* start, std::stri
     IComponent* current = queue.front();
     queue.pop_front();
     std::vector<IComponent*> next;
-    AppendPartners(current, false, connectorType, partnerType, &seenSet, next, unused, true);
+    AppendPartners(current, NodeOf(*current), false, connectorType, partnerType, &seenSet, next, unused, true);
     const int depth = level[current] + 1;
     for (IComponent* n : next) {
       // A partner met over two connections is one member of the level.
@@ -489,18 +535,29 @@ void CConfigurationHelper::CollectConnectedBreadthFirst(IComponent* start, std::
                                                         std::string_view passKind, std::string_view targetKind,
                                                         std::vector<IComponent*>& out, bool byHost) {
   if (start == nullptr) return;
+  CPortGraph& graph = CPortGraph::Instance();
+  const CPortGraph::SKind target = graph.Kind(targetKind);
+  const CPortGraph::SKind pass = graph.Kind(passKind);
+  // Without children searched a node keeps its component's answer.
+  const auto isA = [&](const IComponent& c, std::uint32_t node, const CPortGraph::SKind& kind) {
+    return byHost ? c.IsA(kind.name, true) : graph.IsA(node, kind);
+  };
   CComponentSet processed;
   CComponentSet queued{start};
-  std::deque<IComponent*> queue{start};
+  std::deque<std::pair<IComponent*, std::uint32_t>> queue{{start, NodeOf(*start)}};
   CComponentSet unused;
+  std::vector<IComponent*> next;
+  std::vector<std::uint32_t> nextNodes;
   while (!queue.empty()) {
-    IComponent* current = queue.front();
+    const auto [current, node] = queue.front();
     queue.pop_front();
-    std::vector<IComponent*> next;
-    AppendPartners(current, false, connectorType, targetKind, &processed, next, unused, byHost);
-    for (IComponent* n : next) {
-      if (n->IsA(targetKind, byHost)) out.push_back(n);
-      if (n->IsA(passKind, byHost) && queued.insert(n).second) queue.push_back(n);
+    next.clear();
+    nextNodes.clear();
+    AppendPartners(current, node, false, connectorType, targetKind, &processed, next, unused, byHost, &nextNodes);
+    for (std::size_t i = 0; i < next.size(); ++i) {
+      IComponent* n = next[i];
+      if (isA(*n, nextNodes[i], target)) out.push_back(n);
+      if (isA(*n, nextNodes[i], pass) && queued.insert(n).second) queue.emplace_back(n, nextNodes[i]);
     }
     processed.insert(current);
   }

@@ -10,10 +10,13 @@ namespace {
 
 // A device's first slab: most devices of a rack have one to four connections.
 constexpr std::uint32_t kFirstSlab = 4;
-// One bit of a node's answers per kind.
-constexpr std::size_t kMaxKinds = 32;
+// One bit of a node's answers per kind, of a row's per connector type.
+constexpr std::size_t kMaxKinds = 16;
+constexpr std::size_t kMaxTypes = 32;
 
 std::size_t SizeClass(std::uint32_t capacity) { return static_cast<std::size_t>(std::countr_zero(capacity)); }
+
+std::uint32_t Capacity(const SPortNode& node) { return node.slab != 0 ? std::uint32_t{1} << node.slab : 0; }
 
 }  // namespace
 
@@ -59,7 +62,7 @@ std::uint32_t CPortGraph::Make(IComponent* component, bool holdsBoards) {
 void CPortGraph::Release(std::uint32_t node) {
   SPortNode& n = nodes_[node];
   for (std::uint32_t i = 0; i < n.count; ++i) GiveRow(links_[n.begin + i].row);
-  if (n.capacity != 0) GiveSlab(n.begin, n.capacity);
+  if (n.slab != 0) GiveSlab(n.begin, Capacity(n));
   n = SPortNode{};
   freeNodes_.push_back(node);
 }
@@ -67,8 +70,8 @@ void CPortGraph::Release(std::uint32_t node) {
 void CPortGraph::Insert(std::uint32_t node, std::uint32_t at, const SConnectionPort& port,
                         std::uint32_t partnerNode) {
   const SPortLink link{partnerNode, TakeRow(port.row)};
-  if (nodes_[node].count == nodes_[node].capacity) {
-    const std::uint32_t oldCapacity = nodes_[node].capacity;
+  if (nodes_[node].count == Capacity(nodes_[node])) {
+    const std::uint32_t oldCapacity = Capacity(nodes_[node]);
     const std::uint32_t capacity = oldCapacity == 0 ? kFirstSlab : 2 * oldCapacity;
     const std::uint32_t begin = TakeSlab(capacity);
     SPortNode& n = nodes_[node];
@@ -76,7 +79,7 @@ void CPortGraph::Insert(std::uint32_t node, std::uint32_t at, const SConnectionP
     std::copy_n(links_.begin() + n.begin, n.count, links_.begin() + begin);
     if (oldCapacity != 0) GiveSlab(n.begin, oldCapacity);
     n.begin = begin;
-    n.capacity = capacity;
+    n.slab = static_cast<std::uint8_t>(SizeClass(capacity));
   }
   SPortNode& n = nodes_[node];
   const auto ports = ports_.begin() + n.begin;
@@ -163,14 +166,14 @@ std::uint32_t CPortGraph::NewStamp() {
   return stamp_;
 }
 
-CPortGraph::SKind CPortGraph::Kind(std::string_view name) { return Intern(kinds_, name); }
+CPortGraph::SKind CPortGraph::Kind(std::string_view name) { return Intern(kinds_, kMaxKinds, name); }
 
-CPortGraph::SKind CPortGraph::Type(std::string_view name) { return Intern(types_, name); }
+CPortGraph::SKind CPortGraph::Type(std::string_view name) { return Intern(types_, kMaxTypes, name); }
 
-CPortGraph::SKind CPortGraph::Intern(std::vector<std::string>& table, std::string_view name) {
+CPortGraph::SKind CPortGraph::Intern(std::vector<std::string>& table, std::size_t most, std::string_view name) {
   const auto it = std::find(table.begin(), table.end(), name);
   if (it != table.end()) return {std::uint32_t{1} << (it - table.begin()), name};
-  if (table.size() == kMaxKinds) return {0, name};
+  if (table.size() == most) return {0, name};
   table.emplace_back(name);
   return {std::uint32_t{1} << (table.size() - 1), name};
 }

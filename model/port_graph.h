@@ -55,33 +55,35 @@ struct SPortLink {
   std::uint32_t row = 0;
 };
 
-/// One device's entry in the graph.
+/// One device's entry in the graph: 32 bytes, two to a cache line.
 struct SPortNode {
   /// The component that owns the device; null for a device made on its own.
   IComponent* component = nullptr;
-  /// The device's ports are [begin, begin + count) of the store, in a slab of
-  /// `capacity` entries.
+  /// The device's ports are [begin, begin + count) of the store.
   std::uint32_t begin = 0;
   std::uint32_t count = 0;
-  std::uint32_t capacity = 0;
   /// The stamps of the last walk that visited or listed the node.
   std::uint32_t visited = 0;
   std::uint32_t listed = 0;
   /// A bit per interned kind the component was asked, and its answers.
-  std::uint32_t kindsKnown = 0;
-  std::uint32_t kinds = 0;
+  std::uint16_t kindsKnown = 0;
+  std::uint16_t kinds = 0;
+  /// The log2 of the ports' slab's capacity; 0 while the device has none.
+  std::uint8_t slab = 0;
   /// The component holds board components (its count is not 0): its walk
   /// frame reads its boards' devices too, through the component.
   bool holdsBoards = false;
   bool live = false;
 };
+static_assert(sizeof(SPortNode) <= 32, "two nodes to a cache line");
 
 class CPortGraph {
  public:
   static constexpr std::uint32_t kNoNode = 0xffffffffu;
 
-  /// A kind the walks ask about: its bit in the nodes' answers, 0 when the
-  /// table of kinds is full and the component is asked every time.
+  /// A kind the walks ask about: its bit in the nodes' or the rows' answers,
+  /// 0 when the table of kinds is full and the component or row is asked
+  /// every time.
   struct SKind {
     std::uint32_t bit = 0;
     std::string_view name;
@@ -141,9 +143,11 @@ class CPortGraph {
   bool Visit(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].visited, stamp); }
   /// True when the node was not listed under the stamp before.
   bool List(std::uint32_t node, std::uint32_t stamp) { return Mark(nodes_[node].listed, stamp); }
-  /// The component kind by its bit; interned at the first call.
+  /// The component kind by its bit (16 kinds have one); interned at the first
+  /// call.
   SKind Kind(std::string_view name);
-  /// The connector type by its bit; interned at the first call.
+  /// The connector type by its bit (32 types have one); interned at the
+  /// first call.
   SKind Type(std::string_view name);
   /// What the row answers to IsOfType(type), asked once per type and row in
   /// use: a row's type names never change.
@@ -164,8 +168,8 @@ class CPortGraph {
     if ((n.kindsKnown & kind.bit) != 0) return (n.kinds & kind.bit) != 0;
     if (n.component == nullptr) return false;
     const bool answer = Ask(*n.component, kind.name);
-    n.kindsKnown |= kind.bit;
-    if (answer) n.kinds |= kind.bit;
+    n.kindsKnown = static_cast<std::uint16_t>(n.kindsKnown | kind.bit);
+    if (answer) n.kinds = static_cast<std::uint16_t>(n.kinds | kind.bit);
     return answer;
   }
 
@@ -191,8 +195,8 @@ class CPortGraph {
   // table, as it may be freed with its catalog and its address reused.
   std::uint32_t TakeRow(const CTConnector* row);
   void GiveRow(std::uint32_t row);
-  // Interns `name` in `table` (at most 32 names): its bit, 0 when full.
-  static SKind Intern(std::vector<std::string>& table, std::string_view name);
+  // Interns `name` in `table` (at most `most` names): its bit, 0 when full.
+  static SKind Intern(std::vector<std::string>& table, std::size_t most, std::string_view name);
   // The first entry of a free slab of `capacity` (a power of two), reusing a
   // hole of that size when there is one.
   std::uint32_t TakeSlab(std::uint32_t capacity);

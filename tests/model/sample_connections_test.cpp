@@ -382,10 +382,11 @@ TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
 }
 
 TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
-  // The walks read each device's node instead of the objects: its ports, the
-  // partner's node, whether its component holds boards and the kinds its
-  // component answered once. After every change each node must say what the
-  // objects say, and every walk must give what a walk over the objects gives.
+  // The walks and searches read each device's node instead of the objects:
+  // its ports, the partner's node, whether its component holds boards and the
+  // kinds its component answered once. After every change each node must say
+  // what the objects say, and every walk and search must give what one over
+  // the objects gives.
   IComponent* ups = Mounted(*eia_, "UPS3K");
   IComponent* pdu = Mounted(*eia_, "PDU1U");
   IComponent* server = Mounted(*eia_, "S2U");
@@ -435,6 +436,46 @@ TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
         EXPECT_EQ(links[i].partnerNode, p.partner->GetDevice()->GetPortNode()) << p.connector->GetGid();
       }
       EXPECT_EQ(kept, scanned) << c->GetCatalogGid();
+    }
+    // The searches of a component's partners and of its connectors linked
+    // to some read the same ports.
+    for (IComponent* c : live) {
+      std::vector<const CBasicDevice*> devices;
+      c->GetDevices(devices, true);
+      for (const char* type : {"CONNECTOR", "POWER_IN", "POWER_OUT"}) {
+        for (const char* kind : {"COMPONENT", "POWER_DEVICE"}) {
+          for (const bool byHost : {false, true}) {
+            std::vector<IComponent*> expected;
+            for (const CBasicDevice* device : devices) {
+              for (const auto& k : device->GetConnectors()) {
+                if (!k->IsOfType(type)) continue;
+                for (const CConnection* connection : k->GetConnections()) {
+                  const int end = connection->GetEndOf(k.get());
+                  IComponent* partner = end != 0 ? connection->GetComponent(3 - end) : connection->GetPartner(c);
+                  if (byHost) partner = CConfigurationHelper::GetHostComponent(partner);
+                  if (partner != nullptr && partner->IsA(kind, false)) expected.push_back(partner);
+                }
+              }
+            }
+            std::vector<IComponent*> out;
+            CConfigurationHelper::GetConnectedComponents(c, false, type, kind, nullptr, out, byHost);
+            EXPECT_EQ(out, expected) << c->GetCatalogGid() << " " << type << " " << kind << " " << byHost;
+          }
+        }
+        std::vector<CDeviceConnector*> expected;
+        for (const auto& k : c->GetDevice()->GetConnectors()) {
+          const std::vector<CConnection*>& connections = k->GetConnections();
+          if (k->IsOfType(type) && std::any_of(connections.begin(), connections.end(), [&](const CConnection* x) {
+                const int end = x->GetEndOf(k.get());
+                const IComponent* partner = end != 0 ? x->GetComponent(3 - end) : x->GetPartner(c);
+                return std::find(live.begin(), live.end(), partner) != live.end();
+              }))
+            expected.push_back(k.get());
+        }
+        std::vector<CDeviceConnector*> linked;
+        CConfigurationHelper::GetConnectorsLinkedToAny(c, type, live, linked);
+        EXPECT_EQ(linked, expected) << c->GetCatalogGid() << " " << type;
+      }
     }
     for (const auto& [type, pass, target] : walks) {
       for (IComponent* start : live) {
