@@ -2,10 +2,12 @@
 // non-unique keys keep every row in insertion order, FindAll runs through
 // values equal ignoring case from the exact one, FindAllOf concatenates,
 // locked inserts need their lock, the empty value is a value like any other,
-// and every row of a unique key stays found while others are taken out.
+// and every row of a unique key stays found while others are taken out and
+// their places are taken again.
 // Faults caught: a duplicate replacing the first row, lost insertion order, a
 // run that starts at a case variant, inserts without the lock, a row lost
-// behind the place of one taken out.
+// behind the place of one taken out, a freed place still marked taken (or a
+// taken one marked free) after a removal or a growth.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -159,6 +161,44 @@ TEST_F(KeyTest, UniqueKeyFindsEveryRowWhileOthersAreTakenOut) {
   CRowList all;
   EXPECT_EQ(key.GetAllRows(all), 2000);
   EXPECT_EQ(all.front(), rows[1]);  // "P1" first in value order
+}
+
+// Sizes on both sides of the index's growths; every other row out, then new
+// values and the removed ones again into the freed places.
+TEST_F(KeyTest, UniqueKeyTakesFreedPlacesAgain) {
+  for (const int count : {1, 14, 15, 16, 113, 1000}) {
+    SCOPED_TRACE(count);
+    CTKey key;
+    OnPartNumber(key, true);
+    std::vector<CTXmlBase*> rows;
+    for (int i = 0; i < count; ++i) {
+      rows.push_back(Row("V" + std::to_string(i)));
+      ASSERT_TRUE(key.Insert(rows.back()));
+    }
+    for (int i = 0; i < count; i += 2) ASSERT_TRUE(key.RemoveRow(rows[static_cast<size_t>(i)], "pn"));
+    for (int i = 0; i < count; i += 2) EXPECT_EQ(key.Find("V" + std::to_string(i)), nullptr) << i;
+    std::vector<CTXmlBase*> added;
+    for (int i = 0; i < count; ++i) {
+      added.push_back(Row("W" + std::to_string(i)));
+      ASSERT_TRUE(key.Insert(added.back()));
+    }
+    for (int i = 0; i < count; i += 4) {
+      CTXmlBase* again = Row("V" + std::to_string(i));
+      ASSERT_TRUE(key.Insert(again));
+      rows[static_cast<size_t>(i)] = again;
+    }
+    int expected = count;
+    for (int i = 0; i < count; ++i) {
+      const bool in = i % 2 != 0 || i % 4 == 0;
+      expected += in ? 1 : 0;
+      EXPECT_EQ(key.Find("V" + std::to_string(i)), in ? rows[static_cast<size_t>(i)] : nullptr) << i;
+      EXPECT_EQ(key.Find("W" + std::to_string(i)), added[static_cast<size_t>(i)]) << i;
+      EXPECT_FALSE(key.Insert(Row("W" + std::to_string(i)))) << i;  // taken: the first row stays
+    }
+    EXPECT_EQ(key.GetCount(), expected);
+    CRowList all;
+    EXPECT_EQ(key.GetAllRows(all), expected);
+  }
 }
 
 TEST_F(KeyTest, NonUniqueKeyTakesOutOneRowOfAValue) {
