@@ -280,8 +280,11 @@ bool CTData::OpenField(const CTField& field, CKnownField* known, CKnownSubfield*
     return false;
   }
   CDataFieldEntry& entry = PushField();
+  // The records' names are the element's as written, and stay put.
   if (known != nullptr) {
     entry.SetSharedName(&known->name);
+  } else if (sub != nullptr) {
+    entry.SetSharedName(&sub->name);
   } else {
     entry.SetName(name);
   }
@@ -402,8 +405,8 @@ bool CTData::EndField() {
     if (parent != nullptr && parent->GetDataField() != nullptr) {
       // Room for as many values as the most that rows of this table gave so far.
       CDField& into = *parent->GetDataField();
-      entry.MoveDataFieldInto(into, sub != nullptr ? std::max<size_t>(sub->most, 1) : 2);
-      if (sub != nullptr) sub->most = std::max(sub->most, into.GetSubFields(entry.GetName())->size());
+      const size_t count = entry.MoveDataFieldInto(into, sub != nullptr ? std::max<size_t>(sub->most, 1) : 2);
+      if (sub != nullptr) sub->most = std::max(sub->most, count);
     } else {
       row.SetDataField(entry.GetName(), entry.TakeDataField(arena_));
     }

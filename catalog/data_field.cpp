@@ -143,7 +143,7 @@ bool CDField::AddSubField(std::string_view name, CPtr value) {
   return true;
 }
 
-void CDField::AddSubField(std::string_view name, CDField&& value, size_t expected) {
+size_t CDField::AddSubField(std::string_view name, CDField&& value, size_t expected) {
   catalog::CArena& arena = Arena();
   CExtra& extra = Extra();
   CSubFieldList* list = nullptr;
@@ -156,6 +156,7 @@ void CDField::AddSubField(std::string_view name, CDField&& value, size_t expecte
   }
   auto* room = new (list->values.AppendRoom(arena, expected)) CDField(std::move(value));
   room->inArena_ = true;
+  return list->values.size();
 }
 
 std::optional<std::string_view> CDField::FindAttributeText(std::string_view name) const {

@@ -87,8 +87,9 @@ class CDField {
   /// content; false for a null one.
   bool AddSubField(std::string_view name, CPtr value);
   /// The same for a value under construction, which is left empty;
-  /// `expected` is the room made when it is the name's first value.
-  void AddSubField(std::string_view name, CDField&& value, size_t expected = 2);
+  /// `expected` is the room made when it is the name's first value. Returns
+  /// the number of values the name holds now.
+  size_t AddSubField(std::string_view name, CDField&& value, size_t expected = 2);
 
   /// The attribute's text (name ignoring case); empty when absent, or with
   /// `required` a CTXmlException "Attribute [%s] not found in Data Field".

@@ -24,10 +24,11 @@ CDField::CPtr CDataFieldEntry::TakeDataField(catalog::CArena* arena) {
   return taken;
 }
 
-void CDataFieldEntry::MoveDataFieldInto(CDField& parent, size_t expected) {
-  if (!value_) return;
-  parent.AddSubField(GetName(), std::move(*value_), expected);
+size_t CDataFieldEntry::MoveDataFieldInto(CDField& parent, size_t expected) {
+  if (!value_) return 0;
+  const size_t count = parent.AddSubField(GetName(), std::move(*value_), expected);
   value_.reset();
+  return count;
 }
 
 void CDataFieldEntry::Reset() {

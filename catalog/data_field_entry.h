@@ -37,8 +37,10 @@ class CDataFieldEntry {
   /// Hands the structured value over as a value of its own (in `arena` when
   /// given); the entry has none afterwards.
   CDField::CPtr TakeDataField(catalog::CArena* arena);
-  /// Moves the structured value into `parent` under the entry's name.
-  void MoveDataFieldInto(CDField& parent, size_t expected);
+  /// Moves the structured value into `parent` under the entry's name; the
+  /// number of values the name holds there now (0, and nothing moved, when
+  /// the entry has no structured value).
+  size_t MoveDataFieldInto(CDField& parent, size_t expected);
   void SetText(std::string_view text) { text_ = text; }
   void AppendText(std::string_view text) { text_ += text; }
   const std::string& GetText() const { return text_; }

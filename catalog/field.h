@@ -63,7 +63,9 @@ class CTField {
   bool HasChildren() const {
     return children_ != nullptr && (!children_->attributes.empty() || !children_->subfields.empty());
   }
-  bool HasSyn() const { return !GetSyn().empty(); }
+  /// True when the field takes its value from an attribute; asked at every
+  /// element and piece of text, so read in place.
+  bool HasSyn() const { return texts_ != nullptr && !texts_->syn.empty(); }
   int GetTrimMode() const { return trimMode_; }
   bool HasDefault() const { return hasDefault_; }
   bool IsOptional() const { return optional_; }

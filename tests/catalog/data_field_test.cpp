@@ -61,6 +61,13 @@ TEST_F(DataFieldTest, NamesMatchIgnoringCase) {
   v->SetAttribute("HSIZE", "1");
   EXPECT_EQ(v->GetAttributeMap().size(), 3u);  // replaced, not added
   EXPECT_EQ(v->GetAttribute("hsize"), "1");
+  // A value added under a name in other capitals joins that name's values,
+  // and the count it gives back is theirs.
+  EXPECT_EQ(v->AddSubField("EspCh", CDField()), 4u);
+  EXPECT_EQ(v->AddSubField("other", CDField()), 1u);
+  EXPECT_EQ(v->AddSubField("OTHER", CDField()), 2u);
+  EXPECT_EQ(v->GetSubFields("espch")->size(), 4u);
+  EXPECT_EQ(v->GetSubFieldMap()->size(), 2u);
 }
 
 TEST_F(DataFieldTest, RequiredAttribute) {
