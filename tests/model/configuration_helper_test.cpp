@@ -244,6 +244,17 @@ TEST_F(HelperSearches, FedComponentsAreCollectedBreadthFirstPerConnection) {
   out.clear();
   Helper::CollectConnectedBreadthFirst(ups, "POWER_OUT", "SERVER", "COMPONENT", out, false);
   EXPECT_EQ(out, (CList{pdu, single})) << "nothing behind a component that is not passed";
+  // Each partner is passed by its own kind, not by that of the component it
+  // was met from: the UPS is no PDU, the PDU no UPS.
+  const struct {
+    const char* pass;
+    CList expected;
+  } passes[] = {{"GID_PDU", {pdu, single, dual, dual}}, {"GID_UPS", {pdu, single}}};
+  for (const auto& p : passes) {
+    out.clear();
+    Helper::CollectConnectedBreadthFirst(ups, "POWER_OUT", p.pass, "COMPONENT", out, false);
+    EXPECT_EQ(out, p.expected) << p.pass;
+  }
 
   // The own connectors that lead to a partner, each once.
   std::vector<CDeviceConnector*> linked;
