@@ -17,6 +17,13 @@ std::uint64_t TypeMarks(const CVisualObject& object) {
   return component->GetTypeNameBits();
 }
 
+constexpr std::string_view kEveryComponent = "COMPONENT";
+
+std::uint64_t ComponentBit() {
+  static const std::uint64_t bit = TypeNameBit(kEveryComponent);
+  return bit;
+}
+
 // The first of the ascending [from, end) not below `order`, as std::lower_bound
 // finds it, by steps that double from `from`: the numbers sought rise too, and
 // most lie a few places on.
@@ -76,9 +83,10 @@ void CRuleMemory::CRefList::Clear() {
 
 // ---- Objects -------------------------------------------------------------------
 
-void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order) {
+void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order, bool component) {
   objects.push_back(object);
   orders.push_back(order);
+  components.push_back(component ? 1 : 0);
   if (!unitsKept) return;
   try {
     units.push_back(HeightUnitsOf(*object));
@@ -92,10 +100,25 @@ void CRuleMemory::SObjectRun::Append(CVisualObject* object, std::uint64_t order)
   }
 }
 
+std::size_t CRuleMemory::SObjectRun::Seek(std::uint64_t order) const {
+  const auto begin = orders.cbegin();
+  if (finger >= orders.size()) return static_cast<std::size_t>(std::lower_bound(begin, orders.cend(), order) - begin);
+  if (orders[finger] < order) return static_cast<std::size_t>(Gallop(begin + finger, orders.cend(), order) - begin);
+  // At or past it: back from the finger by doubling steps to a number below.
+  std::size_t high = finger;
+  std::size_t step = 1;
+  while (high >= step && orders[high - step] >= order) {
+    high -= step;
+    step *= 2;
+  }
+  const std::size_t low = high >= step ? high - step : 0;
+  return static_cast<std::size_t>(std::lower_bound(begin + low, begin + high, order) - begin);
+}
+
 std::size_t CRuleMemory::SObjectRun::Remove(std::uint64_t order) {
-  const auto at = std::lower_bound(orders.begin(), orders.end(), order);
-  if (at == orders.end() || *at != order) return kAbsent;
-  const auto place = static_cast<std::size_t>(at - orders.begin());
+  const std::size_t place = Seek(order);
+  if (place == orders.size() || orders[place] != order) return kAbsent;
+  finger = place;
   if (objects[place] == nullptr) return kAbsent;
   objects[place] = nullptr;
   ++gaps;
@@ -110,12 +133,15 @@ const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
     if (objects[i] == nullptr) continue;
     objects[kept] = objects[i];
     orders[kept] = orders[i];
+    components[kept] = components[i];
     if (!marks.empty()) marks[kept] = marks[i];
     if (unitsKept) units[kept] = units[i];
     ++kept;
   }
   objects.resize(kept);
   orders.resize(kept);
+  components.resize(kept);
+  finger = 0;
   if (!marks.empty()) marks.resize(kept);
   if (unitsKept) units.resize(kept);
   gaps = 0;
@@ -125,10 +151,11 @@ const std::vector<CVisualObject*>& CRuleMemory::SObjectRun::Closed() {
 void CRuleMemory::AddObject(CVisualObject* object) {
   if (object == nullptr || !orderOf_.Insert(object, nextOrder_)) return;
   const std::uint64_t marks = TypeMarks(*object);
-  objects_.Append(object, nextOrder_);
+  const bool component = (marks & ComponentBit()) != 0 && object->IsA(kEveryComponent, false);
+  objects_.Append(object, nextOrder_, component);
   objects_.marks.push_back(marks);
-  for (auto& [type, run] : byType_)
-    if ((marks & run.bit) != 0 && object->IsA(type, false)) run.Append(object, nextOrder_);
+  for (const SKeptRun& kept : keptRuns_)
+    if ((marks & kept.bit) != 0 && object->IsA(kept.type, false)) kept.run->Append(object, nextOrder_, component);
   ++nextOrder_;
 }
 
@@ -140,8 +167,8 @@ void CRuleMemory::RemoveObject(const CVisualObject* object) {
   // Only the lists whose bit the object carries can hold it: each removal
   // searched every list kept so far, a dozen for each placed part.
   const std::uint64_t marks = place != SObjectRun::kAbsent ? objects_.marks[place] : ~std::uint64_t{0};
-  for (auto& [type, run] : byType_)
-    if ((marks & run.bit) != 0) run.Remove(order);
+  for (const SKeptRun& kept : keptRuns_)
+    if ((marks & kept.bit) != 0) kept.run->Remove(order);
   orderOf_.Erase(object);
 }
 
@@ -154,8 +181,10 @@ const CRuleMemory::SObjectRun& CRuleMemory::OpenRunOfType(std::string_view type)
     run.bit = TypeNameBit(type);
     const std::vector<CVisualObject*>& all = objects_.Closed();
     for (std::size_t i = 0; i < all.size(); ++i)
-      if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false)) run.Append(all[i], objects_.orders[i]);
+      if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false))
+        run.Append(all[i], objects_.orders[i], objects_.components[i] != 0);
     found = byType_.emplace(std::string(type), std::move(run)).first;
+    keptRuns_.push_back({found->second.bit, found->first, &found->second});
   }
   return found->second;
 }
@@ -177,21 +206,26 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
   // each list is in that order already. One type is read where it stands.
   std::vector<std::uint64_t> mergedOrders;
   std::vector<CVisualObject*> mergedObjects;
+  std::vector<std::uint8_t> mergedComponents;
   std::span<const std::uint64_t> orders;
   std::span<CVisualObject* const> objects;
+  std::span<const std::uint8_t> components;
   bool first = true;
   for (std::string_view type : types) {
     const SObjectRun& run = RunOfType(type);
     if (first) {
       orders = run.orders;
       objects = run.objects;
+      components = run.components;
       first = false;
       continue;
     }
     std::vector<std::uint64_t> unitedOrders;
     std::vector<CVisualObject*> unitedObjects;
+    std::vector<std::uint8_t> unitedComponents;
     unitedOrders.reserve(orders.size() + run.orders.size());
     unitedObjects.reserve(orders.size() + run.orders.size());
+    unitedComponents.reserve(orders.size() + run.orders.size());
     std::size_t a = 0;
     std::size_t b = 0;
     while (a < orders.size() || b < run.orders.size()) {
@@ -199,18 +233,27 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
       if (fromA) {
         if (b < run.orders.size() && run.orders[b] == orders[a]) ++b;  // in both: once
         unitedOrders.push_back(orders[a]);
+        unitedComponents.push_back(components[a]);
         unitedObjects.push_back(objects[a++]);
       } else {
         unitedOrders.push_back(run.orders[b]);
+        unitedComponents.push_back(run.components[b]);
         unitedObjects.push_back(run.objects[b++]);
       }
     }
     mergedOrders.swap(unitedOrders);
     mergedObjects.swap(unitedObjects);
+    mergedComponents.swap(unitedComponents);
     orders = mergedOrders;
     objects = mergedObjects;
+    components = mergedComponents;
   }
   for (std::string_view scopeType : within) {
+    if (scopeType == kEveryComponent) {
+      for (std::size_t i = 0; i < orders.size(); ++i)
+        if (components[i] != 0) out.push_back(objects[i]);
+      continue;
+    }
     // The smaller side is walked, the larger searched: a scope of one area,
     // or of every component. A scope is read with its gaps: closing the list
     // of every component after each placement moved all of it again.
@@ -244,22 +287,25 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
   std::size_t listed = 0;
   for (const SObjectRun* run : runs) listed += run->orders.size();
   for (std::string_view scopeType : within) {
-    const SObjectRun& scope = OpenRunOfType(scopeType);
-    if (scope.orders.size() < listed) {
+    // The scope of every component is read beside the runs' own entries.
+    const bool everyComponent = scopeType == kEveryComponent;
+    const SObjectRun* scope = everyComponent ? nullptr : &OpenRunOfType(scopeType);
+    if (scope != nullptr && scope->orders.size() < listed) {
       // A scope of an area or two: its objects are looked up in the runs.
       std::vector<std::vector<std::uint64_t>::const_iterator> from;
       for (const SObjectRun* run : runs) from.push_back(run->orders.cbegin());
-      for (std::size_t s = 0; s < scope.orders.size(); ++s) {
-        if (scope.objects[s] == nullptr) continue;
+      for (std::size_t s = 0; s < scope->orders.size(); ++s) {
+        if (scope->objects[s] == nullptr) continue;
         for (std::size_t r = 0; r < runs.size(); ++r) {
-          if (!ScopeHolds(runs[r]->orders, runs[r]->objects, from[r], scope.orders[s])) continue;
-          if (pass(*scope.objects[s])) return scope.objects[s];
+          if (!ScopeHolds(runs[r]->orders, runs[r]->objects, from[r], scope->orders[s])) continue;
+          if (pass(*scope->objects[s])) return scope->objects[s];
           break;
         }
       }
       continue;
     }
-    auto at = scope.orders.cbegin();
+    std::vector<std::uint64_t>::const_iterator at;
+    if (scope != nullptr) at = scope->orders.cbegin();
     std::vector<std::size_t> next(runs.size(), 0);
     for (;;) {
       const SObjectRun* lowest = nullptr;
@@ -274,9 +320,11 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
       if (lowest == nullptr) break;
       const std::uint64_t order = lowest->orders[next[which]];
       CVisualObject* object = lowest->objects[next[which]];
+      const bool inScope = scope != nullptr ? ScopeHolds(scope->orders, scope->objects, at, order)
+                                            : lowest->components[next[which]] != 0;
       for (std::size_t r = 0; r < runs.size(); ++r)  // in several runs: once
         if (next[r] < runs[r]->orders.size() && runs[r]->orders[next[r]] == order) ++next[r];
-      if (ScopeHolds(scope.orders, scope.objects, at, order) && pass(*object)) return object;
+      if (inScope && pass(*object)) return object;
     }
   }
   return nullptr;
@@ -284,24 +332,22 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const {
-  // The components among them from the lists themselves: a build asks for
+  // The components among them by the marks beside the list: a build asks for
   // the free ones of each kind on every pass, and a type test would read the
   // type names of every one.
-  std::vector<CVisualObject*> components;
-  const std::string_view types[] = {type};
-  static constexpr std::string_view kComponents[] = {"COMPONENT"};
-  CollectByTypes(types, kComponents, components);
-  for (CVisualObject* object : components)
-    if (object->MeetsMasks(extMask, intMask))
-      if (IComponent* component = object->AsComponent()) out.push_back(component);
+  const SObjectRun& run = RunOfType(type);
+  for (std::size_t i = 0; i < run.objects.size(); ++i)
+    if (run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
+      if (IComponent* component = run.objects[i]->AsComponent()) out.push_back(component);
 }
 
 void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
                                                     std::vector<IComponent*>& out, int extMask,
                                                     int intMask) const {
-  for (CVisualObject* object : ObjectsOfType(type))
-    if (object->IsA("COMPONENT", false) && object->MeetsMasks(extMask, intMask))
-      object->CollectDescendants(out, extMask, intMask);
+  const SObjectRun& run = RunOfType(type);
+  for (std::size_t i = 0; i < run.objects.size(); ++i)
+    if (run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
+      run.objects[i]->CollectDescendants(out, extMask, intMask);
 }
 
 int CRuleMemory::SumHeightUnits(std::string_view type) const {
@@ -324,9 +370,10 @@ int CRuleMemory::SumHeightUnits(std::string_view type) const {
 }
 
 IComponent* CRuleMemory::FindFirstComponentOfType(std::string_view type) const {
-  for (CVisualObject* object : ObjectsOfType(type))
-    if (object->IsA("COMPONENT", false))
-      if (IComponent* component = object->AsComponent()) return component;
+  const SObjectRun& run = RunOfType(type);
+  for (std::size_t i = 0; i < run.objects.size(); ++i)
+    if (run.components[i] != 0)
+      if (IComponent* component = run.objects[i]->AsComponent()) return component;
   return nullptr;
 }
 
@@ -442,6 +489,7 @@ CSimpleData* CRuleMemory::GetNamedValue(std::string_view name) const {
 void CRuleMemory::Clear() {
   objects_ = {};
   byType_.clear();
+  keptRuns_.clear();
   orderOf_.Clear();
   newComponents_.Clear();
   deleted_.Clear();

@@ -217,6 +217,10 @@ class CRuleMemory {
   struct SObjectRun {
     std::vector<CVisualObject*> objects;
     std::vector<std::uint64_t> orders;
+    // Beside each object whether it IsA "COMPONENT": the scope of nearly
+    // every selection. Read here, a list by type is not merged with the list
+    // of every component (the parts and all they hold) on each asking.
+    std::vector<std::uint8_t> components;
     // The whole list only: beside each object the bits of its type names
     // (every bit for an area), so that a new list by type reads the names of
     // only the objects that may have it. A thousand parts do not stay in the
@@ -231,13 +235,22 @@ class CRuleMemory {
     std::vector<int> units;
     std::uint32_t unitsSum = 0;
     bool unitsKept = false;
+    // Where the last removal stood: a placement takes out a part and then
+    // what it holds, numbered just before it, and the next part a little
+    // further on, so the next search starts here instead of halving the run.
+    std::size_t finger = 0;
 
-    void Append(CVisualObject* object, std::uint64_t order);
+    void Append(CVisualObject* object, std::uint64_t order, bool component);
     static constexpr std::size_t kAbsent = ~std::size_t{0};
     // Leaves a gap where `order` stands and answers its place; nothing, and
     // kAbsent, when it is not in the run.
     std::size_t Remove(std::uint64_t order);
     const std::vector<CVisualObject*>& Closed();
+
+   private:
+    // The first place whose number is not below `order` (std::lower_bound's
+    // answer), searched outwards from the finger.
+    std::size_t Seek(std::uint64_t order) const;
   };
   struct SNameHash {
     using is_transparent = void;
@@ -257,6 +270,14 @@ class CRuleMemory {
   // free components of a kind) while the list holds thousands of parts. An
   // object's type names never change.
   mutable std::unordered_map<std::string, SObjectRun, SNameHash, std::equal_to<>> byType_;
+  // The same lists side by side with their type's bit and name, for the
+  // changes that visit each of them.
+  struct SKeptRun {
+    std::uint64_t bit;
+    std::string_view type;  // the key in byType_
+    SObjectRun* run;        // the value in byType_
+  };
+  mutable std::vector<SKeptRun> keptRuns_;
   // The listed objects and their numbers, for the each-once test.
   foundation::CPointerTable<std::uint64_t> orderOf_;
   std::uint64_t nextOrder_ = 0;

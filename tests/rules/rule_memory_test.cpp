@@ -328,6 +328,111 @@ TEST_F(RuleMemoryObjects, SelectionsByTypesMatchTheListAfterRemovals) {
   }
 }
 
+TEST_F(RuleMemoryObjects, RemovalsInAnyOrderLeaveEachListAsTheObjectsListedSay) {
+  // Parts listed as a build lists them (what a part holds just before it),
+  // then taken out in the orders placements and deletions take them: a part
+  // and then what it holds, backwards, forwards by strides, scattered, and
+  // ones already gone, with some lists read between the steps and others
+  // not. Each list, and each selection of the components among them, is
+  // checked against the objects that should be listed, in their order; a
+  // list first asked for late is made from the whole list after its gaps
+  // were closed, with an area behind them.
+  memory_.AddObject(floor_.get());
+  Objects listed = {floor_.get()};
+  const char* const kinds[] = {"SRV", "SHELF", "PDU", "SRV2", "SHELF"};
+  Components parts;
+  for (int i = 0; i < 60; ++i) {
+    IComponent* part = Place(*floor_, kinds[i % 5]);
+    if (i % 5 == 1) {
+      IComponent* monitor = Place(*part, "MON");
+      memory_.AddObject(monitor);
+      listed.push_back(monitor);
+    }
+    memory_.AddObject(part);
+    listed.push_back(part);
+    parts.push_back(part);
+  }
+  memory_.AddObject(suite_.get());
+  listed.push_back(suite_.get());
+  std::vector<std::string_view> types = {"SERVER", "POWER_DEVICE", "SHELF", "UNIT_COMPONENT",
+                                               "COMPONENT", "FLOOR"};
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(memory_.GetObjects(), listed);
+    for (std::string_view type : types) {
+      SCOPED_TRACE(type);
+      Objects ofType;
+      Components components;
+      for (CVisualObject* o : listed)
+        if (o->IsA(type, false)) {
+          ofType.push_back(o);
+          if (o->IsA("COMPONENT", false)) components.push_back(o->AsComponent());
+        }
+      Objects byType;
+      memory_.CollectByType(type, byType);
+      EXPECT_EQ(byType, ofType);
+      Components free;
+      memory_.CollectByTypeAndStatus(type, free, -1, -1);
+      EXPECT_EQ(free, components);
+      const std::string_view one[] = {type};
+      static constexpr std::string_view kComponents[] = {"COMPONENT"};
+      Objects selected;
+      memory_.CollectByTypes(one, kComponents, selected);
+      EXPECT_EQ(selected, Objects(components.begin(), components.end()));
+      EXPECT_EQ(memory_.FindFirstByTypes(one, kComponents, [](const CVisualObject&) { return true; }),
+                components.empty() ? nullptr : components.front());
+      EXPECT_EQ(memory_.FindFirstComponentOfType(type), components.empty() ? nullptr : components.front());
+    }
+  };
+  const auto take = [&](CVisualObject* o) {
+    memory_.RemoveObject(o);
+    std::erase(listed, o);
+  };
+  const auto holding = [](IComponent* part) {
+    Components held;
+    part->CollectDescendants(held, -1, -1);
+    return held;
+  };
+  check("listed");
+  struct Step {
+    const char* label;
+    std::vector<std::size_t> parts;  // taken out in this order, each with what it holds after it
+    bool readBetween;                // the lists read (and closed) before the step
+  };
+  const std::vector<Step> steps = {
+      {"a part and then what it holds", {1, 6, 11, 16}, false},
+      {"backwards", {59, 57, 50, 42, 41, 40, 33}, false},
+      {"forwards by strides", {2, 3, 7, 12, 20, 29, 43}, true},
+      {"scattered", {44, 8, 36, 13, 58, 0, 27, 21, 52}, false},
+      {"already gone, then their neighbours", {41, 1, 58, 39, 60 - 1, 5, 4}, true},
+  };
+  for (const Step& step : steps) {
+    if (step.readBetween) check("before the step");
+    for (std::size_t index : step.parts) {
+      IComponent* part = parts[index];
+      const Components held = holding(part);
+      take(part);
+      for (IComponent* h : held) take(h);
+    }
+    check(step.label);
+  }
+  // Back at the end, in another order, and out again.
+  for (std::size_t index : {50u, 0u, 16u}) {
+    for (IComponent* h : holding(parts[index])) {
+      memory_.AddObject(h);
+      listed.push_back(h);
+    }
+    memory_.AddObject(parts[index]);
+    listed.push_back(parts[index]);
+  }
+  types.push_back("SUITE");
+  types.push_back("EIASPACE");
+  check("back again");
+  take(parts[16]);
+  take(parts[50]);
+  check("out again");
+}
+
 TEST_F(RuleMemoryObjects, HeightUnitSumsFollowAddsRemovalsAndClosedLists) {
   // The sums of a type are kept from their first asking on: each is checked
   // against the list read and summed after every change, some types asked
