@@ -157,6 +157,9 @@ void CBasicDevice::PortRowChanged(const CDeviceConnector& connector) {
 }
 
 void CBasicDevice::DeleteConnections() {
+  // Every connection at a connector has its port: a device without ports,
+  // as most parts a build takes off the floor are, reads no connector.
+  if (GetConnectionPorts().empty()) return;
   for (const auto& connector : connectors_) {
     if (connector->IsConnected()) connector->DeleteConnections();
   }
