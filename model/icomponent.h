@@ -356,7 +356,6 @@ class IComponent : public CVisualObject {
   float offsetH_ = 0.0f;
   float offsetD_ = 0.0f;
   float height_ = 0.0f;
-  int base_ = 0;
   mutable std::optional<int> heightUnits_;  // the row's, read at the first call
   bool associated_ = false;
   bool hasAssociatedLocations_ = false;

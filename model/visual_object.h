@@ -213,18 +213,20 @@ class CVisualObject {
 
  private:
   // First, beside the table pointer, what the walks over many objects read of
-  // each: the status words and the parent (which parts are free), the spaces
-  // and the rectangle (moving a rack with everything it holds).
+  // each: the status words, a component's mounting base and the parent (which
+  // parts are free and which targets refuse them at once), the spaces and the
+  // rectangle (moving a rack with everything it holds).
   int statusExt_ = 0;
   int statusInt_ = 0;
-  CVisualObject* parent_ = nullptr;
-  std::unique_ptr<CSpaceList> spaces_;
-  model::CRect rect_;
 
  protected:
+  int base_ = 0;        // the placed component's mounting base code (IComponent::GetBase)
   int runtimeId_ = -1;  // the placed component's run-time identifier; -1 not registered
 
  private:
+  CVisualObject* parent_ = nullptr;
+  std::unique_ptr<CSpaceList> spaces_;
+  model::CRect rect_;
   int addedBy_ = kAddedByUser;
   std::string name_;
 };
