@@ -155,7 +155,8 @@ void CRuleMemory::AddObject(CVisualObject* object) {
   objects_.Append(object, nextOrder_, component);
   objects_.marks.push_back(marks);
   for (const SKeptRun& kept : keptRuns_)
-    if ((marks & kept.bit) != 0 && object->IsA(kept.type, false)) kept.run->Append(object, nextOrder_, component);
+    if (kept.everyComponent ? component : (marks & kept.bit) != 0 && object->IsA(kept.type, false))
+      kept.run->Append(object, nextOrder_, component);
   ++nextOrder_;
 }
 
@@ -179,12 +180,16 @@ const CRuleMemory::SObjectRun& CRuleMemory::OpenRunOfType(std::string_view type)
   if (found == byType_.end()) {
     SObjectRun run;
     run.bit = TypeNameBit(type);
+    // The list of every component is read off the marks beside the objects.
+    const bool everyComponent = type == kEveryComponent;
     const std::vector<CVisualObject*>& all = objects_.Closed();
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if ((objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false))
-        run.Append(all[i], objects_.orders[i], objects_.components[i] != 0);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const bool component = objects_.components[i] != 0;
+      if (everyComponent ? component : (objects_.marks[i] & run.bit) != 0 && all[i]->IsA(type, false))
+        run.Append(all[i], objects_.orders[i], component);
+    }
     found = byType_.emplace(std::string(type), std::move(run)).first;
-    keptRuns_.push_back({found->second.bit, found->first, &found->second});
+    keptRuns_.push_back({found->second.bit, found->first, &found->second, everyComponent});
   }
   return found->second;
 }

@@ -276,6 +276,7 @@ class CRuleMemory {
     std::uint64_t bit;
     std::string_view type;  // the key in byType_
     SObjectRun* run;        // the value in byType_
+    bool everyComponent;    // the list of every component: the marks tell
   };
   mutable std::vector<SKeptRun> keptRuns_;
   // The listed objects and their numbers, for the each-once test.
