@@ -285,10 +285,11 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
                                              std::span<const std::string_view> within,
                                              const std::function<bool(const CVisualObject&)>& pass) const {
   // The runs of the types merged by number as CollectByTypes merges them, one
-  // object at a time.
+  // object at a time, read with their gaps: a build asks on every pass, after
+  // taking out the parts it placed.
   std::vector<const SObjectRun*> runs;
   runs.reserve(types.size());
-  for (std::string_view type : types) runs.push_back(&RunOfType(type));
+  for (std::string_view type : types) runs.push_back(&OpenRunOfType(type));
   std::size_t listed = 0;
   for (const SObjectRun* run : runs) listed += run->orders.size();
   for (std::string_view scopeType : within) {
@@ -316,6 +317,7 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
       const SObjectRun* lowest = nullptr;
       std::size_t which = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) {
+        while (next[r] < runs[r]->orders.size() && runs[r]->objects[next[r]] == nullptr) ++next[r];
         if (next[r] == runs[r]->orders.size()) continue;
         if (lowest == nullptr || runs[r]->orders[next[r]] < lowest->orders[next[which]]) {
           lowest = runs[r];
@@ -340,9 +342,10 @@ void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<ICom
   // The components among them by the marks beside the list: a build asks for
   // the free ones of each kind on every pass, and a type test would read the
   // type names of every one.
-  const SObjectRun& run = RunOfType(type);
+  // Read with its gaps, as closing it moved all that is left on every pass.
+  const SObjectRun& run = OpenRunOfType(type);
   for (std::size_t i = 0; i < run.objects.size(); ++i)
-    if (run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
+    if (run.objects[i] != nullptr && run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
       if (IComponent* component = run.objects[i]->AsComponent()) out.push_back(component);
 }
 
@@ -356,6 +359,8 @@ void CRuleMemory::CollectDescendantsByTypeAndStatus(std::string_view type,
 }
 
 int CRuleMemory::SumHeightUnits(std::string_view type) const {
+  // A kept sum follows the gaps as they are left.
+  if (const SObjectRun& open = OpenRunOfType(type); open.unitsKept) return static_cast<int>(open.unitsSum);
   auto& run = const_cast<SObjectRun&>(RunOfType(type));
   if (!run.unitsKept) {
     // Summed once over the list as it stands, then kept by each change; kept

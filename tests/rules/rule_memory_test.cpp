@@ -354,10 +354,22 @@ TEST_F(RuleMemoryObjects, RemovalsInAnyOrderLeaveEachListAsTheObjectsListedSay) 
   }
   memory_.AddObject(suite_.get());
   listed.push_back(suite_.get());
-  std::vector<std::string_view> types = {"SERVER", "POWER_DEVICE", "SHELF", "UNIT_COMPONENT",
-                                               "COMPONENT", "FLOOR"};
+  std::vector<std::string_view> types = {"SERVER", "POWER_DEVICE", "SHELF", "UNIT_COMPONENT", "COMPONENT", "FLOOR"};
+  const auto firstOfTwo = [&](std::string_view a, std::string_view b) {
+    const auto of = [&](const CVisualObject* o) {
+      return o->IsA("COMPONENT", false) && (o->IsA(a, false) || o->IsA(b, false));
+    };
+    const auto first = std::find_if(listed.begin(), listed.end(), of);
+    const std::string_view both[] = {a, b};
+    static constexpr std::string_view kComponents[] = {"COMPONENT"};
+    EXPECT_EQ(memory_.FindFirstByTypes(both, kComponents, [](const CVisualObject&) { return true; }),
+              first == listed.end() ? nullptr : *first)
+        << a << " || " << b;
+  };
   const auto check = [&](const char* step) {
     SCOPED_TRACE(step);
+    firstOfTwo("SHELF", "SERVER");
+    firstOfTwo("POWER_DEVICE", "SHELF");
     EXPECT_EQ(memory_.GetObjects(), listed);
     for (std::string_view type : types) {
       SCOPED_TRACE(type);
@@ -368,19 +380,21 @@ TEST_F(RuleMemoryObjects, RemovalsInAnyOrderLeaveEachListAsTheObjectsListedSay) 
           ofType.push_back(o);
           if (o->IsA("COMPONENT", false)) components.push_back(o->AsComponent());
         }
-      Objects byType;
-      memory_.CollectByType(type, byType);
-      EXPECT_EQ(byType, ofType);
+      // The readers that take a list with its gaps first, then those that
+      // close it.
+      const std::string_view one[] = {type};
+      static constexpr std::string_view kComponents[] = {"COMPONENT"};
+      EXPECT_EQ(memory_.FindFirstByTypes(one, kComponents, [](const CVisualObject&) { return true; }),
+                components.empty() ? nullptr : components.front());
       Components free;
       memory_.CollectByTypeAndStatus(type, free, -1, -1);
       EXPECT_EQ(free, components);
-      const std::string_view one[] = {type};
-      static constexpr std::string_view kComponents[] = {"COMPONENT"};
       Objects selected;
       memory_.CollectByTypes(one, kComponents, selected);
       EXPECT_EQ(selected, Objects(components.begin(), components.end()));
-      EXPECT_EQ(memory_.FindFirstByTypes(one, kComponents, [](const CVisualObject&) { return true; }),
-                components.empty() ? nullptr : components.front());
+      Objects byType;
+      memory_.CollectByType(type, byType);
+      EXPECT_EQ(byType, ofType);
       EXPECT_EQ(memory_.FindFirstComponentOfType(type), components.empty() ? nullptr : components.front());
     }
   };
