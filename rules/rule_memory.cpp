@@ -260,8 +260,8 @@ void CRuleMemory::CollectByTypes(std::span<const std::string_view> types, std::s
       continue;
     }
     // The smaller side is walked, the larger searched: a scope of one area,
-    // or of every component. A scope is read with its gaps: closing the list
-    // of every component after each placement moved all of it again.
+    // or of a kind of many parts. A scope is read with its gaps: closing a
+    // long list after each placement moved all of it again.
     const SObjectRun& scope = OpenRunOfType(scopeType);
     if (scope.orders.size() < orders.size()) {
       auto from = orders.begin();
@@ -339,10 +339,10 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
 
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const {
-  // The components among them by the marks beside the list: a build asks for
-  // the free ones of each kind on every pass, and a type test would read the
-  // type names of every one.
-  // Read with its gaps, as closing it moved all that is left on every pass.
+  // The components among them by the marks beside the list, read with its
+  // gaps: a build asks for the free ones of each kind on every pass, and a
+  // type test would read the type names of every one, closing the list move
+  // all that is left.
   const SObjectRun& run = OpenRunOfType(type);
   for (std::size_t i = 0; i < run.objects.size(); ++i)
     if (run.objects[i] != nullptr && run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))

@@ -411,24 +411,23 @@ TEST_F(RuleMemoryObjects, RemovalsInAnyOrderLeaveEachListAsTheObjectsListedSay) 
   struct Step {
     const char* label;
     std::vector<std::size_t> parts;  // taken out in this order, each with what it holds after it
-    bool readBetween;                // the lists read (and closed) before the step
+    bool readAfter;                  // else the next step goes on with the lists as they were left
   };
   const std::vector<Step> steps = {
       {"a part and then what it holds", {1, 6, 11, 16}, false},
-      {"backwards", {59, 57, 50, 42, 41, 40, 33}, false},
-      {"forwards by strides", {2, 3, 7, 12, 20, 29, 43}, true},
-      {"scattered", {44, 8, 36, 13, 58, 0, 27, 21, 52}, false},
-      {"already gone, then their neighbours", {41, 1, 58, 39, 60 - 1, 5, 4}, true},
+      {"backwards", {59, 57, 50, 42, 41, 40, 33}, true},
+      {"forwards by strides", {2, 3, 7, 12, 20, 29, 43}, false},
+      {"scattered", {44, 8, 36, 13, 58, 0, 27, 21, 52}, true},
+      {"already gone, then their neighbours", {41, 1, 58, 39, 59, 5, 4}, true},
   };
   for (const Step& step : steps) {
-    if (step.readBetween) check("before the step");
     for (std::size_t index : step.parts) {
       IComponent* part = parts[index];
       const Components held = holding(part);
       take(part);
       for (IComponent* h : held) take(h);
     }
-    check(step.label);
+    if (step.readAfter) check(step.label);
   }
   // Back at the end, in another order, and out again.
   for (std::size_t index : {50u, 0u, 16u}) {
