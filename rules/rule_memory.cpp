@@ -194,6 +194,12 @@ const CRuleMemory::SObjectRun& CRuleMemory::OpenRunOfType(std::string_view type)
   return found->second;
 }
 
+const CRuleMemory::SObjectRun& CRuleMemory::ScannedRunOfType(std::string_view type) const {
+  auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
+  if (run.gaps * 2 > run.objects.size()) run.Closed();
+  return run;
+}
+
 const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
   auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
   run.Closed();
@@ -289,7 +295,7 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
   // taking out the parts it placed.
   std::vector<const SObjectRun*> runs;
   runs.reserve(types.size());
-  for (std::string_view type : types) runs.push_back(&OpenRunOfType(type));
+  for (std::string_view type : types) runs.push_back(&ScannedRunOfType(type));
   std::size_t listed = 0;
   for (const SObjectRun* run : runs) listed += run->orders.size();
   for (std::string_view scopeType : within) {
@@ -343,7 +349,7 @@ void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<ICom
   // gaps: a build asks for the free ones of each kind on every pass, and a
   // type test would read the type names of every one, closing the list move
   // all that is left.
-  const SObjectRun& run = OpenRunOfType(type);
+  const SObjectRun& run = ScannedRunOfType(type);
   for (std::size_t i = 0; i < run.objects.size(); ++i)
     if (run.objects[i] != nullptr && run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
       if (IComponent* component = run.objects[i]->AsComponent()) out.push_back(component);

@@ -261,6 +261,9 @@ class CRuleMemory {
   // The same with the gaps left since it was last closed: enough to tell
   // whether an object of a closed run is listed.
   const SObjectRun& OpenRunOfType(std::string_view type) const;
+  // The same, closed first when gaps are more than half of it: for the
+  // readers that skip the gaps of a list they scan again and again.
+  const SObjectRun& ScannedRunOfType(std::string_view type) const;
   const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const { return RunOfType(type).objects; }
 
   SConnectionKey key_;
