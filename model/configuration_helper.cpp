@@ -85,6 +85,29 @@ void ForEachPortOfType(const IComponent& component, std::uint32_t node, bool boa
   for (const CBasicDevice* device : devices) scan(device->GetPortNode());
 }
 
+// A partner and its node; {null, kNoNode} for none.
+struct SPartner {
+  IComponent* component = nullptr;
+  std::uint32_t node = CPortGraph::kNoNode;
+};
+
+// The partner a port's link names (its own host), or, for a port that names
+// none, the component at the connection's other end seen from the scanning
+// node's component, its host with `byHost`: only then is the connection read.
+SPartner PartnerOfConnection(std::uint32_t position, std::uint32_t from, bool byHost) {
+  const CPortGraph& graph = CPortGraph::Instance();
+  const SConnectionPort& port = graph.PortAt(position);
+  IComponent* partner = PartnerAt(*port.connection, port.connector, graph.Node(from).component);
+  if (byHost) partner = Host(partner);
+  if (partner == nullptr) return {};
+  return {partner, NodeOf(*partner)};
+}
+
+SPartner PartnerOf(const SPortLink& link, std::uint32_t position, std::uint32_t from, bool byHost) {
+  if (link.partnerNode == CPortGraph::kNoNode) return PartnerOfConnection(position, from, byHost);
+  return {CPortGraph::Instance().Node(link.partnerNode).component, link.partnerNode};
+}
+
 // GetConnectedComponents with the exclusions and what is listed already as
 // sets, so that the breadth-first searches stay linear; `outNodes`, when
 // given, takes the node of each partner appended.
@@ -95,19 +118,8 @@ void AppendPartners(IComponent* component, std::uint32_t node, bool unique, std:
   const CPortGraph::SKind kind = graph.Kind(partnerType);
   ForEachPortOfType(*component, node, true, graph.Type(connectorType),
                     [&](const SPortLink& link, std::uint32_t position) {
-                      // A port names the partner that is its own host, its own
-                      // host too; only for the others is the connection read.
-                      IComponent* partner = nullptr;
-                      std::uint32_t partnerNode = link.partnerNode;
-                      if (partnerNode != CPortGraph::kNoNode) {
-                        partner = graph.Node(partnerNode).component;
-                      } else {
-                        const SConnectionPort& port = graph.PortAt(position);
-                        partner = PartnerAt(*port.connection, port.connector, component);
-                        if (byHost) partner = Host(partner);
-                        if (partner == nullptr) return;
-                        partnerNode = NodeOf(*partner);
-                      }
+                      const auto [partner, partnerNode] = PartnerOf(link, position, node, byHost);
+                      if (partner == nullptr) return;
                       if (!graph.IsA(partnerNode, kind)) return;
                       if (exclude != nullptr && exclude->count(partner) != 0) return;
                       if (unique && !listed.insert(partner).second) return;
@@ -123,16 +135,15 @@ void AppendLinkedConnectors(const IComponent* component, std::string_view connec
                             std::vector<CDeviceConnector*>& out, Accepts accepts) {
   if (component == nullptr) return;
   CPortGraph& graph = CPortGraph::Instance();
-  ForEachPortOfType(*component, NodeOf(*component), false, graph.Type(connectorType),
+  const std::uint32_t node = NodeOf(*component);
+  ForEachPortOfType(*component, node, false, graph.Type(connectorType),
                     [&](const SPortLink& link, std::uint32_t position) {
-                      const SConnectionPort& port = graph.PortAt(position);
-                      const IComponent* partner = link.partnerNode != CPortGraph::kNoNode
-                                                      ? graph.Node(link.partnerNode).component
-                                                      : PartnerAt(*port.connection, port.connector, component);
+                      const IComponent* partner = PartnerOf(link, position, node, false).component;
+                      if (partner == nullptr || !accepts(partner)) return;
                       // A connector's ports are side by side: it is listed at
                       // the first that is linked.
-                      if (partner != nullptr && accepts(partner) && !Contains<CDeviceConnector>(out, port.connector))
-                        out.push_back(port.connector);
+                      CDeviceConnector* connector = graph.PortAt(position).connector;
+                      if (!Contains<CDeviceConnector>(out, connector)) out.push_back(connector);
                     });
 }
 
@@ -253,14 +264,15 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
   }
   WalkDepthFirst(stack, connectorType,
                  [&](const SPortLink& link, std::uint32_t position, std::uint32_t from) -> std::uint32_t {
+                   // The link's partner is read in place: most ports name one.
                    std::uint32_t node = link.partnerNode;
                    IComponent* partner = nullptr;
                    if (node != CPortGraph::kNoNode) {
                      partner = graph.Node(node).component;
                    } else {
-                     const SConnectionPort& port = graph.PortAt(position);
-                     partner = Host(PartnerAt(*port.connection, port.connector, graph.Node(from).component));
-                     if (partner != nullptr) node = NodeOf(*partner);
+                     const SPartner other = PartnerOfConnection(position, from, true);
+                     partner = other.component;
+                     node = other.node;
                    }
                    // A partner visited before cannot be moved into again: its kind
                    // need not be asked.
