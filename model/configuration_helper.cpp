@@ -6,7 +6,6 @@
 #include "model/configuration_helper.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -91,9 +90,8 @@ struct SPartner {
   std::uint32_t node = CPortGraph::kNoNode;
 };
 
-// The partner a port's link names (its own host), or, for a port that names
-// none, the component at the connection's other end seen from the scanning
-// node's component, its host with `byHost`: only then is the connection read.
+// For a port whose link names no partner: the component at the connection's
+// other end seen from the scanning node's component, its host with `byHost`.
 SPartner PartnerOfConnection(std::uint32_t position, std::uint32_t from, bool byHost) {
   const CPortGraph& graph = CPortGraph::Instance();
   const SConnectionPort& port = graph.PortAt(position);
@@ -103,6 +101,9 @@ SPartner PartnerOfConnection(std::uint32_t position, std::uint32_t from, bool by
   return {partner, NodeOf(*partner)};
 }
 
+// The partner a port's link names (its own host, so also its host), or, for
+// a port that names none, what its connection says: only then is the
+// connection read.
 SPartner PartnerOf(const SPortLink& link, std::uint32_t position, std::uint32_t from, bool byHost) {
   if (link.partnerNode == CPortGraph::kNoNode) return PartnerOfConnection(position, from, byHost);
   return {CPortGraph::Instance().Node(link.partnerNode).component, link.partnerNode};
