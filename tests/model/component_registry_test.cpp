@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "catalog/xml_exception.h"
 #include "model_fixture.h"
@@ -80,6 +83,43 @@ TEST_F(RegistryTest, ARestoredIdKeepsItsObjectAndMovesTheHolder) {
   // Setting the own id again keeps everything as it is.
   d->SetRuntimeId(1);
   EXPECT_EQ(ComponentRegistry::Ids(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(RegistryTest, IdsFarBeyondAndIdsClimbingPastThemStayFound) {
+  // Ids restored beyond the handed-out ones, one near and one far, then
+  // enough new components that the ids handed out climb past the near one:
+  // each keeps its component and registration, and the count and the ids in
+  // ascending order hold throughout.
+  std::vector<std::unique_ptr<IComponent>> made;
+  for (int i = 0; i < 3; ++i) made.push_back(Make("P"));
+  constexpr int kNear = 100;
+  constexpr int kFar = 1 << 28;
+  made[1]->SetRuntimeId(kNear);
+  made[2]->SetRuntimeId(kFar);
+  const std::uint64_t nearSerial = ComponentRegistry::SerialOf(kNear);
+  const std::uint64_t farSerial = ComponentRegistry::SerialOf(kFar);
+  EXPECT_NE(nearSerial, 0u);
+  EXPECT_NE(farSerial, 0u);
+  EXPECT_EQ(ComponentRegistry::Ids(), (std::vector<int>{0, kNear, kFar}));
+  for (int i = 0; i < 150; ++i) made.push_back(Make("P"));
+  std::vector<int> expected;
+  for (int id = 0; id <= 151; ++id) expected.push_back(id);
+  expected.push_back(kFar);
+  EXPECT_EQ(ComponentRegistry::Ids(), expected);
+  EXPECT_EQ(ComponentRegistry::Size(), expected.size());
+  EXPECT_EQ(ComponentRegistry::Find(kNear), made[1].get());
+  EXPECT_EQ(ComponentRegistry::Find(kNear, nearSerial), made[1].get());
+  EXPECT_EQ(ComponentRegistry::Find(kFar, farSerial), made[2].get());
+  EXPECT_EQ(made.back()->GetRuntimeId(), 151);
+  made[2].reset();
+  made[1].reset();
+  EXPECT_EQ(ComponentRegistry::Find(kFar), nullptr);
+  EXPECT_EQ(ComponentRegistry::Find(kNear, nearSerial), nullptr);
+  EXPECT_EQ(ComponentRegistry::SerialOf(kNear), 0u);
+  EXPECT_EQ(ComponentRegistry::Size(), expected.size() - 2);
+  made.push_back(Make("P"));
+  EXPECT_EQ(made.back()->GetRuntimeId(), kNear);  // the lowest free again
+  EXPECT_NE(ComponentRegistry::SerialOf(kNear), nearSerial);
 }
 
 TEST_F(RegistryTest, AComponentThatFailsToBuildLeavesNothingRegistered) {
