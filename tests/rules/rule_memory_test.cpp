@@ -270,6 +270,25 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   EXPECT_EQ(servers(), (Objects{b}));
 }
 
+TEST_F(RuleMemoryObjects, TheListOfEveryComponentTakesNoAreaListedAfterIt) {
+  // An area carries every type bit but is no component: listed after the
+  // list of every component is kept, it must stay out of it.
+  IComponent* a = Place(*floor_, "SRV");
+  IComponent* b = Place(*floor_, "PDU");
+  const auto components = [this] {
+    Objects out;
+    memory_.CollectByType("COMPONENT", out);
+    return out;
+  };
+  memory_.AddObject(a);
+  EXPECT_EQ(components(), (Objects{a}));
+  memory_.AddObject(floor_.get());
+  memory_.AddObject(suite_.get());
+  memory_.AddObject(b);
+  EXPECT_EQ(components(), (Objects{a, b}));
+  EXPECT_EQ(memory_.GetObjects(), (Objects{a, floor_.get(), suite_.get(), b}));
+}
+
 TEST_F(RuleMemoryObjects, SelectionsByTypesMatchTheListAfterRemovals) {
   // Forty parts on the floor, every third taken out after the lists by type
   // were made: the list of every component is read as a scope with its gaps,
