@@ -45,4 +45,26 @@ class CArena {
   size_t size_ = 0;
 };
 
+/// Hands a standard container's nodes out of an arena: they cost no heap block
+/// each and lie together. Given-back room stays with the arena until it goes,
+/// so it suits containers that mostly grow and go with their arena.
+template <class T>
+class CArenaAllocator {
+ public:
+  using value_type = T;
+  explicit CArenaAllocator(CArena& arena) : arena_(&arena) {}
+  template <class U>
+  CArenaAllocator(const CArenaAllocator<U>& other) : arena_(other.arena_) {}  // NOLINT: rebinding
+  /// Room for `count` T; never null (std::bad_alloc on failure).
+  T* allocate(size_t count) { return static_cast<T*>(arena_->Allocate(sizeof(T) * count, alignof(T))); }
+  void deallocate(T*, size_t) {}
+  template <class U>
+  bool operator==(const CArenaAllocator<U>& other) const { return arena_ == other.arena_; }
+
+ private:
+  template <class U>
+  friend class CArenaAllocator;
+  CArena* arena_;
+};
+
 }  // namespace catalog

@@ -99,7 +99,8 @@ class CTKey {
       if (more != nullptr) out.insert(out.end(), more->begin(), more->end());
     }
   };
-  catalog::CArena severalTexts_;  // the values, packed
-  std::map<std::string_view, CRowRun, std::less<>> several_;
+  catalog::CArena severalTexts_;  // the values, packed, and the map's nodes
+  using CSeveralAllocator = catalog::CArenaAllocator<std::pair<const std::string_view, CRowRun>>;
+  std::map<std::string_view, CRowRun, std::less<>, CSeveralAllocator> several_{CSeveralAllocator(severalTexts_)};
   int severalCount_ = 0;
 };
