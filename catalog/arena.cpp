@@ -13,13 +13,18 @@ namespace {
 constexpr size_t kFirstBlock = 512;
 constexpr size_t kLargestBlock = 8 * 1024;
 
+// The bytes from `at` to the next multiple of `align` (a power of two): a
+// mask, as a division would cost more than the rest of an allocation.
+size_t PadFor(const std::byte* at, size_t align) {
+  return static_cast<size_t>(-reinterpret_cast<std::uintptr_t>(at)) & (align - 1);
+}
+
 }  // namespace
 
 void* CArena::Allocate(size_t size, size_t align) {
   if (size == 0) size = 1;
   auto fits = [&] {
-    const auto at = reinterpret_cast<std::uintptr_t>(next_);
-    const size_t pad = (align - at % align) % align;
+    const size_t pad = PadFor(next_, align);
     return next_ != nullptr && pad + size <= left_ ? pad : SIZE_MAX;
   };
   size_t pad = fits();
@@ -37,9 +42,8 @@ void* CArena::Allocate(size_t size, size_t align) {
       pad = fits();
     } else {
       std::byte* room = blocks_.back().get();
-      const auto at = reinterpret_cast<std::uintptr_t>(room);
       size_ += size;
-      return room + (align - at % align) % align;
+      return room + PadFor(room, align);
     }
   }
   std::byte* result = next_ + pad;
