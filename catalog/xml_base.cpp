@@ -15,17 +15,6 @@
 using catalog::MatchesLower;
 using catalog::ToLower;
 
-namespace {
-
-// FNV-1a: names of structured values are a few letters long.
-uint32_t NameHash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
-}  // namespace
-
 CTXmlBase::CTXmlBase() = default;
 
 CTXmlBase::~CTXmlBase() {
@@ -87,8 +76,9 @@ bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   }
   catalog::CArena& arena = definition_->GetArena();
   const std::string_view copy = arena.Copy(name);
-  dataFields_.Push(arena, CNamedValue{value.release(), copy.data(), static_cast<uint32_t>(copy.size()), NameHash(name)},
-                   2);
+  dataFields_.Push(
+      arena,
+      CNamedValue{value.release(), copy.data(), static_cast<uint32_t>(copy.size()), catalog::FieldNameHash(name)}, 2);
   return true;
 }
 
@@ -110,9 +100,8 @@ std::optional<std::string_view> CTXmlBase::FindText(std::string_view name) const
   return std::nullopt;
 }
 
-CDField* CTXmlBase::FindOwnDataField(std::string_view name) const {
+CDField* CTXmlBase::FindOwnDataField(std::string_view name, uint32_t hash) const {
   if (dataFields_.empty()) return nullptr;
-  const uint32_t hash = NameHash(name);
   for (const CNamedValue& field : dataFields_) {
     if (field.hash == hash && field.Name() == name) return field.value;
   }
@@ -254,8 +243,9 @@ std::optional<std::string_view> CTXmlBase::FindOwnText(const CFieldRef& field) c
 }
 
 std::optional<std::string_view> CTXmlBase::FindTypedText(const CFieldRef& field) const {
+  const uint32_t hash = HashOf(field);
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
-    if (const CDField* value = row->FindOwnDataField(field.name)) return value->GetValue();
+    if (const CDField* value = row->FindOwnDataField(field.name, hash)) return value->GetValue();
     if (row->definition_ == nullptr) return std::nullopt;
     if (auto text = row->FindOwnText(field)) return text;
   }
@@ -269,8 +259,9 @@ int CTXmlBase::TypeCodeOf(const CFieldRef& field) const {
 
 std::string_view CTXmlBase::GetValueView(const CFieldRef& field) const {
   if (field.name.find('.') != std::string_view::npos) return GetValueView(field.name);
+  const uint32_t hash = HashOf(field);
   for (const CTXmlBase* row = this; row != nullptr; row = row->parent_) {
-    if (const CDField* value = row->FindOwnDataField(field.name)) return value->GetValue();
+    if (const CDField* value = row->FindOwnDataField(field.name, hash)) return value->GetValue();
     if (const auto text = row->FindOwnText(field)) return *text;
   }
   return {};

@@ -170,7 +170,15 @@ class CTXmlBase {
   // A row's own slot text of a resolved field.
   std::optional<std::string_view> FindOwnText(const CFieldRef& field) const;
   int TypeCodeOf(const CFieldRef& field) const;
-  CDField* FindOwnDataField(std::string_view name) const;
+  CDField* FindOwnDataField(std::string_view name) const {
+    return FindOwnDataField(name, catalog::FieldNameHash(name));
+  }
+  // The same with the name's FieldNameHash worked out by the caller.
+  CDField* FindOwnDataField(std::string_view name, uint32_t hash) const;
+  // The name's hash as a read of a resolved field takes it.
+  static uint32_t HashOf(const CFieldRef& field) {
+    return field.definition != nullptr ? field.nameHash : catalog::FieldNameHash(field.name);
+  }
   void ThrowWrongType(std::string_view name, std::string_view logFormat,
                       std::string_view exceptionFormat) const;
 

@@ -234,6 +234,33 @@ TEST_F(RowTest, ValueSearchThroughStructuredValuesAndParents) {
   EXPECT_EQ(child->GetDataFieldMap(), nullptr);  // own values only
 }
 
+// Reads through a field resolved for the table look for a structured value of
+// the name first, here and in the parent, exactly as reads by name do; so
+// does a ref read by name whose name is set after it was made.
+TEST_F(RowTest, ResolvedFieldsFindStructuredValuesAsNamesDo) {
+  auto parent = NewRow();
+  parent->SetDataField("espc", Espc("12.5"));
+  parent->SetValue("qty", "3");
+  auto own = std::make_unique<CDField>();
+  own->SetValue("7");
+  parent->SetDataField("qty", std::move(own));  // found before the slot text
+  auto child = NewRow();
+  child->SetParent(parent.get());
+  child->SetValue("pn", "OWN-PN");
+  for (const CTXmlBase* row : {parent.get(), child.get()}) {
+    for (const char* name : {"espc", "qty", "pn", "cnt"}) {
+      SCOPED_TRACE(name);
+      const CFieldRef ref = ddl_->Resolve(name);
+      EXPECT_EQ(row->GetValueView(ref), row->GetValueView(name));
+    }
+    EXPECT_EQ(row->GetIntValue(ddl_->Resolve("qty")), 7);
+    EXPECT_EQ(row->GetValueView(ddl_->Resolve("espc")), "space");
+    CFieldRef byName;
+    byName.name = "espc";
+    EXPECT_EQ(row->GetValueView(byName), "space");
+  }
+}
+
 TEST_F(RowTest, RequiredValuesAndPaths) {
   auto row = NewRow();
   row->SetDataField("espc", Espc(""));
