@@ -381,6 +381,31 @@ TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
   expectAsConnected("the server out of the rack", {sw});
 }
 
+TEST_F(SampleConnections, ABreadthFirstCollectionByHostPassesAServerByTheCardItHolds) {
+  // By host, a partner passes when it or anything it holds is of the kind:
+  // the server passes as a holder of its card, so its PDU is reached; a
+  // component's own kinds alone do not let it pass.
+  IComponent* sw = Mounted(*eia_, "SW48");
+  IComponent* server = Mounted(*eia_, "S2U");
+  IComponent* pdu = Mounted(*eia_, "PDU1U");
+  ASSERT_TRUE(sw && server && pdu);
+  std::vector<IComponent*> slots;
+  server->GetBoardContainers(slots);
+  ASSERT_FALSE(slots.empty());
+  ASSERT_NE(Mounted(*slots[0], "NIC2"), nullptr);
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P01", *server, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
+  ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
+  const struct {
+    bool byHost;
+    std::vector<IComponent*> expected;
+  } cases[] = {{true, {server, pdu}}, {false, {server}}};
+  for (const auto& c : cases) {
+    std::vector<IComponent*> out;
+    CConfigurationHelper::CollectConnectedBreadthFirst(sw, "CONNECTOR", "GID_NIC2", "COMPONENT", out, c.byHost);
+    EXPECT_EQ(out, c.expected) << c.byHost;
+  }
+}
+
 TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
   // The walks and searches read each device's node instead of the objects:
   // its ports, the partner's node, whether its component holds boards and the
