@@ -253,7 +253,6 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   memory_.AddObject(a);  // back at the end
   EXPECT_EQ(servers(), (Objects{c, a}));
   EXPECT_EQ(memory_.GetObjects(), (Objects{rack, c, a}));
-  // Several types merged by the order of adding, each object once.
   // Several types merged by the order of adding, each object once, for each
   // scope in turn.
   const std::string_view types[] = {"SERVER", "RACK", "COMPONENT"};
