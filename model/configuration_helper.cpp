@@ -212,16 +212,6 @@ bool NextPort(SWalkFrame& frame, SWalkBuffers& buffers, const CPortGraph::SKind&
   return false;
 }
 
-// PartnerAt for a port, and Host of it: a port names the partner that is
-// its own host, and only for the others is the connection read.
-IComponent* PartnerOf(const SConnectionPort& port, const IComponent* from) {
-  return port.partner != nullptr ? port.partner : PartnerAt(*port.connection, port.connector, from);
-}
-
-IComponent* HostOf(const SConnectionPort& port, const IComponent* from) {
-  return port.partner != nullptr ? port.partner : Host(PartnerAt(*port.connection, port.connector, from));
-}
-
 // Walks depth first from the frames on the stack: `step` sees the link of
 // each port scanned, the port's position in the store (valid until the step
 // changes a connection) and the node of the component that scans it, and
@@ -265,16 +255,7 @@ void WalkVisited(const std::vector<IComponent*>& start, std::string_view connect
   }
   WalkDepthFirst(stack, connectorType,
                  [&](const SPortLink& link, std::uint32_t position, std::uint32_t from) -> std::uint32_t {
-                   // The link's partner is read in place: most ports name one.
-                   std::uint32_t node = link.partnerNode;
-                   IComponent* partner = nullptr;
-                   if (node != CPortGraph::kNoNode) {
-                     partner = graph.Node(node).component;
-                   } else {
-                     const SPartner other = PartnerOfConnection(position, from, true);
-                     partner = other.component;
-                     node = other.node;
-                   }
+                   const auto [partner, node] = PartnerOf(link, position, from, true);
                    // A partner visited before cannot be moved into again: its kind
                    // need not be asked.
                    const bool seen = partner != nullptr && graph.IsVisited(node, stamp);
@@ -427,10 +408,8 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
   stack.emplace_back(NodeOf(*start));
   WalkDepthFirst(stack, connectorType,
                  [&](const SPortLink& link, std::uint32_t position, std::uint32_t fromNode) -> std::uint32_t {
-    const SConnectionPort& port = graph.PortAt(position);
-    const CDeviceConnector* connector = port.connector;
-    const IComponent* from = graph.Node(fromNode).component;
-    IComponent* partner = byHost ? HostOf(port, from) : PartnerOf(port, from);
+    const CDeviceConnector* connector = graph.PortAt(position).connector;
+    const auto [partner, partnerNode] = PartnerOf(link, position, fromNode, byHost);
     if (partner == nullptr || used.count(connector) != 0) return CPortGraph::kNoNode;
     const bool target = partner->IsA(targetKind, false);
     if (!partner->IsA(passKind, false)) {
@@ -439,7 +418,7 @@ void CConfigurationHelper::WalkFromComponent(IComponent* start, std::string_view
     }
     used.insert(connector);
     if (target) out.push_back(partner);
-    return partner == port.partner ? link.partnerNode : NodeOf(*partner);
+    return partnerNode;
   });
 }
 
