@@ -51,7 +51,7 @@ bool ScopeHolds(const std::vector<std::uint64_t>& orders, const std::vector<CVis
 // for anything else.
 int HeightUnitsOf(const CVisualObject& object) {
   const IComponent* component = object.AsComponent();
-  return component != nullptr && component->IsA("COMPONENT", false) ? component->GetHeightUnits() : 0;
+  return component != nullptr && component->IsA(kEveryComponent, false) ? component->GetHeightUnits() : 0;
 }
 
 }  // namespace
