@@ -56,6 +56,16 @@ std::uint32_t CPortGraph::Make(IComponent* component, bool holdsBoards) {
   node.component = component;
   node.holdsBoards = holdsBoards;
   node.live = true;
+  // The component is in the cache now, while it is being connected; a
+  // walk's first question would otherwise read it cold. Kinds interned later
+  // are still asked at their first question.
+  if (component != nullptr) {
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+      const auto bit = static_cast<std::uint16_t>(1u << k);
+      node.kindsKnown = static_cast<std::uint16_t>(node.kindsKnown | bit);
+      if (Ask(*component, kinds_[k])) node.kinds = static_cast<std::uint16_t>(node.kinds | bit);
+    }
+  }
   return id;
 }
 

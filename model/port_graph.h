@@ -119,7 +119,8 @@ class CPortGraph {
 
   // --- Upkeep (the devices') ---------------------------------------------------
 
-  /// A new node of the component, without ports.
+  /// A new node of the component, without ports, with the component's
+  /// answers to the kinds interned so far.
   std::uint32_t Make(IComponent* component, bool holdsBoards);
   /// Frees the node and its slab; the id may be handed out again.
   void Release(std::uint32_t node);

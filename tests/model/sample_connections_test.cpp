@@ -557,7 +557,14 @@ TEST_F(SampleConnections, ThePortGraphSaysWhatTheObjectsSayAfterEveryChange) {
   ASSERT_EQ(Connect(*ups, "CN_UPS3K_C13_3", *second, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
   ASSERT_EQ(Connect(*sw, "CN_SW48_P06", *second, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
   EXPECT_EQ(second->GetDevice()->GetPortNode(), pduNode);
-  expectAsTheObjectsSay("a server in the PDU's node");
+  // A node made once the walks' kinds are known takes its component's
+  // answers at once, through the component's own IsA.
+  auto tagged2 = std::make_unique<CTaggedSwitch>(*switchRow);
+  ASSERT_EQ(eia_->AddChild(tagged2.get()), 0);
+  IComponent* sw2 = tagged2.release();
+  live.push_back(sw2);
+  ASSERT_EQ(Connect(*sw, "CN_SW48_P07", *sw2, "CN_SW48_P01", "CBL_ETH_3M"), 0) << LogText();
+  expectAsTheObjectsSay("a server in the PDU's node, a second tagged switch");
   // Past the kinds the nodes keep answers for, the components are asked.
   for (int i = 0; i < 40; ++i) {
     std::vector<IComponent*> out;
