@@ -200,6 +200,11 @@ const CRuleMemory::SObjectRun& CRuleMemory::ScannedRunOfType(std::string_view ty
   return run;
 }
 
+const CRuleMemory::SObjectRun& CRuleMemory::ScannedObjects() const {
+  if (objects_.gaps * 2 > objects_.objects.size()) objects_.Closed();
+  return objects_;
+}
+
 const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
   auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
   run.Closed();
@@ -349,7 +354,9 @@ void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<ICom
   // gaps: a build asks for the free ones of each kind on every pass, and a
   // type test would read the type names of every one, closing the list move
   // all that is left.
-  const SObjectRun& run = ScannedRunOfType(type);
+  // Every component is read off the whole list by its marks: a list of its
+  // own would copy the whole list and take a change on every removal after.
+  const SObjectRun& run = type == kEveryComponent ? ScannedObjects() : ScannedRunOfType(type);
   for (std::size_t i = 0; i < run.objects.size(); ++i)
     if (run.objects[i] != nullptr && run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
       if (IComponent* component = run.objects[i]->AsComponent()) out.push_back(component);

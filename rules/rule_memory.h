@@ -264,6 +264,8 @@ class CRuleMemory {
   // The same, closed first when gaps are more than half of it: for the
   // readers that skip the gaps of a list they scan again and again.
   const SObjectRun& ScannedRunOfType(std::string_view type) const;
+  // The whole list, closed first as ScannedRunOfType closes a list by type.
+  const SObjectRun& ScannedObjects() const;
   const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const { return RunOfType(type).objects; }
 
   SConnectionKey key_;

@@ -229,6 +229,74 @@ TEST_F(RuleMemoryObjects, CollectionsByTypeAndStatus) {
   EXPECT_EQ(memory_.FindObject("SHELF"), nullptr);  // not in the memory itself
 }
 
+TEST_F(RuleMemoryObjects, EveryComponentByStatusFollowsRemovalsAndStatusChanges) {
+  // Every component is selected from the whole list as it stands: with the
+  // gaps removals left (no other reader closed them first), after more than
+  // half of it has gone, with parts listed again behind an area, and with
+  // the status words as they are at the asking.
+  memory_.AddObject(floor_.get());
+  Objects listed = {floor_.get()};
+  const char* const kinds[] = {"SRV", "PDU", "SHELF", "SRV2"};
+  Components parts;
+  for (int i = 0; i < 16; ++i) {
+    IComponent* part = Place(*floor_, kinds[i % 4]);
+    if (i % 4 == 2) {
+      IComponent* monitor = Place(*part, "MON");
+      memory_.AddObject(monitor);
+      listed.push_back(monitor);
+    }
+    if (i % 3 == 1) part->SetStatusExt(4);
+    if (i % 5 == 3) part->SetStatusInt(2);
+    memory_.AddObject(part);
+    listed.push_back(part);
+    parts.push_back(part);
+    if (i == 7) {
+      memory_.AddObject(suite_.get());
+      listed.push_back(suite_.get());
+    }
+  }
+  struct Masks {
+    int ext, in;
+  };
+  const Masks masks[] = {{-1, -1}, {3, 1}, {4, -1}, {-1, 2}, {0, -1}};
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const Masks& m : masks) {
+      SCOPED_TRACE(testing::Message() << m.ext << "/" << m.in);
+      Components expected;
+      for (CVisualObject* o : listed)
+        if (o->IsA("COMPONENT", false) && o->MeetsMasks(m.ext, m.in)) expected.push_back(o->AsComponent());
+      Components got;
+      memory_.CollectByTypeAndStatus("COMPONENT", got, m.ext, m.in);
+      EXPECT_EQ(got, expected);
+    }
+  };
+  const auto take = [&](CVisualObject* o) {
+    memory_.RemoveObject(o);
+    std::erase(listed, o);
+  };
+  check("listed");
+  for (std::size_t i : {0u, 5u, 6u, 13u}) take(parts[i]);
+  check("a few gaps");
+  parts[1]->SetStatusExt(1);
+  parts[3]->SetStatusInt(2);
+  check("status changed after listing");
+  for (std::size_t i : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 10u, 14u}) take(parts[i]);
+  take(floor_.get());
+  check("more than half gone");
+  for (std::size_t i : {5u, 0u}) {
+    memory_.AddObject(parts[i]);
+    listed.push_back(parts[i]);
+  }
+  memory_.AddObject(floor_.get());
+  listed.push_back(floor_.get());
+  check("listed again");
+  take(parts[15]);
+  take(parts[5]);
+  check("out again");
+  EXPECT_EQ(memory_.GetObjects(), listed);
+}
+
 TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   // Each list is asked for first, so a list kept from before a change shows.
   IComponent* rack = Place(*suite_, "RACK");
