@@ -364,10 +364,12 @@ bool CTXmlBase::AddRelatedRows(std::string_view relation, const CRowList& rows) 
   return true;
 }
 
-bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) {
+bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) { return AddFamilyTypeNames(rows, CFieldRef{"famk"}); }
+
+bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows, const CFieldRef& famk) {
   typeNames_.reserve(typeNames_.size() + rows.size());
   for (const CTXmlBase* row : rows) {
-    if (row != nullptr) typeNames_.push_back(row->GetValue("famk"));
+    if (row != nullptr) typeNames_.emplace_back(row->GetValueView(famk));
   }
   return true;
 }

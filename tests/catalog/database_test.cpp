@@ -156,6 +156,56 @@ TEST_F(DatabaseTest, ForeignValuesWarnOnlyForRealValues) {
   EXPECT_EQ(pm->GetBasicDevice().GetConnectors()[0]->GetGid(), "K2");
 }
 
+// A family key gives each row the family names of the rows it names, in the
+// order the row lists them; the name is the family row's "famk", which need
+// not be the key the rows are found by, and a family row without one gives
+// an empty name.
+TEST_F(DatabaseTest, FamilyKeysGiveTheFamilyNamesInListOrder) {
+  Table("family/ComponentFamily.xml", "ComponentFamily", "CTFamily", Ddl(R"(
+      <DDL type="base"><FIELD name="Id" shortName="fid" type="varchar"/>
+        <FIELD name="Name" shortName="famk" type="varchar" optional="true"/>
+        <KEY name="pk" keyField="fid" priority="primary"/></DDL>)",
+                                                                        R"(
+      <ROW><fid>F1</fid><famk>RACK</famk></ROW>
+      <ROW><famk>SERVER</famk><fid>F2</fid></ROW>
+      <ROW><fid>F3</fid></ROW>)"));
+  Table("common/Parts.xml", "Parts", "CTComponent", Ddl(R"(
+      <DDL type="base"><FIELD name="Id" shortName="gid" type="varchar"/>
+        <FIELD name="Families" shortName="fams" type="list" optional="true">
+          <FIELD name="Family" shortName="fmk" type="varchar"/></FIELD>
+        <KEY name="pk" keyField="gid" priority="primary"/>
+        <FOREIGNKEY keyField="fams.fmk" foreignFile="ComponentFamily" foreignKey="pk"/></DDL>)",
+                                                        R"(
+      <ROW><gid>P1</gid><fams><fmk>F2</fmk><fmk>NOPE</fmk><fmk>F1</fmk><fmk>F3</fmk></fams></ROW>
+      <ROW><gid>P2</gid><fams><fmk>F1</fmk></fams></ROW>
+      <ROW><gid>P3</gid></ROW>)"));
+  TableList(R"(
+      <Table name="ComponentFamily.xml" type="FAMILY"/>
+      <Table name="Parts.xml" globalIndexField="gid"/>)");
+  Menu(R"(<MENU displayText="Parts" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P1"/></ENTRY_ID></MENU>)");
+  bool ok = false;
+  auto db = Load(&ok);
+  ASSERT_TRUE(ok) << LogText();
+  EXPECT_TRUE(Logged(CLogFile::kWarning,
+                     "Row not found foreign value. Table=Parts,FF=componentfamily,Field=fams.fmk,Value=NOPE"))
+      << LogText();
+  // What each row had before its families, and then the families' names.
+  const struct {
+    const char* gid;
+    std::vector<std::string> families;
+  } cases[] = {{"P1", {"SERVER", "RACK", ""}}, {"P2", {"RACK"}}, {"P3", {}}};
+  const CTXmlBase* plain = db->GetTBase("P3");
+  ASSERT_NE(plain, nullptr);
+  const std::vector<std::string> own = plain->GetTypeNames();
+  for (const auto& c : cases) {
+    const CTXmlBase* row = db->GetTBase(c.gid);
+    ASSERT_NE(row, nullptr) << c.gid;
+    std::vector<std::string> expected = own;
+    expected.insert(expected.end(), c.families.begin(), c.families.end());
+    EXPECT_EQ(row->GetTypeNames(), expected) << c.gid;
+  }
+}
+
 TEST_F(DatabaseTest, ComponentRows) {
   WriteStandard();
   auto db = Load();

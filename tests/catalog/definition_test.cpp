@@ -168,6 +168,26 @@ TEST_F(DefinitionTest, DuplicateLongNameIsReportedAndTheLaterShortNameWins) {
   EXPECT_EQ(ddl_->GetShortName("Global id"), "gid2");
 }
 
+// A subfield or attribute refused for its short name still records its long
+// name, read from the refused definition itself.
+TEST_F(DefinitionTest, RefusedSubfieldsAndAttributesStillRecordTheirLongNames) {
+  Basics();
+  ASSERT_TRUE(Start("FIELD", {{"name", "Ports"}, {"shortName", "ports"}, {"type", "list"}}));
+  ASSERT_TRUE(Field({{"name", "A port"}, {"shortName", "prt"}, {"type", "varchar"}}));
+  EXPECT_FALSE(Field({{"name", "Another port, refused for its short name"}, {"shortName", "PRT"}}));
+  ASSERT_TRUE(Start("ATTRIBUTE", {{"name", "Kind"}, {"shortName", "knd"}}));
+  ASSERT_TRUE(End("ATTRIBUTE"));
+  EXPECT_FALSE(Start("ATTRIBUTE", {{"name", "Another kind, refused for its short name"}, {"shortName", "KND"}}));
+  const CTField* ports = ddl_->GetField("ports");
+  ASSERT_NE(ports, nullptr);
+  EXPECT_EQ(ports->GetSubfields().size(), 1u);
+  EXPECT_EQ(ports->GetAttributes().size(), 1u);
+  EXPECT_EQ(ports->GetShortName("A port"), "prt");
+  EXPECT_EQ(ports->GetShortName("Another port, refused for its short name"), "PRT");
+  EXPECT_EQ(ports->GetShortName("Kind"), "knd");
+  EXPECT_EQ(ports->GetShortName("Another kind, refused for its short name"), "KND");
+}
+
 TEST_F(DefinitionTest, Keys) {
   struct Case {
     const char* what;
