@@ -2,8 +2,8 @@
 // out of them again, and new parts into the working memory.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "catalog/tbase.h"
@@ -157,26 +157,33 @@ class CFullTargets {
 
 // The sources of a clause: the placed ones leave the working memory, with
 // their parts, as they are placed, and the list when the clause is done (one
-// pass over it, not one for each placement).
+// pass over it, not one for each placement). Nothing changes the list while
+// the clause runs, so a placed source is marked by its place in it: a build
+// tries every part left on each of its passes.
 class CSources {
  public:
-  explicit CSources(std::vector<IComponent*>& sources) : sources_(sources), tried_(sources) {}
+  explicit CSources(std::vector<IComponent*>& sources) : sources_(sources) {}
   CSources(const CSources&) = delete;
   CSources& operator=(const CSources&) = delete;
   ~CSources() {
-    if (!placed_.empty()) std::erase_if(sources_, [this](IComponent* c) { return placed_.contains(c); });
+    if (placed_.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sources_.size(); ++i)
+      if (placed_[i] == 0) sources_[kept++] = sources_[i];
+    sources_.resize(kept);
   }
   /// The sources as they were when the clause began, in order.
-  const std::vector<IComponent*>& Tried() const { return tried_; }
-  void TakeOut(CRuleInterpreter& in, IComponent* source) {
-    placed_.insert(source);
-    ForgetComponent(in, *source);
+  const std::vector<IComponent*>& Tried() const { return sources_; }
+  /// Takes out the source at `index` of Tried().
+  void TakeOut(CRuleInterpreter& in, std::size_t index) {
+    if (placed_.empty()) placed_.resize(sources_.size(), 0);
+    placed_[index] = 1;
+    ForgetComponent(in, *sources_[index]);
   }
 
  private:
   std::vector<IComponent*>& sources_;
-  const std::vector<IComponent*> tried_;
-  std::unordered_set<const IComponent*> placed_;
+  std::vector<std::uint8_t> placed_;  // beside each source once one is placed
 };
 
 // target clause: Type ["space" "(" Name ")"] ["range" "(" n "," n ")"] [set_status clause]
@@ -192,7 +199,8 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
   CSources clause(sources);
   CFullTargets full(targets, hints.names);
   const std::vector<IComponent*>& tried = clause.Tried();
-  for (IComponent* source : tried) {
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    IComponent* source = tried[i];
     int answer = status::kDoesNotFit;
     if (!full.RefuseAll(*source)) {
       answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
@@ -200,7 +208,7 @@ void PlaceInto(CRuleInterpreter& in, std::vector<IComponent*>& sources) {
       });
       full.Tried(*source);
     }
-    if (answer == status::kPlaced) clause.TakeOut(in, source);
+    if (answer == status::kPlaced) clause.TakeOut(in, i);
     if (source == tried.front()) ReadStatusClause(in, source);
   }
   if (tried.empty()) ReadStatusClause(in, nullptr);
@@ -301,11 +309,13 @@ void PlaceAllAlt(CRuleInterpreter& in) {
     const bool atFront = mode == CRackPreferences::kExpandRight ||
                          (mode == CRackPreferences::kAlternateLeftRight && held > 0 && held % 2 == 0);
     CSources clause(sources);
-    for (IComponent* source : clause.Tried()) {
+    const std::vector<IComponent*>& tried = clause.Tried();
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+      IComponent* source = tried[i];
       const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
         return atFront ? target.InsertChild(source, hints.names) : target.AddChild(source, hints.names);
       });
-      if (answer == status::kPlaced) clause.TakeOut(in, source);
+      if (answer == status::kPlaced) clause.TakeOut(in, i);
     }
   } while (cursor.NextToken(0) == kOpComma);
   cursor.Unget();
@@ -368,7 +378,9 @@ void PlaceAllRotate(CRuleInterpreter& in) {
     ReadSpaceClause(in, hints);
     const std::size_t clauseEnd = cursor.GetPosition();
     CSources clause(sources);
-    for (IComponent* source : clause.Tried()) {
+    const std::vector<IComponent*>& tried = clause.Tried();
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+      IComponent* source = tried[i];
       CVisualObject* emptyTaker = nullptr;
       const int answer = TryTargets(*source, targets, hints.names, [&](CVisualObject& target) {
         const std::vector<IComponent*> held = target.GetObjectList();
@@ -386,7 +398,7 @@ void PlaceAllRotate(CRuleInterpreter& in) {
       });
       if (answer != status::kPlaced) continue;
       if (emptyTaker != nullptr) emptyTaker->SetBays(baysWhenEmpty);
-      clause.TakeOut(in, source);
+      clause.TakeOut(in, i);
     }
     cursor.SetPosition(clauseEnd);
   } while (cursor.NextToken(0) == kOpComma);

@@ -55,6 +55,27 @@ class CRecordingTarget : public modeltest::CTestArea {
   int answer_;
 };
 
+/// A recording target that takes the components of one row only and refuses
+/// every other at once.
+class CTakesOneRow : public CRecordingTarget {
+ public:
+  CTakesOneRow(CModelServices* services, std::string kind, std::string gid)
+      : CRecordingTarget(services, std::move(kind), 0), gid_(std::move(gid)) {}
+  int AddChild(IComponent* child, const CNameList& names, float low, float high, bool range) override {
+    if (child->GetCatalogComponent()->GetGid() == gid_) return CRecordingTarget::AddChild(child, names, low, high, range);
+    calls.push_back({child, names, low, high, range, false});
+    return 0x10000001;
+  }
+  int InsertChild(IComponent* child, const CNameList& names) override {
+    if (child->GetCatalogComponent()->GetGid() == gid_) return CRecordingTarget::InsertChild(child, names);
+    calls.push_back({child, names, 0.0f, 0.0f, false, true});
+    return 0x10000001;
+  }
+
+ private:
+  std::string gid_;
+};
+
 class PlacementTest : public CPlacementFixture {
  protected:
   /// A recording target of the kind, added to the object list; the fixture
@@ -135,6 +156,38 @@ TEST_F(PlacementTest, PlacementsTryLaterTargetClausesForWhatEarlierOnesLeft) {
   EXPECT_EQ(refusing.calls.size(), 2u);
   EXPECT_EQ(a->GetParent(), &taking);
   EXPECT_EQ(b->GetParent(), &taking);
+}
+
+TEST_F(PlacementTest, EachTargetClauseTriesWhatTheClausesBeforeItLeftInOrder) {
+  // The first clause takes every other source; the next is asked for the
+  // rest, each once and in order, and only they stay free and listed.
+  const char* const builtins[] = {"PlaceAll", "PlaceAllAlt", "PlaceAllRotate"};
+  for (int b = 0; b < 3; ++b) {
+    SCOPED_TRACE(builtins[b]);
+    const std::string first = "FIRST" + std::to_string(b);
+    const std::string second = "SECOND" + std::to_string(b);
+    targets_.push_back(std::make_unique<CTakesOneRow>(&configuration_->GetServices(), first, "SRV2"));
+    R().In().AddObject(targets_.back().get());
+    CRecordingTarget& picky = *targets_.back();
+    CRecordingTarget& refusing = Target(second, 0x10000001);
+    std::vector<IComponent*> sources;
+    for (int i = 0; i < 7; ++i) sources.push_back(Free(i % 2 == 1 ? "SRV2" : "SRV"));
+    R().Run(std::string(builtins[b]) + "(SERVER IN " + first + ", " + second + "); return EXIT;");
+    std::vector<IComponent*> tried;
+    for (const CRecordingTarget::SCall& call : refusing.calls) tried.push_back(call.child);
+    EXPECT_EQ(tried, (std::vector<IComponent*>{sources[0], sources[2], sources[4], sources[6]}));
+    EXPECT_EQ(picky.calls.size(), 7u);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(sources[i]->GetParent() == &picky, i % 2 == 1);
+      EXPECT_EQ(InMemory(sources[i]), i % 2 == 0);
+      // PlaceAllRotate turns back only the ones left.
+      EXPECT_EQ(sources[i]->GetBase(), b == 2 && i % 2 == 1 ? 2 : 0);
+      // The ones left go out of the list, for the next built-in's sources;
+      // the fixture deletes them.
+      if (i % 2 == 0) R().Memory().RemoveObject(sources[i]);
+    }
+  }
 }
 
 // ---- Target clauses -----------------------------------------------------------
