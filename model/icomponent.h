@@ -339,14 +339,22 @@ class IComponent : public CVisualObject {
   const SComponentTypeNames* typeNames_ = &kNoTypeNames;
   static const SComponentTypeNames kNoTypeNames;
   // Beside the type names, as the connector queries with boards read all
-  // three of every component they ask.
+  // three of every component they ask; the children first, as listing a
+  // configuration reads the names and children of every component.
+  std::vector<std::unique_ptr<IComponent>> children_;
   std::unique_ptr<CBasicDevice> device_;
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
+  // What a part's move into or out of a holder reads: its associated
+  // components (which follow its parent), its holder and the kept weights.
+  std::vector<std::unique_ptr<IComponent>> associatedComponents_;
+  // The component whose children own this one: the weight of each holder up
+  // the chain includes this one's, whatever the parent pointers say.
+  IComponent* holder_ = nullptr;
+  mutable std::optional<float> knownWeight_;
   // Next what moving a component with what it holds reads and writes of
   // each, and what the placement checks of a part read.
-  std::vector<std::unique_ptr<IComponent>> children_;
   int drawHeight_ = 0;
   int drawWidth_ = 0;
   float positionW_ = -1.0f;
@@ -383,12 +391,7 @@ class IComponent : public CVisualObject {
   std::string partNumber_;
   std::string description_;
   std::string tooltipLabel_;
-  std::vector<std::unique_ptr<IComponent>> associatedComponents_;
   std::vector<IComponent*> optionChildren_;
-  // The component whose children own this one: the weight of each holder up
-  // the chain includes this one's, whatever the parent pointers say.
-  IComponent* holder_ = nullptr;
-  mutable std::optional<float> knownWeight_;
   const CTComponent* row_;
   std::vector<CSimpleData*> imported_;
 };
