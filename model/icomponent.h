@@ -339,10 +339,10 @@ class IComponent : public CVisualObject {
   const SComponentTypeNames* typeNames_ = &kNoTypeNames;
   static const SComponentTypeNames kNoTypeNames;
   // Beside the type names, as the connector queries with boards read all
-  // three of every component they ask; the children first, as listing a
-  // configuration reads the names and children of every component.
-  std::vector<std::unique_ptr<IComponent>> children_;
+  // three of every component they ask, and listing a configuration and
+  // deleting its connections read two of them of every component.
   std::unique_ptr<CBasicDevice> device_;
+  std::vector<std::unique_ptr<IComponent>> children_;
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
