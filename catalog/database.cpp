@@ -278,10 +278,6 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
       return false;
     }
     fk->SetFamily(EqualsIgnoreCase(foreign->GetTemplate(), "CTFamily"));
-    // Every related row is a row of the foreign table: its family name is
-    // read through the field resolved once for that table.
-    static constexpr std::string_view kFamilyName[] = {"famk"};
-    const CFieldRef* familyName = fk->IsFamily() ? foreign->ResolveFields(kFamilyName, 1) : nullptr;
     const std::string field = fk->GetKeyField();
     const std::string relation = ToLower(fk->GetName());
     bool stored = true;
@@ -303,7 +299,7 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
         }
         if (related.empty()) continue;
         if (fk->IsFamily()) {
-          stored = row->AddFamilyTypeNames(related, *familyName);
+          stored = row->AddFamilyTypeNames(related);
         } else {
           stored = row->AddRelatedRows(relation, related);
         }

@@ -104,19 +104,18 @@ bool CTField::AddField(std::unique_ptr<CTField> subfield) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field is null or invalid");
     return false;
   }
-  std::string key = ToLower(subfield->GetShortName());
-  // The names are read from the field itself, which the map or this call
-  // keeps alive until the long name is recorded.
-  const CTField& named = *subfield;
+  const std::string key = ToLower(subfield->GetShortName());
+  const std::string longName = subfield->GetName();
+  const std::string shortName = subfield->GetShortName();
   bool added = true;
   catalog::CNamedMap<CTField>& subfields = OwnChildren().subfields;
   if (subfields.Contains(key)) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field[%s] is duplicated", key);
     added = false;
   } else {
-    subfields.Insert(std::move(key), std::move(subfield));
+    subfields.Insert(key, std::move(subfield));
   }
-  RecordLongName(named.GetName(), named.GetShortName(), "CTField::AddField. FieldLongName[%s] is duplicated.");
+  RecordLongName(longName, shortName, "CTField::AddField. FieldLongName[%s] is duplicated.");
   return added;
 }
 
@@ -125,17 +124,18 @@ bool CTField::AddAttribute(std::unique_ptr<CTAttribute> attribute) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute is null or invalid");
     return false;
   }
-  std::string key = ToLower(attribute->GetShortName());
-  const CTAttribute& named = *attribute;  // alive until the long name is recorded
+  const std::string key = ToLower(attribute->GetShortName());
+  const std::string longName = attribute->GetName();
+  const std::string shortName = attribute->GetShortName();
   bool added = true;
   catalog::CNamedMap<CTAttribute>& attributes = OwnChildren().attributes;
   if (attributes.Contains(key)) {
     LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
     added = false;
   } else {
-    attributes.Insert(std::move(key), std::move(attribute));
+    attributes.Insert(key, std::move(attribute));
   }
-  RecordLongName(named.GetName(), named.GetShortName(), "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
+  RecordLongName(longName, shortName, "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
   return added;
 }
 

@@ -57,13 +57,10 @@ class CTextTable {
   std::pair<V*, bool> TryAdd(std::string_view key, V value) {
     const uint32_t hash = HashOf(key);
     if (const size_t at = FindPosition(key, hash); at != kNone) return {&entries_[at].value, false};
-    return {Append(std::string(key), std::move(value), hash), true};
-  }
-  /// The same, taking the key's text over instead of copying it.
-  std::pair<V*, bool> TryAdd(std::string&& key, V value) {
-    const uint32_t hash = HashOf(key);
-    if (const size_t at = FindPosition(key, hash); at != kNone) return {&entries_[at].value, false};
-    return {Append(std::move(key), std::move(value), hash), true};
+    entries_.push_back(Entry{std::string(key), std::move(value)});
+    hashes_.push_back(hash);
+    IndexLast();
+    return {&entries_.back().value, true};
   }
 
   /// Empties the table, handing its entries over in insertion order.
@@ -99,13 +96,6 @@ class CTextTable {
 
   static uint32_t HashOf(std::string_view key) {
     return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
-  }
-
-  V* Append(std::string&& key, V&& value, uint32_t hash) {
-    entries_.push_back(Entry{std::move(key), std::move(value)});
-    hashes_.push_back(hash);
-    IndexLast();
-    return &entries_.back().value;
   }
 
   size_t FindPosition(std::string_view key) const { return FindPosition(key, HashOf(key)); }
@@ -164,9 +154,6 @@ class CNamedMap {
   /// Stores `value` under `key` at the end of the order; false (and `value` is
   /// destroyed) when the key is already taken.
   bool Insert(std::string_view key, std::unique_ptr<T> value) { return table_.TryAdd(key, std::move(value)).second; }
-  bool Insert(std::string&& key, std::unique_ptr<T> value) {
-    return table_.TryAdd(std::move(key), std::move(value)).second;
-  }
 
   /// Empties the map, handing its objects over in insertion order.
   std::vector<std::unique_ptr<T>> TakeValues() {

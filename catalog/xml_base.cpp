@@ -364,12 +364,10 @@ bool CTXmlBase::AddRelatedRows(std::string_view relation, const CRowList& rows) 
   return true;
 }
 
-bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) { return AddFamilyTypeNames(rows, CFieldRef{"famk"}); }
-
-bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows, const CFieldRef& famk) {
+bool CTXmlBase::AddFamilyTypeNames(const CRowList& rows) {
   typeNames_.reserve(typeNames_.size() + rows.size());
   for (const CTXmlBase* row : rows) {
-    if (row != nullptr) typeNames_.emplace_back(row->GetValueView(famk));
+    if (row != nullptr) typeNames_.push_back(row->GetValue("famk"));
   }
   return true;
 }

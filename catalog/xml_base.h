@@ -137,9 +137,6 @@ class CTXmlBase {
   bool AddRelatedRows(std::string_view relation, const CRowList& rows);
   /// Appends each row's "famk" value to the type names; true.
   bool AddFamilyTypeNames(const CRowList& rows);
-  /// The same, reading "famk" of each row through `famk` (resolved for the
-  /// family table whose rows these are).
-  bool AddFamilyTypeNames(const CRowList& rows, const CFieldRef& famk);
 
   /// Stores an own simple value in a slot the definition handed out for its
   /// name (the loader's shortcut past the name lookup); false without a
