@@ -3,6 +3,7 @@
 // the table's rows share, and the parent rows the data section declared.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,15 @@ class CTDdl {
   /// FindName does not know, or knows without a slot, has none.
   bool KnowsEverySlot() const { return !names_.empty() && slots_.size() == slotsAtFinish_; }
 
+  /// Marks a name (its catalog::FieldNameHash) that a row of this definition
+  /// holds a structured value under; rows mark every name they store and take
+  /// on, and marks are never taken back.
+  void NoteDataFieldName(uint32_t hash) { dataFieldNames_ |= uint64_t{1} << (hash & 63); }
+  /// False only when no row of this definition holds a structured value under
+  /// a name of this hash: a read of a plain field then need not look through
+  /// the row's structured values.
+  bool MayHoldDataField(uint32_t hash) const { return ((dataFieldNames_ >> (hash & 63)) & 1) != 0; }
+
   /// Keeps a row marked "parent"; it is deleted with the definition.
   void AddParentRow(std::unique_ptr<CTXmlBase> row);
 
@@ -140,6 +150,7 @@ class CTDdl {
   catalog::CTextTable<int> slots_;  // the names in the order of their slots
   catalog::CTextTable<CNameInfo> names_;
   size_t slotsAtFinish_ = 0;
+  uint64_t dataFieldNames_ = 0;  // one bit per name hash & 63
   std::unique_ptr<catalog::CArena> ownArena_;  // declared before the rows: goes after them
   catalog::CArena* arena_ = nullptr;
   std::vector<std::unique_ptr<CTXmlBase>> parentRows_;

@@ -64,6 +64,12 @@ bool CTXmlBase::SetValue(std::string_view name, std::string_view text) {
   return SetSlotText(definition_->GetValueSlot(name, isNew), text);
 }
 
+void CTXmlBase::SetDdl(CTDdl* definition) {
+  definition_ = definition;
+  if (definition_ == nullptr) return;
+  for (const CNamedValue& field : dataFields_) definition_->NoteDataFieldName(field.hash);
+}
+
 bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   if (value == nullptr || definition_ == nullptr) return false;
   for (size_t i = 0; i < dataFields_.size(); ++i) {
@@ -76,9 +82,9 @@ bool CTXmlBase::SetDataField(std::string_view name, CDField::CPtr value) {
   }
   catalog::CArena& arena = definition_->GetArena();
   const std::string_view copy = arena.Copy(name);
-  dataFields_.Push(
-      arena,
-      CNamedValue{value.release(), copy.data(), static_cast<uint32_t>(copy.size()), catalog::FieldNameHash(name)}, 2);
+  const uint32_t hash = catalog::FieldNameHash(name);
+  dataFields_.Push(arena, CNamedValue{value.release(), copy.data(), static_cast<uint32_t>(copy.size()), hash}, 2);
+  definition_->NoteDataFieldName(hash);
   return true;
 }
 
@@ -102,6 +108,9 @@ std::optional<std::string_view> CTXmlBase::FindText(std::string_view name) const
 
 CDField* CTXmlBase::FindOwnDataField(std::string_view name, uint32_t hash) const {
   if (dataFields_.empty()) return nullptr;
+  // The definition knows the names its rows hold structured values under: a
+  // read of a plain field ends here, without reading the row's list.
+  if (definition_ != nullptr && !definition_->MayHoldDataField(hash)) return nullptr;
   for (const CNamedValue& field : dataFields_) {
     if (field.hash == hash && field.Name() == name) return field.value;
   }

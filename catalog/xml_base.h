@@ -62,7 +62,8 @@ class CTXmlBase {
   /// True when a type name equals `name` exactly (case-sensitive).
   virtual bool IsOfType(std::string_view name) const;
 
-  void SetDdl(CTDdl* definition) { definition_ = definition; }
+  /// Also marks the names of the row's structured values in the definition.
+  void SetDdl(CTDdl* definition);
   CTDdl* GetDdl() const { return definition_; }
   /// The number of fields rows of the table carry; storage is reserved for it.
   void SetCapacityHint(int hint);

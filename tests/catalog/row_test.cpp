@@ -261,6 +261,67 @@ TEST_F(RowTest, ResolvedFieldsFindStructuredValuesAsNamesDo) {
   }
 }
 
+// A definition keeps a mark per name its rows hold structured values under,
+// so that reads of plain fields skip the rows' lists; every way a row comes to
+// hold one must leave the value findable, and a mark that another name or
+// another row set must not make one up.
+TEST_F(RowTest, StructuredValuesStayFoundHoweverARowCameToHoldThem) {
+  // A name that shares the mark of "espc" without being it.
+  std::string twin;
+  for (int i = 0; twin.empty(); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    if ((catalog::FieldNameHash(name) & 63) == (catalog::FieldNameHash("espc") & 63)) twin = name;
+  }
+  const auto held = [](const CTXmlBase& row, std::string_view name) { return row.GetDataField(name) != nullptr; };
+
+  auto a = NewRow();
+  auto b = NewRow();
+  a->SetValue("qty", "3");
+  EXPECT_FALSE(held(*a, "espc"));
+  ASSERT_TRUE(a->SetDataField("espc", Espc("1")));  // the first of its name in the definition
+  EXPECT_TRUE(held(*a, "espc"));
+  EXPECT_EQ(a->GetValueView("espc.hsize"), "1");
+  EXPECT_EQ(a->GetValueView("qty"), "3");  // a plain read past the marks
+  EXPECT_FALSE(held(*b, "espc"));          // marked by another row only
+  ASSERT_TRUE(b->SetDataField(twin, Espc("2")));
+  EXPECT_TRUE(held(*b, twin));
+  EXPECT_FALSE(held(*b, "espc"));  // the same mark, another name
+  EXPECT_FALSE(held(*a, twin));
+  ASSERT_TRUE(a->SetDataField("espc", Espc("3")));  // replaced in place
+  EXPECT_EQ(a->GetValueView("espc.hsize"), "3");
+
+  // A row that took its values under one definition and then gets another,
+  // or none.
+  CTDdl first(log_.get());
+  CTDdl second(log_.get());
+  auto moved = std::make_unique<CTXmlBase>();
+  moved->SetDdl(&first);
+  ASSERT_TRUE(moved->SetDataField("espc", Espc("4")));
+  ASSERT_TRUE(moved->SetDataField("qty", Espc("5")));
+  moved->SetDdl(&second);
+  EXPECT_TRUE(held(*moved, "espc"));
+  EXPECT_TRUE(held(*moved, "qty"));
+  EXPECT_EQ(moved->GetValueView("qty.hsize"), "5");
+  EXPECT_FALSE(held(*moved, "pn"));
+  auto fresh = std::make_unique<CTXmlBase>();
+  fresh->SetDdl(&second);  // marked by the moved row: found by scanning, not there
+  EXPECT_FALSE(held(*fresh, "espc"));
+  moved->SetDdl(nullptr);
+  EXPECT_TRUE(held(*moved, "espc"));
+
+  // Through the parent chain and a partner's copy.
+  auto child = NewRow();
+  child->SetParent(a.get());
+  EXPECT_TRUE(held(*child, "espc"));
+  CTDdl merged(log_.get());
+  ASSERT_TRUE(merged.AddField(MakeField("espc", "list", log_.get())));
+  auto copy = std::make_unique<CTXmlBase>();
+  copy->SetDdl(&merged);
+  ASSERT_TRUE(copy->MergeFrom(a.get()));
+  EXPECT_TRUE(held(*copy, "espc"));
+  EXPECT_EQ(copy->GetValueView("espc.hsize"), "3");
+}
+
 TEST_F(RowTest, RequiredValuesAndPaths) {
   auto row = NewRow();
   row->SetDataField("espc", Espc(""));
