@@ -28,9 +28,10 @@ struct CRegistry {
   CFreeIds free;
   std::uint64_t lastSerial = 0;
 
+  bool IsDense(int id) const { return id >= 0 && static_cast<std::size_t>(id) < dense.size(); }
   // With the lock held: the entry of `id`; null when none.
   CEntry* Lookup(int id) {
-    if (id >= 0 && static_cast<std::size_t>(id) < dense.size())
+    if (IsDense(id))
       return dense[static_cast<std::size_t>(id)].component != nullptr ? &dense[static_cast<std::size_t>(id)] : nullptr;
     const auto it = sparse.find(id);
     return it != sparse.end() ? &it->second : nullptr;
@@ -62,7 +63,7 @@ struct CRegistry {
   bool Remove(const IComponent* component, int id) {
     CEntry* entry = Lookup(id);
     if (entry == nullptr || entry->component != component) return false;
-    if (id >= 0 && static_cast<std::size_t>(id) < dense.size())
+    if (IsDense(id))
       *entry = {};
     else
       sparse.erase(id);

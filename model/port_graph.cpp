@@ -60,11 +60,9 @@ std::uint32_t CPortGraph::Make(IComponent* component, bool holdsBoards) {
   // walk's first question would otherwise read it cold. Kinds interned later
   // are still asked at their first question.
   if (component != nullptr) {
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-      const auto bit = static_cast<std::uint16_t>(1u << k);
-      node.kindsKnown = static_cast<std::uint16_t>(node.kindsKnown | bit);
-      if (Ask(*component, kinds_[k])) node.kinds = static_cast<std::uint16_t>(node.kinds | bit);
-    }
+    node.kindsKnown = static_cast<std::uint16_t>((1u << kinds_.size()) - 1);
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+      if (Ask(*component, kinds_[k])) node.kinds = static_cast<std::uint16_t>(node.kinds | (1u << k));
   }
   return id;
 }

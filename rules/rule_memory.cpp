@@ -194,17 +194,6 @@ const CRuleMemory::SObjectRun& CRuleMemory::OpenRunOfType(std::string_view type)
   return found->second;
 }
 
-const CRuleMemory::SObjectRun& CRuleMemory::ScannedRunOfType(std::string_view type) const {
-  auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
-  if (run.gaps * 2 > run.objects.size()) run.Closed();
-  return run;
-}
-
-const CRuleMemory::SObjectRun& CRuleMemory::ScannedObjects() const {
-  if (objects_.gaps * 2 > objects_.objects.size()) objects_.Closed();
-  return objects_;
-}
-
 const CRuleMemory::SObjectRun& CRuleMemory::RunOfType(std::string_view type) const {
   auto& run = const_cast<SObjectRun&>(OpenRunOfType(type));
   run.Closed();
@@ -351,12 +340,11 @@ CVisualObject* CRuleMemory::FindFirstByTypes(std::span<const std::string_view> t
 void CRuleMemory::CollectByTypeAndStatus(std::string_view type, std::vector<IComponent*>& out,
                                          int extMask, int intMask) const {
   // The components among them by the marks beside the list, read with its
-  // gaps: a build asks for the free ones of each kind on every pass, and a
-  // type test would read the type names of every one, closing the list move
-  // all that is left.
-  // Every component is read off the whole list by its marks: a list of its
-  // own would copy the whole list and take a change on every removal after.
-  const SObjectRun& run = type == kEveryComponent ? ScannedObjects() : ScannedRunOfType(type);
+  // gaps: a build asks for the free ones of each kind on every pass, a type
+  // test would read the type names of every one, and closing the list would
+  // move all that is left. Every component is read off the whole list: a list
+  // of its own would copy it and take a change on every removal after.
+  const SObjectRun& run = type == kEveryComponent ? objects_.ClosedIfSparse() : ScannedRunOfType(type);
   for (std::size_t i = 0; i < run.objects.size(); ++i)
     if (run.objects[i] != nullptr && run.components[i] != 0 && run.objects[i]->MeetsMasks(extMask, intMask))
       if (IComponent* component = run.objects[i]->AsComponent()) out.push_back(component);

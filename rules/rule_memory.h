@@ -246,6 +246,12 @@ class CRuleMemory {
     // kAbsent, when it is not in the run.
     std::size_t Remove(std::uint64_t order);
     const std::vector<CVisualObject*>& Closed();
+    // Closed first when its gaps are more than half of it: for the readers
+    // that skip the gaps of a list they scan again and again.
+    const SObjectRun& ClosedIfSparse() {
+      if (gaps * 2 > objects.size()) Closed();
+      return *this;
+    }
 
    private:
     // The first place whose number is not below `order` (std::lower_bound's
@@ -261,11 +267,10 @@ class CRuleMemory {
   // The same with the gaps left since it was last closed: enough to tell
   // whether an object of a closed run is listed.
   const SObjectRun& OpenRunOfType(std::string_view type) const;
-  // The same, closed first when gaps are more than half of it: for the
-  // readers that skip the gaps of a list they scan again and again.
-  const SObjectRun& ScannedRunOfType(std::string_view type) const;
-  // The whole list, closed first as ScannedRunOfType closes a list by type.
-  const SObjectRun& ScannedObjects() const;
+  // The same, read with its gaps (SObjectRun::ClosedIfSparse).
+  const SObjectRun& ScannedRunOfType(std::string_view type) const {
+    return const_cast<SObjectRun&>(OpenRunOfType(type)).ClosedIfSparse();
+  }
   const std::vector<CVisualObject*>& ObjectsOfType(std::string_view type) const { return RunOfType(type).objects; }
 
   SConnectionKey key_;

@@ -127,13 +127,20 @@ TEST(RuleMemoryClear, EmptiesTheRunStateAndKeepsTheOwnersLists) {
   EXPECT_EQ(memory.GetCurrentOptionItem(), Fake<CSimpleData>(slots[1]));
 }
 
-class RuleMemoryObjects : public rulestest::CRulesCatalog {
- protected:
-  CRuleMemory memory_;
-};
-
 using Objects = std::vector<CVisualObject*>;
 using Components = std::vector<IComponent*>;
+
+class RuleMemoryObjects : public rulestest::CRulesCatalog {
+ protected:
+  // The memory's list of a type, asked anew.
+  Objects OfType(std::string_view type) const {
+    Objects out;
+    memory_.CollectByType(type, out);
+    return out;
+  }
+
+  CRuleMemory memory_;
+};
 
 TEST_F(RuleMemoryObjects, EachOnceInOrder) {
   IComponent* rack = Place(*suite_, "RACK");
@@ -303,11 +310,7 @@ TEST_F(RuleMemoryObjects, TypeListsFollowAddsAndRemovals) {
   IComponent* a = Place(*rack, "SRV");
   IComponent* b = Place(*rack, "SRV");
   IComponent* c = Place(*floor_, "SRV");
-  const auto servers = [this] {
-    Objects out;
-    memory_.CollectByType("SERVER", out);
-    return out;
-  };
+  const auto servers = [this] { return OfType("SERVER"); };
   memory_.AddObject(a);
   memory_.AddObject(rack);
   EXPECT_EQ(servers(), (Objects{a}));
@@ -342,11 +345,7 @@ TEST_F(RuleMemoryObjects, TheListOfEveryComponentTakesNoAreaListedAfterIt) {
   // list of every component is kept, it must stay out of it.
   IComponent* a = Place(*floor_, "SRV");
   IComponent* b = Place(*floor_, "PDU");
-  const auto components = [this] {
-    Objects out;
-    memory_.CollectByType("COMPONENT", out);
-    return out;
-  };
+  const auto components = [this] { return OfType("COMPONENT"); };
   memory_.AddObject(a);
   EXPECT_EQ(components(), (Objects{a}));
   memory_.AddObject(floor_.get());
