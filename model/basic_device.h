@@ -48,7 +48,7 @@ class CBasicDevice {
   /// The component that holds the device, set by it once it is made; null
   /// for a device made on its own.
   IComponent* GetOwner() const { return owner_; }
-  void SetOwner(IComponent* owner) { owner_ = owner; }
+  void SetOwner(IComponent* owner);
   /// The device's node in the port graph, made at the first call (never
   /// CPortGraph::kNoNode); given back when the device is destroyed.
   std::uint32_t GetPortNode() const;

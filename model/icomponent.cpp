@@ -239,7 +239,9 @@ std::unique_ptr<CVisualObject> IComponent::CreateSame() const {
   return std::unique_ptr<CVisualObject>(row_->CreateEmptyComponent());
 }
 
-void IComponent::DeleteConnections() { device_->DeleteConnections(); }
+void IComponent::DeleteConnections() {
+  if (devicePortNode_) device_->DeleteConnections();
+}
 
 void IComponent::Draw(foundation::IDrawContext& dc, int x, int y, int zoom) const {
   if (GetStatusInt() == 2 || row_->GetValue("isdrwbl") != "true") return;

@@ -323,6 +323,7 @@ class IComponent : public CVisualObject {
 
  private:
   friend class ComponentRegistry;
+  friend class CBasicDevice;
   friend bool RegisterComponentRuntimeId(IComponent* component);
   // Stores an identifier the registry handed out and tells the device.
   void StoreRuntimeId(int id);
@@ -346,6 +347,10 @@ class IComponent : public CVisualObject {
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
+  // The device has taken a node in the port graph (its ports live there): a
+  // device without one has no connection, and deleting the connections of a
+  // part and all it holds need not read it.
+  bool devicePortNode_ = false;
   // What a part's move into or out of a holder reads: its associated
   // components (which follow its parent), its holder and the kept weights.
   std::vector<std::unique_ptr<IComponent>> associatedComponents_;

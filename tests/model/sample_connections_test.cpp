@@ -6,7 +6,8 @@
 // the load as they are fed, a card's connection belongs to its server, a
 // server's board count follows its cards, each port names the partner its
 // connection names and a walk meets a card's server, the port graph's nodes
-// say what the objects say after every change, and a cable's usage text
+// say what the objects say after every change, a part out of its rack cuts
+// its connections however its ports came about, and a cable's usage text
 // names the locations of its ends.
 #include <gtest/gtest.h>
 
@@ -326,6 +327,60 @@ TEST_F(SampleConnections, BoardCountsFollowEveryCardMountedAndTakenOut) {
   std::vector<IComponent*> found;
   server->GetBoardComponents(found);
   EXPECT_EQ(found, (std::vector<IComponent*>{nic}));
+}
+
+TEST_F(SampleConnections, APartOutOfItsRackCutsItsConnectionsHoweverItsPortsCameAbout) {
+  // Deleting the connections of a part and all it holds passes over the
+  // components whose devices never entered the port graph; each case makes
+  // the ports of the server or of its card come about in another way.
+  struct SCase {
+    const char* name;
+    bool walkFirst;   // a walk reaches the server and its card before any connection
+    bool reconnect;   // connected, the connection deleted, then connected again
+    bool onTheCard;   // the card's port, not the server's, is connected
+  };
+  const SCase cases[] = {
+      {"the server connected", false, false, false},
+      {"the card connected", false, false, true},
+      {"walked, then the server connected", true, false, false},
+      {"walked, then the card connected", true, false, true},
+      {"the server connected again", false, true, false},
+      {"the card connected again", false, true, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    IComponent* server = Mounted(*eia_, "S2U");
+    IComponent* sw = Mounted(*eia_, "SW48");
+    ASSERT_TRUE(server && sw);
+    std::vector<IComponent*> slots;
+    server->GetBoardContainers(slots);
+    ASSERT_FALSE(slots.empty());
+    IComponent* card = Mounted(*slots[0], "NIC2");
+    ASSERT_NE(card, nullptr);
+    IComponent& end = c.onTheCard ? *card : *server;
+    const char* port = c.onTheCard ? "CN_NIC2_P1" : "CN_S2U_ETH1";
+    if (c.walkFirst) {
+      ASSERT_EQ(Connect(*sw, "CN_SW48_P02", *card, "CN_NIC2_P2", "CBL_ETH_3M"), 0) << LogText();
+      std::vector<IComponent*> out;
+      CConfigurationHelper::WalkConnectionsFrom(sw, "CONNECTOR", "COMPONENT", "COMPONENT", out);
+      EXPECT_EQ(out, (std::vector<IComponent*>{sw, server}));
+      list_->DeleteConnection(Connector(*card, "CN_NIC2_P2")->GetConnections().front());
+    }
+    ASSERT_EQ(Connect(*sw, "CN_SW48_P01", end, port, "CBL_ETH_3M"), 0) << LogText();
+    if (c.reconnect) {
+      list_->DeleteConnection(Connector(end, port)->GetConnections().front());
+      ASSERT_EQ(Connect(*sw, "CN_SW48_P01", end, port, "CBL_ETH_3M"), 0) << LogText();
+    }
+    ASSERT_EQ(list_->GetCount(), 1u);
+    server->Detach();
+    std::unique_ptr<IComponent> out(server);
+    EXPECT_EQ(list_->GetCount(), 0u);
+    EXPECT_FALSE(Connector(*sw, "CN_SW48_P01")->IsConnected());
+    EXPECT_FALSE(Connector(end, port)->IsConnected());
+    EXPECT_EQ(PlugElementRegistry::Size(), 0u);
+    sw->Detach();
+    delete sw;
+  }
 }
 
 TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
