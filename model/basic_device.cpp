@@ -57,14 +57,14 @@ CBasicDevice::~CBasicDevice() {
 std::uint32_t CBasicDevice::GetPortNode() const {
   if (node_ == CPortGraph::kNoNode) {
     node_ = CPortGraph::Instance().Make(owner_, owner_ != nullptr && owner_->GetBoardComponentCount() != 0);
-    if (owner_ != nullptr) owner_->devicePortNode_ = true;
+    if (owner_ != nullptr) owner_->NotePortNode();
   }
   return node_;
 }
 
 void CBasicDevice::SetOwner(IComponent* owner) {
   owner_ = owner;
-  if (owner_ != nullptr && node_ != CPortGraph::kNoNode) owner_->devicePortNode_ = true;
+  if (owner_ != nullptr && node_ != CPortGraph::kNoNode) owner_->NotePortNode();
 }
 
 void CBasicDevice::SetHoldsBoards(bool holdsBoards) {

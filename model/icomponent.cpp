@@ -388,6 +388,7 @@ void IComponent::InsertChildAt(std::size_t index, IComponent* child) {
   child->holder_ = this;
   ForgetWeight();
   CountBoardComponents(BoardComponentsOf(*child));
+  child->NotePortNodesInHolders();
 }
 
 bool IComponent::ReleaseChild(const IComponent* child) {
@@ -411,6 +412,17 @@ void IComponent::CountBoardComponents(int delta) {
     c->boardComponents_ += delta;
     if (c->device_ != nullptr) c->device_->SetHoldsBoards(c->boardComponents_ != 0);
   }
+}
+
+void IComponent::NotePortNode() {
+  devicePortNode_ = true;
+  NotePortNodesInHolders();
+}
+
+void IComponent::NotePortNodesInHolders() {
+  if (!devicePortNode_ && !portNodesBelow_) return;
+  // A holder already marked has every holder above it marked.
+  for (IComponent* c = holder_; c != nullptr && !c->portNodesBelow_; c = c->holder_) c->portNodesBelow_ = true;
 }
 
 int IComponent::BoardComponentsOf(const IComponent& child) {

@@ -313,6 +313,9 @@ class IComponent : public CVisualObject {
   /// KeepWeight; empty once a child has come or gone anywhere below.
   std::optional<float> KnownWeight() const { return knownWeight_; }
   void KeepWeight(float kg) const { knownWeight_ = kg; }
+  /// False only when no component held below, at any depth, has a device
+  /// that took a node in the port graph (none of them has a connection).
+  bool MayHoldConnections() const { return portNodesBelow_; }
   /// Puts the kind's own names, in this order, at the head of the list.
   void SetTypeNameHeads(std::initializer_list<std::string_view> heads);
   /// The stored sizes, for the kinds' own rules.
@@ -332,6 +335,11 @@ class IComponent : public CVisualObject {
   void ForgetWeight();
   // Adds `delta` to the board count here and in every holder above.
   void CountBoardComponents(int delta);
+  // The device took a node: marks this component and every holder above.
+  void NotePortNode();
+  // Marks every holder above that this component, or one it holds, has a
+  // device with a node.
+  void NotePortNodesInHolders();
   // What the child adds to its holders' board counts: itself and what it holds.
   static int BoardComponentsOf(const IComponent& child);
 
@@ -347,10 +355,13 @@ class IComponent : public CVisualObject {
   // The board components held below: a server whose slots are empty
   // answers its board queries without visiting its slots.
   int boardComponents_ = 0;
-  // The device has taken a node in the port graph (its ports live there): a
-  // device without one has no connection, and deleting the connections of a
-  // part and all it holds need not read it.
+  // The device has taken a node in the port graph (its ports live there), and
+  // some component held below has: a device without one has no connection,
+  // and deleting the connections of a part and all it holds need not read it
+  // nor, where none below has one, walk what the part holds. Never cleared:
+  // a node stays until its device goes, and a mark left behind costs a walk.
   bool devicePortNode_ = false;
+  bool portNodesBelow_ = false;
   // What a part's move into or out of a holder reads: its associated
   // components (which follow its parent), its holder and the kept weights.
   std::vector<std::unique_ptr<IComponent>> associatedComponents_;

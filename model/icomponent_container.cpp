@@ -56,7 +56,9 @@ bool IComponentContainer::HitTest(const model::CPoint& point) const {
 }
 
 void IComponentContainer::DeleteConnections() {
-  for (const auto& child : Children()) child->DeleteConnections();
+  if (MayHoldConnections()) {
+    for (const auto& child : Children()) child->DeleteConnections();
+  }
   IComponent::DeleteConnections();
 }
 

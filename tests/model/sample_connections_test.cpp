@@ -331,21 +331,25 @@ TEST_F(SampleConnections, BoardCountsFollowEveryCardMountedAndTakenOut) {
 
 TEST_F(SampleConnections, APartOutOfItsRackCutsItsConnectionsHoweverItsPortsCameAbout) {
   // Deleting the connections of a part and all it holds passes over the
-  // components whose devices never entered the port graph; each case makes
-  // the ports of the server or of its card come about in another way.
+  // components whose devices never entered the port graph, and over what a
+  // part holds where none of it did; each case makes the ports of the server
+  // or of its card come about in another way.
   struct SCase {
     const char* name;
     bool walkFirst;   // a walk reaches the server and its card before any connection
     bool reconnect;   // connected, the connection deleted, then connected again
     bool onTheCard;   // the card's port, not the server's, is connected
+    bool nodedLoose;  // the card's device took its node before the card was mounted
   };
   const SCase cases[] = {
-      {"the server connected", false, false, false},
-      {"the card connected", false, false, true},
-      {"walked, then the server connected", true, false, false},
-      {"walked, then the card connected", true, false, true},
-      {"the server connected again", false, true, false},
-      {"the card connected again", false, true, true},
+      {"the server connected", false, false, false, false},
+      {"the card connected", false, false, true, false},
+      {"walked, then the server connected", true, false, false, false},
+      {"walked, then the card connected", true, false, true, false},
+      {"the server connected again", false, true, false, false},
+      {"the card connected again", false, true, true, false},
+      {"the card given its node out of the server, then connected", false, false, true, true},
+      {"the card given its node out of the server, connected again", false, true, true, true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,8 +359,12 @@ TEST_F(SampleConnections, APartOutOfItsRackCutsItsConnectionsHoweverItsPortsCame
     std::vector<IComponent*> slots;
     server->GetBoardContainers(slots);
     ASSERT_FALSE(slots.empty());
-    IComponent* card = Mounted(*slots[0], "NIC2");
-    ASSERT_NE(card, nullptr);
+    std::unique_ptr<IComponent> loose = Make("NIC2");
+    ASSERT_NE(loose, nullptr);
+    // As a walk that reaches a card lying on its own gives it its node.
+    if (c.nodedLoose) loose->GetDevice()->GetPortNode();
+    IComponent* card = loose.get();
+    ASSERT_EQ(slots[0]->AddChild(loose.release(), {}), 0);
     IComponent& end = c.onTheCard ? *card : *server;
     const char* port = c.onTheCard ? "CN_NIC2_P1" : "CN_S2U_ETH1";
     if (c.walkFirst) {
