@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "catalog/parse_memory.h"
 #include "foundation/xml_support.h"
 
 using namespace xercesc;
@@ -19,7 +20,7 @@ using namespace xercesc;
 // grammar store: the grammar the root named, or one the parse built.
 class CGrammarCache::CPool : public XMLGrammarPoolImpl {
  public:
-  CPool() : XMLGrammarPoolImpl(XMLPlatformUtils::fgMemoryManager) {}
+  explicit CPool(MemoryManager* memory) : XMLGrammarPoolImpl(memory) {}
   ~CPool() override {
     // The grammars go before the base class frees the string pool they use.
     for (Grammar* grammar : owned_) delete grammar;
@@ -110,8 +111,11 @@ class CGrammarCache::CPool : public XMLGrammarPoolImpl {
 
 // The pool is a Xerces object: the platform comes first. Without it nothing
 // is kept, and every file builds its grammar as without the cache.
-CGrammarCache::CGrammarCache()
-    : pool_(foundation::XmlPlatformInit() ? std::make_unique<CPool>() : nullptr) {}
+CGrammarCache::CGrammarCache() {
+  if (!foundation::XmlPlatformInit()) return;
+  memory_ = std::make_unique<CParseMemory>();
+  pool_ = std::make_unique<CPool>(memory_.get());
+}
 
 CGrammarCache::~CGrammarCache() {
   parser_.reset();  // before the pool and the security manager it uses

@@ -19,6 +19,8 @@ class SecurityManager;
 class XMLGrammarPool;
 XERCES_CPP_NAMESPACE_END
 
+class CParseMemory;
+
 class CGrammarCache {
  public:
   CGrammarCache();
@@ -33,7 +35,8 @@ class CGrammarCache {
 
   // The catalog reader's side (catalog/sax_file_reader.cpp).
   /// The pool the parsers of the load are made with; null when the XML
-  /// platform could not be started.
+  /// platform could not be started. Its memory manager is the load's own,
+  /// for the parser too: it lives as long as this cache.
   xercesc::XMLGrammarPool* GetPool();
   /// Starts a parse: `resolve` turns the grammar a file names into the real
   /// path of that grammar file, or empty text for one the parse refuses. Its
@@ -63,6 +66,7 @@ class CGrammarCache {
 
  private:
   class CPool;
+  std::unique_ptr<CParseMemory> memory_;  // outlives every Xerces object of the load
   std::unique_ptr<CPool> pool_;
   std::unique_ptr<xercesc::SecurityManager> security_;  // outlives the parser
   std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;

@@ -428,9 +428,11 @@ class CGrammarTurn {
 
 // A parser with the catalog's features: namespaces, schema validation with
 // validation errors fatal, no DTD, no entity resolution of its own, bounded
-// entity expansion; with a pool, grammars go to it and come from it.
+// entity expansion; with a pool, grammars go to it and come from it, and the
+// parser takes its memory where the pool does.
 std::unique_ptr<SAX2XMLReaderImpl> MakeParser(XMLGrammarPool* pool, SecurityManager& security) {
-  auto parser = std::make_unique<SAX2XMLReaderImpl>(XMLPlatformUtils::fgMemoryManager, pool);
+  auto parser = std::make_unique<SAX2XMLReaderImpl>(
+      pool != nullptr ? pool->getMemoryManager() : XMLPlatformUtils::fgMemoryManager, pool);
   if (pool != nullptr) {
     parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
     parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
