@@ -23,7 +23,9 @@ using CPairIndex = std::pair<std::size_t, std::size_t>;
 // the type texts, by the pair's indices in `names`, in the order it picks
 // them, but in one walk over the routes instead of one per pair: the pass
 // would otherwise grow with the square of the number of connector types.
-std::map<CPairIndex, CChainList> SelectForEveryPair(const CChainList& chains,
+// The routes are used up: a route's last pick is the route itself, with the
+// end rows its copy would have, so that only the picks before it are copies.
+std::map<CPairIndex, CChainList> SelectForEveryPair(CChainList& chains,
                                                     const std::vector<std::string>& names) {
   std::unordered_map<std::string_view, std::size_t> index;
   for (std::size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
@@ -41,16 +43,34 @@ std::map<CPairIndex, CChainList> SelectForEveryPair(const CChainList& chains,
     return it->second;
   };
   std::map<CPairIndex, CChainList> selected;
-  for (const auto& chain : chains) {
+  for (auto& chain : chains) {
     if (chain == nullptr || chain->GetItems().empty()) continue;
-    for (const CTConnector* a : chain->GetFirstEndConnectors()) {
+    // Read through a plain reference: the route itself may be handed on
+    // before the walk over its ends is done.
+    CConnectionChain& route = *chain;
+    std::size_t picks = 0;
+    for (const CTConnector* a : route.GetFirstEndConnectors()) {
+      const std::size_t firstCount = heldTypes(a).size();
+      if (firstCount == 0) continue;
+      for (const CTConnector* b : route.GetLastEndConnectors()) picks += firstCount * heldTypes(b).size();
+    }
+    for (const CTConnector* a : route.GetFirstEndConnectors()) {
       const std::vector<std::size_t>& firstTypes = heldTypes(a);
       if (firstTypes.empty()) continue;
-      for (const CTConnector* b : chain->GetLastEndConnectors()) {
+      for (const CTConnector* b : route.GetLastEndConnectors()) {
         const std::vector<std::size_t>& lastTypes = heldTypes(b);
-        for (const std::size_t ia : firstTypes)
-          for (const std::size_t ib : lastTypes)
-            selected[{ia, ib}].push_back(CCableChainExpander::CopyChainForEndTypes(*chain, a, b));
+        for (const std::size_t ia : firstTypes) {
+          for (const std::size_t ib : lastTypes) {
+            CChainList& list = selected[{ia, ib}];
+            if (--picks != 0) {
+              list.push_back(CCableChainExpander::CopyChainForEndTypes(route, a, b));
+              continue;
+            }
+            route.Items().front().end1 = a;
+            route.Items().back().end2 = b;
+            list.push_back(std::move(chain));
+          }
+        }
       }
     }
   }

@@ -523,6 +523,44 @@ TEST_F(ChainCatalog, PairMapHoldsTheSelectionOfEveryPair) {
   ExpectPairMapOfSelections(*db);
 }
 
+// Built from seeds of every kind: main adapters, whose splits carry no end
+// rows until they are picked, and cables with several connectors at an end,
+// whose routes are picked for several pairs.
+TEST_F(ChainCatalog, MapOfAnySeedsHoldsTheSelectionOfEveryPair) {
+  WriteCatalog();
+  auto db = Load();
+  const Plugs adapters = PlugList(db->GetAdapters());
+  const std::vector<Plugs> seedLists = {
+      {&Plug(*db, "M")}, {&Plug(*db, "M1"), &Plug(*db, "X")}, {&Plug(*db, "X"), &Plug(*db, "P"), &Plug(*db, "LONE")}};
+  for (const Plugs& seeds : seedLists) {
+    SCOPED_TRACE(Cables(CCableChainExpander::MakeSeed(*seeds.front(), true)) + " and " +
+                 std::to_string(seeds.size() - 1) + " more");
+    const std::unique_ptr<CPartialMatchMap> map = CPartialMatchMap::Build(seeds, adapters, db->GetConnectorTypes());
+    CChainList fromFirst;
+    CChainList toFirst;
+    for (const CTPlugElement* seed : seeds) {
+      CCableChainExpander::ExpandCableChain(adapters, CCableChainExpander::MakeSeed(*seed, true), fromFirst);
+      CCableChainExpander::ExpandCableChain(adapters, CCableChainExpander::MakeSeed(*seed, false), toFirst);
+    }
+    std::size_t picked = 0;
+    for (const CTConnectorType* a : db->GetConnectorTypes()) {
+      for (const CTConnectorType* b : db->GetConnectorTypes()) {
+        const std::string key = CPartialMatchMap::MakeKey(a->GetValue("cnttyp"), b->GetValue("cnttyp"));
+        SCOPED_TRACE(key);
+        CChainList first;
+        CChainList second;
+        CCableChainExpander::SelectChainsByEndTypes(a->GetValue("cnttyp"), b->GetValue("cnttyp"), fromFirst, first);
+        CCableChainExpander::SelectChainsByEndTypes(a->GetValue("cnttyp"), b->GetValue("cnttyp"), toFirst, second);
+        picked += first.size() + second.size();
+        EXPECT_EQ(Describe(map->GetChains(0, key)), Describe(&first));
+        EXPECT_EQ(Describe(map->GetChains(1, key)), Describe(&second));
+      }
+    }
+    // More picks than routes: some routes serve several pairs.
+    EXPECT_GT(picked, fromFirst.size() + toFirst.size());
+  }
+}
+
 TEST_F(ChainCatalog, WithoutConnectorTypesTheMapsAreEmpty) {
   WriteCatalog(/*withTypes=*/false);
   bool ok = false;
