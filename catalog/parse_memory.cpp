@@ -113,12 +113,14 @@ size_t CParseMemory::CapacityOf(size_t cls) {
 void* CParseMemory::AllocateSmall(size_t cls) {
   const size_t stride = cls * kStep;
   if (static_cast<size_t>(end_ - next_) < stride) {
+    // Taken first: when the heap refuses, the old piece's rest stays uncarved
+    // and on no list, so nothing is handed out twice afterwards.
+    std::byte* piece = FromHeap(kPieceSize);
     // What is left of the old piece serves the class it fits.
     if (const size_t rest = static_cast<size_t>(end_ - next_) / kStep; rest > 0) {
       SetHeader(next_, rest);
       deallocate(next_ + kWord);
     }
-    std::byte* piece = FromHeap(kPieceSize);
     std::memcpy(piece, &pieces_, sizeof pieces_);
     pieces_ = piece;
     heapBytes_ += kPieceSize;
