@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "catalog/grammar_cache.h"
+#include "catalog/parse_memory.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
 #include "foundation/log_file.h"
@@ -428,11 +429,11 @@ class CGrammarTurn {
 
 // A parser with the catalog's features: namespaces, schema validation with
 // validation errors fatal, no DTD, no entity resolution of its own, bounded
-// entity expansion; with a pool, grammars go to it and come from it, and the
-// parser takes its memory where the pool does.
-std::unique_ptr<SAX2XMLReaderImpl> MakeParser(XMLGrammarPool* pool, SecurityManager& security) {
-  auto parser = std::make_unique<SAX2XMLReaderImpl>(
-      pool != nullptr ? pool->getMemoryManager() : XMLPlatformUtils::fgMemoryManager, pool);
+// entity expansion; with a pool, grammars go to it and come from it. The
+// parser, and the grammars it builds, take their memory from `memory`.
+std::unique_ptr<SAX2XMLReaderImpl> MakeParser(MemoryManager* memory, XMLGrammarPool* pool,
+                                              SecurityManager& security) {
+  auto parser = std::make_unique<SAX2XMLReaderImpl>(memory, pool);
   if (pool != nullptr) {
     parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
     parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
@@ -472,6 +473,9 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
       return result;
     }
   }
+  // The memory of a parse with a parser of its own: it outlives the catch
+  // clauses below, which may still read an exception the parser made.
+  CParseMemory ownMemory;
   // A parse that ends in an exception leaves no shared parser behind.
   struct CDropOnThrow {
     CGrammarCache* grammars;
@@ -490,9 +494,15 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     // With the load's grammars the load's parser serves; otherwise one of its
     // own, declared last, so that it goes first: it refers to the source, the
     // token and the security manager until it is destroyed.
-    SAX2XMLReaderImpl* shared = grammars != nullptr ? grammars->GetParser(MakeParser) : nullptr;
+    // The shared parser takes its memory where the load's grammars do.
+    SAX2XMLReaderImpl* shared = nullptr;
+    if (grammars != nullptr) {
+      shared = grammars->GetParser([](XMLGrammarPool* pool, SecurityManager& sharedSecurity) {
+        return MakeParser(pool->getMemoryManager(), pool, sharedSecurity);
+      });
+    }
     std::unique_ptr<SAX2XMLReaderImpl> own;
-    if (shared == nullptr) own = MakeParser(nullptr, security);
+    if (shared == nullptr) own = MakeParser(&ownMemory, nullptr, security);
     SAX2XMLReaderImpl& parser = shared != nullptr ? *shared : *own;
     parser.setContentHandler(&reader);
     parser.setErrorHandler(&reader);
