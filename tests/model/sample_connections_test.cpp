@@ -96,6 +96,13 @@ class SampleConnections : public modeltest::CSampleCatalog {
     EXPECT_EQ(result, 0) << gid;
     return c;
   }
+  // The server's first card slot; null when it has none.
+  static IComponent* FirstSlot(const IComponent& server) {
+    std::vector<IComponent*> slots;
+    server.GetBoardContainers(slots);
+    EXPECT_FALSE(slots.empty());
+    return slots.empty() ? nullptr : slots[0];
+  }
   static CDeviceConnector* Connector(const IComponent& c, std::string_view gid) {
     CDeviceConnector* connector = c.GetDevice()->FindConnector(gid);
     EXPECT_NE(connector, nullptr) << gid;
@@ -245,10 +252,9 @@ TEST_F(SampleConnections, ACardsConnectionBelongsToItsServer) {
   IComponent* server = Mounted(*eia_, "S2U");
   IComponent* sw = Mounted(*eia_, "SW48");
   ASSERT_TRUE(server && sw);
-  std::vector<IComponent*> slots;
-  server->GetBoardContainers(slots);
-  ASSERT_FALSE(slots.empty());
-  IComponent* card = Mounted(*slots[0], "NIC2");
+  IComponent* slot = FirstSlot(*server);
+  ASSERT_NE(slot, nullptr);
+  IComponent* card = Mounted(*slot, "NIC2");
   ASSERT_NE(card, nullptr);
   ASSERT_EQ(Connect(*card, "CN_NIC2_P1", *sw, "CN_SW48_P01", "CBL_ETH_3M"), 0) << LogText();
   const CConnection* made = list_->GetConnections().front().get();
@@ -356,15 +362,14 @@ TEST_F(SampleConnections, APartOutOfItsRackCutsItsConnectionsHoweverItsPortsCame
     IComponent* server = Mounted(*eia_, "S2U");
     IComponent* sw = Mounted(*eia_, "SW48");
     ASSERT_TRUE(server && sw);
-    std::vector<IComponent*> slots;
-    server->GetBoardContainers(slots);
-    ASSERT_FALSE(slots.empty());
+    IComponent* slot = FirstSlot(*server);
+    ASSERT_NE(slot, nullptr);
     std::unique_ptr<IComponent> loose = Make("NIC2");
     ASSERT_NE(loose, nullptr);
     // As a walk that reaches a card lying on its own gives it its node.
     if (c.nodedLoose) loose->GetDevice()->GetPortNode();
     IComponent* card = loose.get();
-    ASSERT_EQ(slots[0]->AddChild(loose.release(), {}), 0);
+    ASSERT_EQ(slot->AddChild(loose.release(), {}), 0);
     IComponent& end = c.onTheCard ? *card : *server;
     const char* port = c.onTheCard ? "CN_NIC2_P1" : "CN_S2U_ETH1";
     if (c.walkFirst) {
@@ -401,10 +406,9 @@ TEST_F(SampleConnections, EachPortNamesItsPartnerAndAWalkMeetsACardsServer) {
   IComponent* sw = Mounted(*eia_, "SW48");
   IComponent* pdu = Mounted(*eia_, "PDU1U");
   ASSERT_TRUE(server && sw && pdu);
-  std::vector<IComponent*> slots;
-  server->GetBoardContainers(slots);
-  ASSERT_FALSE(slots.empty());
-  IComponent* card = Mounted(*slots[0], "NIC2");
+  IComponent* slot = FirstSlot(*server);
+  ASSERT_NE(slot, nullptr);
+  IComponent* card = Mounted(*slot, "NIC2");
   ASSERT_NE(card, nullptr);
   const auto expectAsConnected = [&](const char* step, const std::vector<IComponent*>& reached) {
     SCOPED_TRACE(step);
@@ -452,10 +456,9 @@ TEST_F(SampleConnections, ABreadthFirstCollectionByHostPassesAServerByTheCardItH
   IComponent* server = Mounted(*eia_, "S2U");
   IComponent* pdu = Mounted(*eia_, "PDU1U");
   ASSERT_TRUE(sw && server && pdu);
-  std::vector<IComponent*> slots;
-  server->GetBoardContainers(slots);
-  ASSERT_FALSE(slots.empty());
-  ASSERT_NE(Mounted(*slots[0], "NIC2"), nullptr);
+  IComponent* slot = FirstSlot(*server);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(Mounted(*slot, "NIC2"), nullptr);
   ASSERT_EQ(Connect(*sw, "CN_SW48_P01", *server, "CN_S2U_ETH1", "CBL_ETH_3M"), 0) << LogText();
   ASSERT_EQ(Connect(*pdu, "CN_PDU1U_C13_01", *server, "CN_S2U_PSU1", "CBL_PWR_C13_2M"), 0) << LogText();
   const struct {
