@@ -13,8 +13,11 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "catalog/database.h"
 #include "catalog/menu.h"
@@ -350,3 +353,95 @@ TEST_F(HostileFilesTest, RowsOfAFailedTableLeaveTheGlobalIndex) {
 }
 
 }  // namespace
+
+// The lines of a log without their time stamps.
+std::vector<std::string> LinesWithoutTimes(const std::string& log) {
+  std::vector<std::string> lines;
+  for (std::string line : testsupport::SplitLines(log)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t space = line.find(' ');
+    if (space != std::string::npos) lines.push_back(line.substr(space + 1));
+  }
+  return lines;
+}
+
+// What a load logs for a file it cannot read, whichever way it cannot: the
+// parser's own words, once, in the catalog's lines around them.
+TEST_F(HostileFilesTest, FilesThatCannotBeReadKeepTheirMessages) {
+  namespace fs = std::filesystem;
+  const fs::path parts = dir_.path() / "Database/common/Parts.xml";
+  const std::string where = dir_.path().string() + "/Database";
+  const std::string table = "Info: Starting CTXmlDb::LoadDbFile [" + Base() + "common\\Parts.xml]";
+  // The table file becomes a link to `target`.
+  const auto link = [&parts](const fs::path& target) {
+    fs::remove(parts);
+    fs::create_symlink(target, parts);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::vector<std::string> logged;  // consecutive lines
+  } cases[] = {
+      {"a missing table file", [&] { fs::remove(parts); },
+       {table, "Fatal Error: XMLException in CTXmlDb::LoadDbFile:unable to open primary document entity '" +
+                   where + "/common/Parts.xml' ",
+        "Info: Loading database end with error."}},
+      {"a table file that is a dangling link",
+       [&] { link(dir_.path() / "Database/common/Gone.xml"); },
+       {table, "Fatal Error: XMLException in CTXmlDb::LoadDbFile:unable to open primary document entity '" +
+                   where + "/common/Parts.xml' "}},
+      {"a table file in a loop of links",
+       [&] {
+         link("Loop.xml");
+         fs::create_symlink("Parts.xml", dir_.path() / "Database/common/Loop.xml");
+       },
+       {table, "Fatal Error: XMLException in CTXmlDb::LoadDbFile:unable to open primary document entity '" +
+                   where + "/common/Parts.xml' "}},
+      {"a table file that opens but cannot be read", [&] { link("/proc/self/mem"); },
+       {table, "Fatal Error: XMLException in CTXmlDb::LoadDbFile:unable to read data from file ",
+        "Info: Loading database end with error."}},
+      {"a table file longer than its size says", [&] { link("/proc/self/cmdline"); },
+       {table, "Fatal Error: invalid document structure, line=1, column=1",
+        "Error: CTXmlDb::LoadDbFile parseFirst failed.File " + Base() + "common\\Parts.xml"}},
+      {"a missing table list", [&] { fs::remove(dir_.path() / "Database/TableList.xml"); },
+       {"Info: Loading database started. path=[" + Base() + "]",
+        "Fatal Error: SaxParseException in CDatabase::LoadDb:unable to open primary document entity '" + where +
+            "/TableList.xml' ",
+        "Info: Loading database end with error."}},
+      {"a missing menu", [&] { fs::remove(dir_.path() / "Database/W_W/Menu.xml"); },
+       {"Info: Loading menu started. path=[" + Base() + "W_W\\]",
+        "Fatal Error: SaxParseException in CTMenu::LoadMenu:unable to open primary document entity '" + where +
+            "/W_W/Menu.xml' ",
+        "Info: Loading menu end.", "Info: Loading database end with error."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshLog();
+    for (const char* file : {"common/Parts.xml", "common/Loop.xml", "TableList.xml", "W_W/Menu.xml"})
+      fs::remove(dir_.path() / "Database" / file);
+    WriteCatalog();
+    c.spoil();
+    bool ok = true;
+    auto db = Load(&ok);
+    EXPECT_FALSE(ok);
+    const std::vector<std::string> lines = LinesWithoutTimes(LogText());
+    EXPECT_NE(std::search(lines.begin(), lines.end(), c.logged.begin(), c.logged.end()), lines.end()) << LogText();
+  }
+}
+
+// A table file the parser takes in several pieces loads whole.
+TEST_F(HostileFilesTest, ATableFileOfManyPiecesLoadsEveryRow) {
+  std::string rows;
+  for (int i = 0; i < 3000; ++i)
+    rows += "<ROW><gid>P" + std::to_string(i) + "</gid><desc>part number " + std::to_string(i) + "</desc></ROW>\n";
+  WriteCatalog(rows);
+  ASSERT_GT(std::filesystem::file_size(dir_.path() / "Database/common/Parts.xml"), 150000u);
+  bool ok = false;
+  auto db = Load(&ok);
+  ASSERT_TRUE(ok) << LogText();
+  for (const char* gid : {"P0", "P1500", "P2999"}) {
+    const CTXmlBase* row = db->GetByGlobalId(gid);
+    ASSERT_NE(row, nullptr) << gid;
+    EXPECT_EQ(row->GetValue("desc"), "part number " + std::string(gid + 1));
+  }
+}
