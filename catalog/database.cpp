@@ -125,8 +125,10 @@ bool CDatabase::LoadDb() {
 
   // Every file of the load takes its grammar from here once it was built.
   grammars_ = std::make_unique<CGrammarCache>();
-  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(path), basePath_,
-                                                 CatalogFileKind::kTableList, *this, grammars_.get());
+  platform::FileStatus status;
+  const std::string realPath = platform::ResolvePath(path, status);
+  const CSaxFileResult parsed =
+      ParseCatalogFile(realPath, basePath_, CatalogFileKind::kTableList, *this, grammars_.get(), &status);
   if (!LogCatalogFileResult(log_, parsed, "CDatabase::LoadDb", path)) {
     error_ = true;
     // A table list that cannot even be opened ends the load at once.

@@ -29,8 +29,10 @@ bool CTMenu::LoadMenu(const std::string& folder) {
   LogTo(log_, CLogFile::kInfo, "Loading menu started. path=[%s]", folder);
   const std::string file = folder + "Menu.xml";
   const std::string grammarRoot = database_ != nullptr ? database_->GetBasePath() : std::string();
-  const CSaxFileResult parsed = ParseCatalogFile(platform::ResolvePath(file), grammarRoot,
-                                                 CatalogFileKind::kMenu, *this, grammars_);
+  platform::FileStatus status;
+  const std::string realPath = platform::ResolvePath(file, status);
+  const CSaxFileResult parsed =
+      ParseCatalogFile(realPath, grammarRoot, CatalogFileKind::kMenu, *this, grammars_, &status);
   grammars_ = nullptr;  // they belong to one load
   if (!LogCatalogFileResult(log_, parsed, "CTMenu::LoadMenu", file)) {
     // A menu that cannot even be opened logs no end line.

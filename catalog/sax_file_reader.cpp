@@ -7,14 +7,20 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -178,6 +184,88 @@ class CSaxAttributes : public IXmlAttributes {
   CUtf8Buffer& name_;
   CUtf8Buffer& value_;
 };
+
+// A catalog file read by its descriptor as the parser asks for it. The
+// parser's own file source reads through a buffered stream, which costs a
+// status call and a third read per file; this one stops at the size the file
+// had when it was looked at, so that one read more finds its end. A read that
+// fails is reported as the parser's own file stream reports it.
+class CFileStream : public BinInputStream {
+ public:
+  CFileStream(int fd, uint64_t size, MemoryManager* memory) : fd_(fd), size_(size), memory_(memory) {}
+  ~CFileStream() override { ::close(fd_); }
+  CFileStream(const CFileStream&) = delete;
+  CFileStream& operator=(const CFileStream&) = delete;
+
+  XMLFilePos curPos() const override { return position_; }
+
+  XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
+    XMLSize_t got = 0;
+    while (got < maxToRead) {
+      const ssize_t n = ::read(fd_, toFill + got, maxToRead - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowXMLwithMemMgr(XMLPlatformUtilsException, XMLExcepts::File_CouldNotReadFromFile, memory_);
+      }
+      if (n == 0) break;
+      got += static_cast<XMLSize_t>(n);
+      if (position_ + got >= size_) break;
+    }
+    position_ += got;
+    return got;
+  }
+
+  const XMLCh* getContentType() const override { return nullptr; }
+
+ private:
+  int fd_;
+  uint64_t size_;
+  MemoryManager* memory_;
+  XMLFilePos position_ = 0;
+};
+
+// An opened catalog file under the name the parser's own file source gives
+// it, so that messages and grammar references read alike.
+class CFileSource : public InputSource {
+ public:
+  CFileSource(const XMLCh* systemId, int fd, uint64_t size) : InputSource(systemId), fd_(fd), size_(size) {}
+  ~CFileSource() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  CFileSource(const CFileSource&) = delete;
+  CFileSource& operator=(const CFileSource&) = delete;
+
+  // The parser asks once; the stream takes the descriptor.
+  BinInputStream* makeStream() const override {
+    if (fd_ < 0) return nullptr;
+    auto* stream = new (getMemoryManager()) CFileStream(fd_, size_, getMemoryManager());
+    fd_ = -1;
+    return stream;
+  }
+
+ private:
+  mutable int fd_;
+  uint64_t size_;
+};
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The regular file at `realPath` opened for `named`, the parser's own source
+// of it, when that source would open the same name: an absolute path it keeps
+// as it is, in ASCII, which the parser passes to the system unchanged. Null
+// otherwise, or when it cannot be opened: the parser's own source then opens
+// it, or gives its own message.
+std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const platform::FileStatus& status,
+                                             const InputSource& named) {
+  if (!status.regular || !IsAscii(realPath)) return nullptr;
+  const foundation::XmlText path(realPath);
+  if (!XMLString::equals(named.getSystemId(), path.get())) return nullptr;
+  const int fd = ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<CFileSource>(named.getSystemId(), fd, status.size);
+}
 
 bool IsGrammarResource(XMLResourceIdentifier::ResourceIdentifierType type) {
   return type == XMLResourceIdentifier::SchemaGrammar ||
@@ -456,22 +544,19 @@ std::unique_ptr<SAX2XMLReaderImpl> MakeParser(MemoryManager* memory, XMLGrammarP
 
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
                                 CatalogFileKind kind, ISaxFileHandler& handler,
-                                CGrammarCache* grammars) {
+                                CGrammarCache* grammars, const platform::FileStatus* status) {
   CSaxFileResult result;
   if (!foundation::XmlPlatformInit()) {
     result.outcome = CSaxFileResult::kXmlException;
     result.message = "the XML platform could not be initialised";
     return result;
   }
-  {
-    // A folder would reach the parser as an unreadable stream, a device or a
-    // pipe might never end. A missing file is left to the parser's message.
-    std::error_code ec;
-    const auto status = std::filesystem::status(realPath, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-      result.outcome = CSaxFileResult::kNotRegularFile;
-      return result;
-    }
+  // A folder would reach the parser as an unreadable stream, a device or a
+  // pipe might never end. A missing file is left to the parser's message.
+  const platform::FileStatus looked = status != nullptr ? *status : platform::StatusOf(realPath);
+  if (looked.exists && !looked.regular) {
+    result.outcome = CSaxFileResult::kNotRegularFile;
+    return result;
   }
   // The memory of a parse with a parser of its own: it outlives the catch
   // clauses below, which may still read an exception the parser made.
@@ -488,7 +573,9 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     CReader reader(handler, realPath, grammarRoot, kind, grammars);
     SecurityManager security;
     foundation::XmlText systemId(realPath);
-    LocalFileInputSource source(systemId.get());
+    LocalFileInputSource named(systemId.get());
+    const std::unique_ptr<CFileSource> opened = OpenCatalogFile(realPath, looked, named);
+    const InputSource& source = opened != nullptr ? static_cast<const InputSource&>(*opened) : named;
     XMLPScanToken token;
     CGrammarTurn turn(grammars, reader);
     // With the load's grammars the load's parser serves; otherwise one of its

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "catalog/text_sink.h"
+#include "platform/paths.h"
 
 class CGrammarCache;
 class CLogFile;
@@ -91,10 +92,13 @@ struct CSaxFileResult {
 /// grammar of `kind` and lie below `grammarRoot` (a program path; empty: the
 /// file's own folder). A path that exists but is no regular file is not parsed.
 /// With `grammars` (those of one load), the grammar file the file names is
-/// built at most once and taken from there by the files after it.
+/// built at most once and taken from there by the files after it. `status`
+/// is what `realPath` names when the caller has just looked (null: it is
+/// looked at here).
 CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& grammarRoot,
                                 CatalogFileKind kind, ISaxFileHandler& handler,
-                                CGrammarCache* grammars = nullptr);
+                                CGrammarCache* grammars = nullptr,
+                                const platform::FileStatus* status = nullptr);
 
 /// Logs an outcome that is not kCompleted in the catalog's words, with
 /// `where` naming the operation ("CDatabase::LoadDb"): level 4 for a first

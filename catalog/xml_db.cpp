@@ -48,9 +48,11 @@ bool CTXmlDb::ParseFile(const std::string& path) {
           "the XML platform could not be initialised");
     return false;
   }
-  realPath_ = platform::ResolvePath(path);
+  platform::FileStatus status;
+  realPath_ = platform::ResolvePath(path, status);
   abort_ = false;
-  const CSaxFileResult parsed = ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this, grammars_);
+  const CSaxFileResult parsed =
+      ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this, grammars_, &status);
   switch (parsed.outcome) {
     case CSaxFileResult::kCompleted:
       break;

@@ -30,28 +30,24 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
-}  // namespace
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  // ASCII only, whatever the locale the toolkit set: other bytes compare as
-  // they are.
-  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
-
-std::string ResolvePath(std::string_view programPath) {
+std::string WithForwardSlashes(std::string_view programPath) {
   std::string path(programPath);
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (path.empty()) return path;
-  // A path that names something as written needs no walk: every folder on the
-  // way exists with its exact name. (Written with "//", the walk would drop
-  // the empty components.)
-  if (path.find("//") == std::string::npos && Exists(path)) return path;
+  return path;
+}
 
+FileStatus StatusFrom(const struct stat& st) {
+  FileStatus status;
+  status.exists = true;
+  status.regular = S_ISREG(st.st_mode);
+  status.size = status.regular ? static_cast<uint64_t>(st.st_size) : 0;
+  return status;
+}
+
+// Each component that does not exist with its exact name is matched ignoring
+// case against the entries of its folder.
+std::string Walk(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
@@ -86,6 +82,53 @@ std::string ResolvePath(std::string_view programPath) {
     if (!last) result += '/';
   }
   return result;
+}
+
+}  // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  // ASCII only, whatever the locale the toolkit set: other bytes compare as
+  // they are.
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+std::string ResolvePath(std::string_view programPath) {
+  std::string path = WithForwardSlashes(programPath);
+  if (path.empty()) return path;
+  // A path that names something as written needs no walk: every folder on the
+  // way exists with its exact name. (Written with "//", the walk would drop
+  // the empty components.)
+  if (path.find("//") == std::string::npos && Exists(path)) return path;
+  return Walk(path);
+}
+
+std::string ResolvePath(std::string_view programPath, FileStatus& status) {
+  std::string path = WithForwardSlashes(programPath);
+  status = FileStatus();
+  if (path.empty()) return path;
+  if (path.find("//") == std::string::npos) {
+    // As above; one look tells both answers. A link to nothing names
+    // itself as written all the same.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      status = StatusFrom(st);
+      return path;
+    }
+    if (Exists(path)) return path;
+  }
+  std::string resolved = Walk(path);
+  status = StatusOf(resolved);
+  return resolved;
+}
+
+FileStatus StatusOf(const std::string& realPath) {
+  struct stat st {};
+  if (::stat(realPath.c_str(), &st) != 0) return FileStatus();
+  return StatusFrom(st);
 }
 
 std::string CurrentDirectory() {

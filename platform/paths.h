@@ -2,6 +2,7 @@
 // in "\\") and the real files they name on this system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,20 @@ namespace platform {
 /// Components that match nothing are kept as written, so the result can name a
 /// file that is about to be created. Never fails.
 std::string ResolvePath(std::string_view programPath);
+
+/// What a real path names, symbolic links followed, from one look.
+struct FileStatus {
+  bool exists = false;   // the path names something that could be looked at
+  bool regular = false;  // and it is a regular file
+  uint64_t size = 0;     // its size then, for a regular file
+};
+
+/// ResolvePath, also telling what the resolved path names. A path that names
+/// something as written is looked at once for both answers.
+std::string ResolvePath(std::string_view programPath, FileStatus& status);
+
+/// What `realPath` names; nothing exists when it cannot be looked at.
+FileStatus StatusOf(const std::string& realPath);
 
 /// The current working directory followed by "/"; "./" when it cannot be read.
 std::string CurrentDirectory();

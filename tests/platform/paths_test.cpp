@@ -2,6 +2,8 @@
 // (an exact name always wins), missing components kept as written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/paths.h"
 #include "test_support.h"
 
@@ -46,6 +48,50 @@ TEST(ResolvePath, ExactNameWinsOverCaseVariant) {
 TEST(ResolvePath, RelativeAndEmpty) {
   EXPECT_EQ(platform::ResolvePath(""), "");
   EXPECT_EQ(platform::ResolvePath("no\\such\\file"), "no/such/file");
+}
+
+// The path is ResolvePath's, and what it names is what a look at it answers.
+TEST(ResolvePath, WithStatusTellsWhatTheResolvedPathNames) {
+  testsupport::TempDir tmp;
+  tmp.Write("Settings/Dorvex.log", "12345");
+  tmp.Write("Settings/Empty.xml", "");
+  std::filesystem::create_symlink(tmp.dir() + "Settings/Gone.xml", tmp.path() / "Settings/Dangling.xml");
+  std::filesystem::create_symlink("Dorvex.log", tmp.path() / "Settings/Link.log");
+  const std::string d = tmp.dir();
+  const struct {
+    std::string in;
+    bool exists;
+    bool regular;
+    uint64_t size;
+  } cases[] = {
+      {d + "Settings\\Dorvex.log", true, true, 5},
+      {d + "settings\\DORVEX.LOG", true, true, 5},
+      {d + "Settings\\Empty.xml", true, true, 0},
+      {d + "Settings\\Link.log", true, true, 5},
+      {d + "Settings", true, false, 0},
+      {d + "SETTINGS\\", true, false, 0},
+      {d + "Settings\\Dangling.xml", false, false, 0},
+      {d + "Settings\\new.xml", false, false, 0},
+      {d + "Missing\\Settings\\x", false, false, 0},
+      {d + "Settings\\\\Dorvex.log", true, true, 5},
+      {"", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    platform::FileStatus status;
+    status.exists = !c.exists;  // every field is set
+    status.regular = !c.regular;
+    status.size = c.size + 1;
+    const std::string path = platform::ResolvePath(c.in, status);
+    EXPECT_EQ(path, platform::ResolvePath(c.in));
+    EXPECT_EQ(status.exists, c.exists);
+    EXPECT_EQ(status.regular, c.regular);
+    EXPECT_EQ(status.size, c.size);
+    const platform::FileStatus looked = platform::StatusOf(path);
+    EXPECT_EQ(looked.exists, c.exists);
+    EXPECT_EQ(looked.regular, c.regular);
+    EXPECT_EQ(looked.size, c.size);
+  }
 }
 
 TEST(PathHelpers, SmallCases) {
