@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/paths.h"
+
 XERCES_CPP_NAMESPACE_BEGIN
 class SAX2XMLReaderImpl;
 class SecurityManager;
@@ -63,6 +65,10 @@ class CGrammarCache {
   /// file system (where a grammar a file names really is), which files do not
   /// change during a load; a new load asks again.
   const std::string& KeepAnswer(const std::string& key, const std::function<std::string()>& work);
+  /// What looks at the components of the paths found during the load
+  /// (platform::CanonicalPath) found, for the same reason; a new load looks
+  /// again.
+  platform::PathFacts& GetPathFacts() { return pathFacts_; }
 
  private:
   class CPool;
@@ -71,4 +77,5 @@ class CGrammarCache {
   std::unique_ptr<xercesc::SecurityManager> security_;  // outlives the parser
   std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;
   std::map<std::string, std::string, std::less<>> answers_;
+  platform::PathFacts pathFacts_;
 };

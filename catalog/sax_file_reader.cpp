@@ -303,26 +303,43 @@ std::string ResolveGrammar(const std::string& location, const std::string& baseU
   // A root named by the caller is a program path; the file's own folder is real.
   const std::string rootKey = grammarRoot.empty() ? "folder\n" + platform::DirectoryOf(realPath)
                                                   : "root\n" + grammarRoot;
+  // What looks at the paths found: for the load, or for this answer.
+  platform::PathFacts ownFacts;
+  platform::PathFacts& facts = grammars != nullptr ? grammars->GetPathFacts() : ownFacts;
+  // The canonical form of an existing path from the facts known so far, or
+  // as the library works it out where they do not tell.
+  const auto canonicalOf = [&facts](const std::string& path, bool exists, std::error_code& ec) -> std::string {
+    if (exists) {
+      std::string canonical = platform::CanonicalPath(path, facts);
+      if (!canonical.empty()) return canonical;
+    }
+    return fs::weakly_canonical(path, ec).native();
+  };
   // The canonical root after a "/" mark, so that empty text can stand for a
   // root that cannot be worked out.
-  auto canonicalRoot = [&grammarRoot, &realPath]() -> std::string {
+  auto canonicalRoot = [&grammarRoot, &realPath, &canonicalOf]() -> std::string {
+    platform::FileStatus found;
     const std::string root =
-        grammarRoot.empty() ? platform::DirectoryOf(realPath) : platform::ResolvePath(grammarRoot);
+        grammarRoot.empty() ? platform::DirectoryOf(realPath) : platform::ResolvePath(grammarRoot, found);
+    if (grammarRoot.empty()) found = platform::StatusOf(root);
     std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(root, ec);
+    const std::string canonical = canonicalOf(root, found.exists, ec);
     if (ec) return {};
     std::string marked(1, '/');
-    return marked.append(canonical.native());
+    return marked.append(canonical);
   };
   auto resolve = [&]() -> std::string {
-    const std::string candidate = platform::ResolvePath(folder + "/" + location);
+    platform::FileStatus found;
+    const std::string candidate = platform::ResolvePath(folder + "/" + location, found);
     std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(candidate, ec);
+    const fs::path canonical = canonicalOf(candidate, found.exists, ec);
     if (ec) return {};
     const std::string root = grammars != nullptr ? grammars->KeepAnswer(rootKey, canonicalRoot) : canonicalRoot();
     if (root.empty()) return {};
     const fs::path canonicalRootPath = root.substr(1);
-    if (!IsBelow(canonical, canonicalRootPath) || !platform::FileExists(canonical.string())) return {};
+    if (!IsBelow(canonical, canonicalRootPath)) return {};
+    // The file found is the file the canonical path names.
+    if (!(found.exists ? found.regular : platform::FileExists(canonical.string()))) return {};
     return canonical.string();
   };
   if (grammars == nullptr) return resolve();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,62 @@ FileStatus StatusOf(const std::string& realPath) {
   struct stat st {};
   if (::stat(realPath.c_str(), &st) != 0) return FileStatus();
   return StatusFrom(st);
+}
+
+std::string CanonicalPath(const std::string& path, PathFacts& known) {
+  // The links one path may pass through, as the system allows.
+  constexpr int kMaxLinks = 40;
+  if (path.empty() || path.front() != '/') return {};
+  // The components still to go, the next one last.
+  std::vector<std::string> pending;
+  const auto push = [&pending](std::string_view text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+      const size_t slash = text.find('/', start);
+      parts.emplace_back(text.substr(start, slash == std::string_view::npos ? slash : slash - start));
+      if (slash == std::string_view::npos) break;
+      start = slash + 1;
+    }
+    pending.insert(pending.end(), std::make_move_iterator(parts.rbegin()), std::make_move_iterator(parts.rend()));
+  };
+  push(path);
+  std::string result;  // canonical so far; empty for the root
+  bool folder = true;  // what `result` names is a folder
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    // Whatever follows a component needs it to be a folder, even "." or "".
+    if (!folder) return {};
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      result.erase(result.empty() ? 0 : result.rfind('/'));
+      continue;
+    }
+    std::string next = result + '/' + part;
+    if (const auto it = known.find(next); it != known.end()) {
+      result = std::move(next);
+      folder = it->second;
+      continue;
+    }
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > kMaxLinks) return {};
+      std::vector<char> target(static_cast<size_t>(st.st_size) + 1);
+      const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+      // A link that changed under us is left to realpath.
+      if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+      const std::string_view link(target.data(), static_cast<size_t>(n));
+      if (link.front() == '/') result.clear();
+      push(link);
+      continue;
+    }
+    folder = S_ISDIR(st.st_mode);
+    known.emplace(next, folder);
+    result = std::move(next);
+  }
+  return result.empty() ? "/" : result;
 }
 
 std::string CurrentDirectory() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,19 @@ std::string ResolvePath(std::string_view programPath, FileStatus& status);
 
 /// What `realPath` names; nothing exists when it cannot be looked at.
 FileStatus StatusOf(const std::string& realPath);
+
+/// What looks at the components of real paths found: for each component that
+/// is no symbolic link, by its canonical path, whether it is a folder.
+using PathFacts = std::map<std::string, bool, std::less<>>;
+
+/// The canonical form of the absolute path `path`, as realpath(3) gives it:
+/// no symbolic link, no "." or ".." component, no empty one. Components
+/// found in `known` are not looked at again, and every component looked at
+/// is added; keep it only as long as the file system may be taken not to
+/// change. Empty text when it is not worked out here: a relative path, a
+/// component missing or not a folder where one is needed, links nested too
+/// deep, a path that cannot be looked at.
+std::string CanonicalPath(const std::string& path, PathFacts& known);
 
 /// The current working directory followed by "/"; "./" when it cannot be read.
 std::string CurrentDirectory();

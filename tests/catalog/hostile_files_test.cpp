@@ -445,3 +445,70 @@ TEST_F(HostileFilesTest, ATableFileOfManyPiecesLoadsEveryRow) {
     EXPECT_EQ(row->GetValue("desc"), "part number " + std::string(gid + 1));
   }
 }
+
+// A grammar reached through links is judged by where it really lies, and
+// each load looks again: between two loads a folder may become a link.
+TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
+  namespace fs = std::filesystem;
+  const fs::path db = dir_.path() / "Database";
+  const std::string grammar = testsupport::ReadFile((db / "CatalogTable.xsd").string());
+  const std::string refusal =
+      "CTXmlDb::LoadDbFile grammar [../CatalogTable.xsd] is not a file below the catalog folder.";
+  // The table folder moves to `to` (below the catalog folder's parent) and a
+  // link takes its place.
+  const auto moveCommon = [&](const std::string& to) {
+    fs::create_directories((dir_.path() / to).parent_path());
+    fs::rename(db / "common", dir_.path() / to);
+    fs::create_symlink(dir_.path() / to, db / "common");
+  };
+  const auto linkGrammar = [&](const std::string& to) {
+    dir_.Write(to, grammar);
+    fs::remove(db / "CatalogTable.xsd");
+    fs::create_symlink(dir_.path() / to, db / "CatalogTable.xsd");
+  };
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    bool accepted;
+  } cases[] = {
+      {"tables in their own folder", [] {}, true},
+      {"tables behind a link to a folder of the catalog, beside a grammar",
+       [&] {
+         moveCommon("Database/store/common");
+         dir_.Write("Database/store/CatalogTable.xsd", grammar);
+       },
+       true},
+      {"tables behind a link to a folder of the catalog, with no grammar beside it",
+       [&] { moveCommon("Database/store/common"); }, false},
+      {"tables behind a link to a folder outside the catalog, beside a grammar",
+       [&] {
+         moveCommon("outside/common");
+         dir_.Write("outside/CatalogTable.xsd", grammar);
+       },
+       false},
+      {"the grammar a link to a file of the catalog", [&] { linkGrammar("Database/store/CatalogTable.xsd"); },
+       true},
+      {"the grammar a link to a file outside the catalog", [&] { linkGrammar("outside/CatalogTable.xsd"); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshLog();
+    for (const char* made : {"Database/common", "Database/store", "outside"}) fs::remove_all(dir_.path() / made);
+    fs::remove(db / "CatalogTable.xsd");
+    dir_.Write("Database/CatalogTable.xsd", grammar);
+    WriteCatalog();
+    // The catalog as it was first, then spoilt: the second load looks again.
+    bool first = false;
+    Load(&first);
+    EXPECT_TRUE(first) << LogText();
+    c.spoil();
+    bool ok = !c.accepted;
+    auto loaded = Load(&ok);
+    EXPECT_EQ(ok, c.accepted) << LogText();
+    EXPECT_EQ(LoggedPart(CLogFile::kFatal, refusal), !c.accepted) << LogText();
+    if (c.accepted) {
+      EXPECT_NE(loaded->GetByGlobalId("P1"), nullptr);
+    }
+  }
+}

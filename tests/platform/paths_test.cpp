@@ -2,7 +2,10 @@
 // (an exact name always wins), missing components kept as written.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <memory>
 
 #include "platform/paths.h"
 #include "test_support.h"
@@ -92,6 +95,65 @@ TEST(ResolvePath, WithStatusTellsWhatTheResolvedPathNames) {
     EXPECT_EQ(looked.regular, c.regular);
     EXPECT_EQ(looked.size, c.size);
   }
+}
+
+// realpath(3)'s answer, or empty text where it fails.
+std::string RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
+  return real != nullptr ? std::string(real.get()) : std::string();
+}
+
+// The canonical path is realpath's, with facts kept from earlier paths or
+// without; where it is not worked out, realpath fails too (or the path is
+// relative).
+TEST(CanonicalPath, GivesWhatRealpathGives) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir tmp;
+  tmp.Write("Database/CatalogTable.xsd", "x");
+  tmp.Write("Database/common/Parts.xml", "x");
+  tmp.Write("elsewhere/inner/Other.xml", "x");
+  const fs::path db = tmp.path() / "Database";
+  fs::create_symlink("common", db / "linked");
+  fs::create_symlink(db / "common", db / "absolute");
+  fs::create_symlink("linked", db / "chained");
+  fs::create_symlink("../elsewhere/inner", db / "outside");
+  fs::create_symlink("gone", db / "dangling");
+  fs::create_symlink("CatalogTable.xsd/", db / "slashed");
+  fs::create_symlink("loop2", db / "loop1");
+  fs::create_symlink("loop1", db / "loop2");
+  const std::string d = db.string();
+  const std::string paths[] = {
+      d + "/common/../CatalogTable.xsd",
+      d + "/linked/../CatalogTable.xsd",
+      d + "/absolute/./Parts.xml",
+      d + "/chained/Parts.xml",
+      d + "/chained/",
+      d + "/outside/Other.xml",
+      d + "/outside/../inner/../../Database/CatalogTable.xsd",
+      d + "/outside/../CatalogTable.xsd",
+      d + "//common///Parts.xml",
+      d + "/common/../../Database/./common",
+      d + "/CatalogTable.xsd/",
+      d + "/CatalogTable.xsd/.",
+      d + "/CatalogTable.xsd/..",
+      d + "/slashed",
+      d + "/dangling",
+      d + "/loop1/Parts.xml",
+      d + "/missing/../CatalogTable.xsd",
+      "/",
+      "/..",
+  };
+  platform::PathFacts kept;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      platform::PathFacts fresh;
+      EXPECT_EQ(platform::CanonicalPath(path, fresh), RealPath(path));
+      EXPECT_EQ(platform::CanonicalPath(path, kept), RealPath(path));
+    }
+  }
+  EXPECT_EQ(platform::CanonicalPath("Database/common", kept), "");
+  EXPECT_EQ(platform::CanonicalPath("", kept), "");
 }
 
 TEST(PathHelpers, SmallCases) {
