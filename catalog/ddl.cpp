@@ -37,6 +37,15 @@ DdlElement DdlElementOf(std::string_view name) {
   return DdlElement::kOther;
 }
 
+// The XML attributes of "FIELD" and "ATTRIBUTE" (exact names), in the order
+// of FieldAttribute; those an attribute takes come first.
+enum class FieldAttribute { kName, kShortName, kDescription, kType, kSize, kDefault, kTrim, kOptional, kSyn };
+constexpr std::string_view kFieldAttributes[] = {"name",    "shortName", "description", "type", "size",
+                                                 "default", "trim",      "optional",    "syn"};
+static_assert(std::size(kFieldAttributes) == static_cast<size_t>(FieldAttribute::kSyn) + 1,
+              "one name per field attribute");
+constexpr size_t kAttributeAttributeCount = static_cast<size_t>(FieldAttribute::kSyn);
+
 const std::string kEmpty;
 
 }  // namespace
@@ -83,16 +92,18 @@ bool CTDdl::StartField(const IXmlAttributes& attributes) {
   auto field = std::make_unique<CTField>(log_);
   // One pass over the attributes; an absent text stays empty, as the
   // setters' defaults are.
-  attributes.Visit([&field](std::string_view name, std::string_view value) {
-    if (name == "name") field->SetName(value);
-    else if (name == "shortName") field->SetShortName(value);
-    else if (name == "description") field->SetDescription(value);
-    else if (name == "type") field->SetType(value);
-    else if (name == "size") field->SetSize(value);
-    else if (name == "default") field->SetDefault(value);
-    else if (name == "syn") field->SetSyn(value);
-    else if (name == "trim") field->SetTrim(value);
-    else if (name == "optional") field->SetOptional(value);
+  attributes.VisitNamed(kFieldAttributes, [&field](size_t which, std::string_view value) {
+    switch (static_cast<FieldAttribute>(which)) {
+      case FieldAttribute::kName: field->SetName(value); break;
+      case FieldAttribute::kShortName: field->SetShortName(value); break;
+      case FieldAttribute::kDescription: field->SetDescription(value); break;
+      case FieldAttribute::kType: field->SetType(value); break;
+      case FieldAttribute::kSize: field->SetSize(value); break;
+      case FieldAttribute::kDefault: field->SetDefault(value); break;
+      case FieldAttribute::kSyn: field->SetSyn(value); break;
+      case FieldAttribute::kTrim: field->SetTrim(value); break;
+      case FieldAttribute::kOptional: field->SetOptional(value); break;
+    }
   });
 
   CTField* added = field.get();
@@ -119,15 +130,20 @@ bool CTDdl::StartAttribute(const IXmlAttributes& attributes) {
     return false;
   }
   auto attribute = std::make_unique<CTAttribute>(log_);
-  attributes.Visit([&attribute](std::string_view name, std::string_view value) {
-    if (name == "name") attribute->SetName(value);
-    else if (name == "shortName") attribute->SetShortName(value);
-    else if (name == "description") attribute->SetDescription(value);
-    else if (name == "type") attribute->SetType(value);
-    else if (name == "size") attribute->SetSize(value);
-    else if (name == "default") attribute->SetDefault(value);
-    else if (name == "optional") attribute->SetOptional(value);
-    else if (name == "trim") attribute->SetTrim(value);
+  // An attribute has no syn: "syn" is passed over like any unknown name.
+  attributes.VisitNamed(std::span(kFieldAttributes).first(kAttributeAttributeCount),
+                        [&attribute](size_t which, std::string_view value) {
+    switch (static_cast<FieldAttribute>(which)) {
+      case FieldAttribute::kName: attribute->SetName(value); break;
+      case FieldAttribute::kShortName: attribute->SetShortName(value); break;
+      case FieldAttribute::kDescription: attribute->SetDescription(value); break;
+      case FieldAttribute::kType: attribute->SetType(value); break;
+      case FieldAttribute::kSize: attribute->SetSize(value); break;
+      case FieldAttribute::kDefault: attribute->SetDefault(value); break;
+      case FieldAttribute::kTrim: attribute->SetTrim(value); break;
+      case FieldAttribute::kOptional: attribute->SetOptional(value); break;
+      case FieldAttribute::kSyn: break;
+    }
   });
   return openFields_.back()->AddAttribute(std::move(attribute));
 }
@@ -160,15 +176,19 @@ bool CTDdl::AddField(std::unique_ptr<CTField> field) {
     LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field is null or invalid");
     return false;
   }
-  std::string key = ToLower(field->GetShortName());
-  const bool added = !fields_.Contains(key);
-  if (!added) LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
+  // The long name is recorded first, while the field surely lives: a field
+  // refused for its short name goes in the insertion. The entries are
+  // logged in the order of the checks.
   const auto [shortName, newName] = longToShort_.TryAdd(field->GetName(), field->GetShortName());
+  std::string duplicateLongName;
   if (!newName) {
-    LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", field->GetName());
     *shortName = field->GetShortName();
+    duplicateLongName = field->GetName();
   }
-  if (added) fields_.Insert(std::move(key), std::move(field));
+  const std::string key = ToLower(field->GetShortName());
+  const bool added = fields_.Insert(key, std::move(field));
+  if (!added) LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. Field[%s] is duplicated", key);
+  if (!newName) LogTo(log_, CLogFile::kFatal, "CTDdl::AddField. FieldLongName[%s] is duplicated.", duplicateLongName);
   return added;
 }
 

@@ -105,17 +105,14 @@ bool CTField::AddField(std::unique_ptr<CTField> subfield) {
     return false;
   }
   const std::string key = ToLower(subfield->GetShortName());
-  const std::string longName = subfield->GetName();
-  const std::string shortName = subfield->GetShortName();
-  bool added = true;
   catalog::CNamedMap<CTField>& subfields = OwnChildren().subfields;
-  if (subfields.Contains(key)) {
-    LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field[%s] is duplicated", key);
-    added = false;
-  } else {
-    subfields.Insert(key, std::move(subfield));
-  }
-  RecordLongName(longName, shortName, "CTField::AddField. FieldLongName[%s] is duplicated.");
+  const bool added = !subfields.Contains(key);
+  if (!added) LogTo(log_, CLogFile::kFatal, "CTField::AddField. Field[%s] is duplicated", key);
+  // Kept in the map or refused and held here until the return, the subfield
+  // lives while its names are recorded.
+  const CTField& names = *subfield;
+  if (added) subfields.Insert(key, std::move(subfield));
+  RecordLongName(names.GetName(), names.GetShortName(), "CTField::AddField. FieldLongName[%s] is duplicated.");
   return added;
 }
 
@@ -125,17 +122,13 @@ bool CTField::AddAttribute(std::unique_ptr<CTAttribute> attribute) {
     return false;
   }
   const std::string key = ToLower(attribute->GetShortName());
-  const std::string longName = attribute->GetName();
-  const std::string shortName = attribute->GetShortName();
-  bool added = true;
   catalog::CNamedMap<CTAttribute>& attributes = OwnChildren().attributes;
-  if (attributes.Contains(key)) {
-    LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
-    added = false;
-  } else {
-    attributes.Insert(key, std::move(attribute));
-  }
-  RecordLongName(longName, shortName, "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
+  const bool added = !attributes.Contains(key);
+  if (!added) LogTo(log_, CLogFile::kFatal, "CTField::AddAttribute. Attribute[%s] is duplicated", key);
+  // As for a subfield: it lives while its names are recorded.
+  const CTAttribute& names = *attribute;
+  if (added) attributes.Insert(key, std::move(attribute));
+  RecordLongName(names.GetName(), names.GetShortName(), "CTField::AddAttrib. AttribLongName[%s] is duplicated.");
   return added;
 }
 

@@ -165,6 +165,19 @@ class CSaxAttributes : public IXmlAttributes {
       visit(name_.Assign(n, XMLString::stringLen(n)), v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
     }
   }
+  void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const override {
+    for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
+      const XMLCh* n = attributes_.getQName(i);
+      for (size_t which = 0; which < names.size(); ++which) {
+        // The first unit tells most names apart before the call.
+        if (names[which].empty() || n[0] != static_cast<unsigned char>(names[which][0]) || !Equals(n, names[which]))
+          continue;
+        const XMLCh* v = attributes_.getValue(i);
+        take(context, which, v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
+        break;
+      }
+    }
+  }
 
  private:
   static bool Equals(const XMLCh* text, std::string_view name) {

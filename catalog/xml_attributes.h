@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,11 +29,32 @@ class IXmlAttributes {
   /// attributes, for readers that take most of them.
   virtual void Visit(const std::function<void(std::string_view name, std::string_view value)>& visit) const = 0;
 
+  /// Calls `take(which, value)` for each attribute named exactly
+  /// `names[which]` (the names distinct), in document order; the value lives
+  /// during the call only, and attributes of other names are passed over
+  /// unread. For readers of a fixed set of names: each name is matched as the
+  /// parser gives it, and nothing is copied for the call.
+  template <class Take>
+  void VisitNamed(std::span<const std::string_view> names, Take&& take) const {
+    VisitNamedWith(names, &CallTake<std::remove_reference_t<Take>>,
+                   const_cast<void*>(static_cast<const void*>(&take)));
+  }
+
+  /// VisitNamed with its callable as a function and its object.
+  using TakeCall = void (*)(void* context, size_t which, std::string_view value);
+  virtual void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const = 0;
+
   /// The value of `name`, empty when absent.
   std::string Get(std::string_view name) const {
     std::string value;
     Find(name, value);
     return value;
+  }
+
+ private:
+  template <class Take>
+  static void CallTake(void* context, size_t which, std::string_view value) {
+    (*static_cast<Take*>(context))(which, value);
   }
 };
 
@@ -58,6 +81,16 @@ class CXmlAttributeList : public IXmlAttributes {
   }
   void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
     for (const auto& [n, v] : items_) visit(n, v);
+  }
+  void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const override {
+    for (const auto& [n, v] : items_) {
+      for (size_t which = 0; which < names.size(); ++which) {
+        if (n == names[which]) {
+          take(context, which, v);
+          break;
+        }
+      }
+    }
   }
 
  private:

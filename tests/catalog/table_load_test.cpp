@@ -208,6 +208,83 @@ TEST_F(TableLoadTest, TrimModesSynAndFieldNamesInOtherCapitals) {
   EXPECT_EQ(table->GetPrimaryKey()->Find("G2")->GetValue("val"), "dflt");
 }
 
+// The parser hands a definition's attributes over as it read them; each must
+// reach its own setter whatever the order, however alike the names begin,
+// and an empty or non-ASCII value as written.
+TEST_F(TableLoadTest, DefinitionsReadFromAFileTakeEveryAttribute) {
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD optional="true" trim="left" syn="s" default="" size="12 mm" type="LIST"
+           description="Größe, in Millimetern" shortName="sz" name="A size written in full">
+      <ATTRIBUTE trim="full" optional="TRUE" default="0" size="4" type="float" description="Höhe"
+                 shortName="hgt" name="Height of the size"/>
+      <FIELD shortName="sub" name="Sub" type="int" size="x" optional="false" trim="Right"/>
+    </FIELD>
+    <KEY NAME="pk" KeyField="gid" Priority="PRIMARY" TYPE="unique"/>
+    <FOREIGNKEY KEYFIELD="sz.sub" foreignfile="T" ForeignKey="pk" Name="Self" Size="3"/>
+  </DDL>
+  <DATA>
+    <ROW><gid>G1</gid><sz hgt="1"><sub>1</sub></sz></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  ASSERT_TRUE(loaded_) << LogText();
+  const CTDdl& ddl = *table->GetDdl();
+  const CTField* sz = ddl.GetField("sz");
+  ASSERT_NE(sz, nullptr);
+  EXPECT_EQ(sz->GetName(), "A size written in full");
+  EXPECT_EQ(sz->GetShortName(), "sz");
+  EXPECT_EQ(sz->GetDescription(), "Größe, in Millimetern");
+  EXPECT_EQ(sz->GetType(), "LIST");
+  EXPECT_TRUE(sz->IsList());
+  EXPECT_EQ(sz->GetSize(), 12);
+  EXPECT_TRUE(sz->HasDefault());
+  EXPECT_EQ(sz->GetDefault(), "");
+  EXPECT_EQ(sz->GetSyn(), "s");
+  EXPECT_EQ(sz->GetTrim(), "left");
+  EXPECT_EQ(sz->GetTrimMode(), catalog::kTrimLeft);
+  EXPECT_TRUE(sz->IsOptional());
+  EXPECT_EQ(ddl.GetShortName("A size written in full"), "sz");
+
+  const CTAttribute* hgt = sz->GetAttrib("hgt");
+  ASSERT_NE(hgt, nullptr);
+  EXPECT_EQ(hgt->GetName(), "Height of the size");
+  EXPECT_EQ(hgt->GetDescription(), "Höhe");
+  EXPECT_EQ(hgt->GetType(), "float");
+  EXPECT_EQ(hgt->GetTypeCode(), catalog::kFloat);
+  EXPECT_EQ(hgt->GetSize(), 4);
+  EXPECT_TRUE(hgt->HasDefault());
+  EXPECT_EQ(hgt->GetDefault(), "0");
+  EXPECT_EQ(hgt->GetTrim(), "full");
+  EXPECT_TRUE(hgt->IsOptional());
+  EXPECT_EQ(sz->GetShortName("Height of the size"), "hgt");
+
+  const CTField* sub = sz->GetField("sub");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->GetName(), "Sub");
+  EXPECT_EQ(sub->GetTypeCode(), catalog::kInt);
+  EXPECT_EQ(sub->GetSize(), 0);
+  EXPECT_FALSE(sub->IsOptional());
+  EXPECT_FALSE(sub->HasDefault());
+  EXPECT_EQ(sub->GetTrimMode(), catalog::kTrimRight);
+  EXPECT_FALSE(sub->HasSyn());
+  EXPECT_EQ(sz->GetShortName("Sub"), "sub");
+
+  // Key attributes are matched ignoring case.
+  const CTKey* pk = ddl.GetKey("pk");
+  ASSERT_NE(pk, nullptr);
+  EXPECT_EQ(pk->GetKeyField(), "gid");
+  EXPECT_TRUE(pk->IsPrimary());
+  EXPECT_TRUE(pk->IsUnique());
+  ASSERT_EQ(ddl.GetForeignKeys().size(), 1u);
+  const CTFKey& fk = *ddl.GetForeignKeys().front();
+  EXPECT_EQ(fk.GetKeyField(), "sz.sub");
+  EXPECT_EQ(fk.GetForeignFile(), "T");
+  EXPECT_EQ(fk.GetForeignKey(), "pk");
+  EXPECT_EQ(fk.GetName(), "Self");
+  EXPECT_EQ(fk.GetSize(), 3);
+}
+
 TEST_F(TableLoadTest, PlainTextArrivingInPiecesIsOneValue) {
   // References and character sections reach the loader as separate pieces;
   // a later element of the same name replaces the value, a default too.
