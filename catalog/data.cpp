@@ -34,18 +34,20 @@ bool IsWideName(const char16_t* name, std::string_view upper) {
   return name[upper.size()] == 0;
 }
 
-// The UTF-16 form of an ASCII element name, to compare names as the parser
-// gives them; empty (matching no element) for any other name.
-std::u16string WideCopy(std::string_view name) {
-  if (!std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return {};
-  return std::u16string(name.begin(), name.end());
+// True when every byte of the name is ASCII: such a name is compared with
+// the parser's UTF-16 names unit by unit.
+bool IsAscii(std::string_view name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// True when the zero-ended `name` is exactly `copy` (a WideCopy).
-bool IsWideCopyOf(const char16_t* name, const std::u16string& copy) {
-  for (size_t i = 0; i < copy.size(); ++i)
-    if (name[i] != copy[i]) return false;  // also at the name's end, as names hold no zero
-  return !copy.empty() && name[copy.size()] == 0;
+// True when the zero-ended `name` is exactly `ascii`, a name IsAscii holds
+// for (any other never matches).
+bool IsWideFormOf(const char16_t* name, std::string_view ascii, bool isAscii) {
+  if (!isAscii) return false;
+  for (size_t i = 0; i < ascii.size(); ++i)
+    if (name[i] != static_cast<unsigned char>(ascii[i])) return false;  // also at the name's end, as names hold no zero
+  return name[ascii.size()] == 0;
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_
   const std::string lower = ToLower(name);
   const CTField* field = parent.GetField(lower);
   if (field == nullptr) return nullptr;
-  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), WideCopy(name), field, 0}));
+  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), IsAscii(name), field, 0}));
   return knownSubfields_.back().get();
 }
 
@@ -180,9 +182,11 @@ void CTData::OpenSimpleAsEntry() {
 }
 
 CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
-  if (auto it = knownFields_.find(name); it != knownFields_.end()) return it->second;
+  if (CKnownField* const* known = knownFields_.Find(name)) return *known;
   const std::string lower = ToLower(name);
-  const CTField* field = definition_->GetField(lower);
+  // GetField for a name the definition lacks, for its entry in the log.
+  const CTField* field = definition_->GetFields().Find(lower);
+  if (field == nullptr) field = definition_->GetField(lower);
   if (field == nullptr) {
     LogTo(log_, CLogFile::kError, "CTData::FieldStarted field[%s] is not in ddl[%s].", lower,
           definition_->GetTableName());
@@ -192,12 +196,12 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
   // stays right for every later row.
   CKnownField& known = knownStore_.emplace_back();
   known.name = name;
-  known.wideName = WideCopy(name);
+  known.asciiName = IsAscii(name);
   known.field = field;
   known.trimMode = field->GetTrimMode();
   known.order = knownOrder_.size();
   known.plain = !field->HasChildren() && !field->HasSyn() && !field->IsList();
-  knownFields_.emplace(known.name, &known);
+  knownFields_.TryAdd(known.name, &known);
   knownOrder_.push_back(&known);
   return &known;
 }
@@ -210,7 +214,7 @@ CTextSink* CTData::StartNextPlainField(const char16_t* name) {
     return nullptr;
   CKnownField& known = *knownOrder_[knownCursor_];
   if (!known.plain) return nullptr;
-  if (!IsWideCopyOf(name, known.wideName)) return nullptr;
+  if (!IsWideFormOf(name, known.name, known.asciiName)) return nullptr;
   knownCursor_ = known.order + 1;
   openSimple_ = &known;
   simpleText_.Clear();
@@ -253,14 +257,14 @@ bool CTData::StartKnownField(const char16_t* name, const IXmlAttributes& attribu
   if (openFieldCount_ == 0) {
     if (knownCursor_ >= knownOrder_.size()) return false;
     CKnownField& known = *knownOrder_[knownCursor_];
-    if (known.plain || !IsWideCopyOf(name, known.wideName)) return false;
+    if (known.plain || !IsWideFormOf(name, known.name, known.asciiName)) return false;
     knownCursor_ = known.order + 1;
     ok = OpenField(*known.field, &known, nullptr, known.name, attributes);
     return true;
   }
   const CTField* parent = openFields_[openFieldCount_ - 1].GetField();
   for (const auto& sub : knownSubfields_) {
-    if (sub->parent == parent && IsWideCopyOf(name, sub->wideName)) {
+    if (sub->parent == parent && IsWideFormOf(name, sub->name, sub->asciiName)) {
       ok = OpenField(*sub->field, nullptr, sub.get(), sub->name, attributes);
       return true;
     }

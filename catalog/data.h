@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/arena.h"
@@ -101,9 +100,9 @@ class CTData {
   // neither the definition nor a map node.
   struct CKnownField {
     std::string name;
-    // The same name in UTF-16 as the parser gives it, when it is ASCII;
-    // empty (never matched) otherwise.
-    std::u16string wideName;
+    // Only an ASCII name is compared with the parser's UTF-16 names; any
+    // other never matches them.
+    bool asciiName = false;
     const CTField* field = nullptr;
     int slot = -1;
     int trimMode = 0;  // the definition's
@@ -123,7 +122,7 @@ class CTData {
   struct CKnownSubfield {
     const CTField* parent = nullptr;
     std::string name;
-    std::u16string wideName;  // as CKnownField's
+    bool asciiName = false;  // as CKnownField's
     const CTField* field = nullptr;
     size_t most = 0;
   };
@@ -173,10 +172,9 @@ class CTData {
   // entry, its text stored in the row when it ends. Null when none is open.
   CKnownField* openSimple_ = nullptr;
   CTextSink simpleText_;
-  // The records in the order they were made; their places never move, so the
-  // map keeps views of their names.
+  // The records in the order they were made; their places never move.
   std::deque<CKnownField> knownStore_;
-  std::unordered_map<std::string_view, CKnownField*, catalog::TextHash, catalog::TextEqual> knownFields_;
+  catalog::CTextTable<CKnownField*> knownFields_;
   // The known fields in the order rows first wrote them; rows mostly repeat
   // it, so the next name is tried before the map.
   std::vector<CKnownField*> knownOrder_;

@@ -285,6 +285,28 @@ TEST_F(TableLoadTest, DefinitionsReadFromAFileTakeEveryAttribute) {
   EXPECT_EQ(fk.GetSize(), 3);
 }
 
+// Rows name their fields as the parser gives them, in UTF-16, and are matched
+// with the names rows used before unit by unit. "ķ" is C4 B7 in UTF-8, the
+// units of "Ä·": a field of that name must not answer for that element.
+TEST_F(TableLoadTest, AFieldBeyondAsciiAnswersOnlyForItsOwnName) {
+  const std::string path = Write("T.xml", R"(
+  <DDL type="base">
+    <FIELD name="Id" shortName="gid" type="varchar"/>
+    <FIELD name="K" shortName="ķ" type="varchar" optional="true"/>
+    <KEY name="pk" keyField="gid" priority="primary"/>
+  </DDL>
+  <DATA>
+    <ROW><ķ>a</ķ><gid>G1</gid></ROW>
+    <ROW><ķ>b</ķ><gid>G2</gid></ROW>
+    <ROW><Ä·>c</Ä·><gid>G3</gid></ROW>
+  </DATA>)");
+  auto table = Load(path);
+  EXPECT_FALSE(loaded_);
+  EXPECT_TRUE(Logged(CLogFile::kError, "CTData::FieldStarted field[Ä·] is not in ddl[T].")) << LogText();
+  ASSERT_NE(table->GetPrimaryKey()->Find("G2"), nullptr);
+  EXPECT_EQ(table->GetPrimaryKey()->Find("G2")->GetValue("ķ"), "b");
+}
+
 TEST_F(TableLoadTest, PlainTextArrivingInPiecesIsOneValue) {
   // References and character sections reach the loader as separate pieces;
   // a later element of the same name replaces the value, a default too.
