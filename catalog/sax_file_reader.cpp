@@ -188,7 +188,16 @@ class CSaxAttributes : public IXmlAttributes {
   }
   static std::string Utf8(const XMLCh* text) {
     if (text == nullptr) return {};
-    const XMLSize_t length = XMLString::stringLen(text);
+    // Mostly ASCII: sized exactly, so that a short value stays inside the
+    // string instead of taking a heap block for three bytes per unit.
+    XMLSize_t ascii = 0;
+    while (text[ascii] != 0 && text[ascii] < 0x80) ++ascii;
+    if (text[ascii] == 0) {
+      std::string utf8(ascii, '\0');
+      for (XMLSize_t i = 0; i < ascii; ++i) utf8[i] = static_cast<char>(text[i]);
+      return utf8;
+    }
+    const XMLSize_t length = ascii + XMLString::stringLen(text + ascii);
     std::string utf8(3 * length, '\0');
     utf8.resize(EncodeUtf8(text, length, utf8.data()));
     return utf8;

@@ -226,6 +226,9 @@ TEST_F(TableLoadTest, DefinitionsReadFromAFileTakeEveryAttribute) {
   </DDL>
   <DATA>
     <ROW><gid>G1</gid><sz hgt="1"><sub>1</sub></sz></ROW>
+    <ROW><gid>G2</gid><sz hgt="a height of more than fifteen"><sub>2</sub></sz></ROW>
+    <ROW><gid>G3</gid><sz hgt="Höhe"><sub>3</sub></sz></ROW>
+    <ROW><gid>G4</gid><sz hgt=""><sub>4</sub></sz></ROW>
   </DATA>)");
   auto table = Load(path);
   ASSERT_TRUE(loaded_) << LogText();
@@ -283,6 +286,17 @@ TEST_F(TableLoadTest, DefinitionsReadFromAFileTakeEveryAttribute) {
   EXPECT_EQ(fk.GetForeignKey(), "pk");
   EXPECT_EQ(fk.GetName(), "Self");
   EXPECT_EQ(fk.GetSize(), 3);
+
+  // Attribute values of the rows, as written.
+  const std::pair<const char*, const char*> heights[] = {
+      {"G1", "1"}, {"G2", "a height of more than fifteen"}, {"G3", "Höhe"}, {"G4", ""}};
+  for (const auto& [gid, height] : heights) {
+    SCOPED_TRACE(gid);
+    const CTXmlBase* row = table->GetPrimaryKey()->Find(gid);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetDataField("sz"), nullptr);
+    EXPECT_EQ(row->GetDataField("sz")->GetAttribute("hgt"), height);
+  }
 }
 
 // Rows name their fields as the parser gives them, in UTF-16, and are matched
