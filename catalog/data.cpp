@@ -193,7 +193,11 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
     return nullptr;
   }
   // The definition is complete once rows arrive, so what is read off it here
-  // stays right for every later row.
+  // stays right for every later row; rows name at most its fields.
+  if (knownOrder_.empty()) {
+    knownFields_.reserve(definition_->GetFields().size());
+    knownOrder_.reserve(definition_->GetFields().size());
+  }
   CKnownField& known = knownStore_.emplace_back();
   known.name = name;
   known.asciiName = IsAscii(name);

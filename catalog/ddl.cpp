@@ -312,6 +312,8 @@ std::vector<std::string> CTDdl::GetFieldNames() const {
 }
 
 int CTDdl::GetValueSlot(std::string_view name, bool& isNew) {
+  // Rows store values once the fields are known: mostly one name per field.
+  if (slots_.empty()) slots_.reserve(fields_.size());
   const auto [slot, added] = slots_.TryAdd(name, static_cast<int>(slots_.size()));
   isNew = added;
   return *slot;
