@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -43,9 +44,11 @@ class CUniqueChains {
   /// Appends the route without looking for an equal one.
   void Append(std::unique_ptr<CConnectionChain> chain);
   const CChainList& GetList() const { return list_; }
+  /// The hash a route is indexed under: equal routes (same cables in the same
+  /// order) have the same.
+  static std::size_t Hash(std::span<const SPartialMatch> items);
 
  private:
-  static std::size_t Hash(const CConnectionChain& chain);
   CChainList& list_;
   std::unordered_multimap<std::size_t, std::size_t> index_;
 };

@@ -7,13 +7,15 @@ const CTConnector* CTPartialMatch::GetEnd(int side) const {
 }
 
 bool CConnectionChain::IsSameChain(const CConnectionChain* other) const {
-  if (other == nullptr || other->items_.size() != items_.size()) return false;
-  const bool compareEnds = items_.size() >= 2;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const SPartialMatch& a = items_[i];
-    const SPartialMatch& b = other->items_[i];
-    if (a.cable != b.cable) return false;
-    if (compareEnds && (a.end1 != b.end1 || a.end2 != b.end2)) return false;
+  return other != nullptr && IsSameItems(items_, other->items_);
+}
+
+bool CConnectionChain::IsSameItems(std::span<const SPartialMatch> a, std::span<const SPartialMatch> b) {
+  if (a.size() != b.size()) return false;
+  const bool compareEnds = a.size() >= 2;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].cable != b[i].cable) return false;
+    if (compareEnds && (a[i].end1 != b[i].end1 || a[i].end2 != b[i].end2)) return false;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CConnectorPair;
@@ -61,6 +62,8 @@ class CConnectionChain {
   /// two or more cables, every cable has the same end rows as its counterpart
   /// (a one-cable route is compared by its cable only).
   bool IsSameChain(const CConnectionChain* other) const;
+  /// The same test on two routes' items alone.
+  static bool IsSameItems(std::span<const SPartialMatch> a, std::span<const SPartialMatch> b);
 
   /// The component that lent the route's cable (its run-time id), -1 when
   /// the cable comes from the catalog.

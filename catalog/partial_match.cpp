@@ -1,10 +1,11 @@
 #include "catalog/partial_match.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <span>
 
 #include "catalog/cable_chains.h"
-#include "catalog/tconnector.h"
+#include "catalog/route_grower.h"
 #include "catalog/tconnector_type.h"
 #include "catalog/tplug_element.h"
 
@@ -18,59 +19,42 @@ std::string CPartialMatchMap::MakeKey(std::string_view type1, std::string_view t
 namespace {
 
 using CPairIndex = std::pair<std::size_t, std::size_t>;
+using SRoute = CRouteGrower::SRoute;
 
-// The copies that SelectChainsByEndTypes picks from `chains` for every pair of
-// the type texts, by the pair's indices in `names`, in the order it picks
+// The chains that SelectChainsByEndTypes picks from the routes for every pair
+// of the type texts, by the pair's indices in `names`, in the order it picks
 // them, but in one walk over the routes instead of one per pair: the pass
-// would otherwise grow with the square of the number of connector types.
-// The routes are used up: a route's last pick is the route itself, with the
-// end rows its copy would have, so that only the picks before it are copies.
-std::map<CPairIndex, CChainList> SelectForEveryPair(CChainList& chains,
+// would otherwise grow with the square of the number of connector types. A
+// chain is made for each pick only.
+std::map<CPairIndex, CChainList> SelectForEveryPair(const CRouteGrower& grower, const std::vector<SRoute>& routes,
                                                     const std::vector<std::string>& names) {
-  std::unordered_map<std::string_view, std::size_t> index;
-  for (std::size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
-  // The indices of the texts among a row's type names, each once; worked
+  // The indices of the texts among each row's type names, each once, worked
   // out once per row, as the same rows end many routes.
-  std::unordered_map<const CTConnector*, std::vector<std::size_t>> held;
-  const auto heldTypes = [&index, &held](const CTConnector* row) -> const std::vector<std::size_t>& {
-    const auto [it, added] = held.try_emplace(row);
-    if (!added || row == nullptr) return it->second;
-    for (const std::string& name : row->GetTypeNames()) {
-      const auto found = index.find(name);
-      if (found != index.end() && std::find(it->second.begin(), it->second.end(), found->second) == it->second.end())
-        it->second.push_back(found->second);
-    }
-    return it->second;
+  std::vector<std::int64_t> nameOfText(grower.GetTextCount(), -1);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::int64_t text = grower.FindText(names[i]);
+    if (text >= 0) nameOfText[static_cast<std::size_t>(text)] = static_cast<std::int64_t>(i);
+  }
+  std::vector<std::size_t> held;
+  std::vector<std::pair<std::size_t, std::size_t>> heldOf(grower.GetRowCount());
+  for (std::uint32_t row = 0; row < grower.GetRowCount(); ++row) {
+    heldOf[row].first = held.size();
+    for (const std::uint32_t text : grower.GetTypeTexts(row))
+      if (nameOfText[text] >= 0) held.push_back(static_cast<std::size_t>(nameOfText[text]));
+    heldOf[row].second = held.size() - heldOf[row].first;
+  }
+  const auto heldTypes = [&](std::uint32_t row) {
+    return std::span<const std::size_t>(held.data() + heldOf[row].first, heldOf[row].second);
   };
   std::map<CPairIndex, CChainList> selected;
-  for (auto& chain : chains) {
-    if (chain == nullptr || chain->GetItems().empty()) continue;
-    // Read through a plain reference: the route itself may be handed on
-    // before the walk over its ends is done.
-    CConnectionChain& route = *chain;
-    std::size_t picks = 0;
-    for (const CTConnector* a : route.GetFirstEndConnectors()) {
-      const std::size_t firstCount = heldTypes(a).size();
-      if (firstCount == 0) continue;
-      for (const CTConnector* b : route.GetLastEndConnectors()) picks += firstCount * heldTypes(b).size();
-    }
-    for (const CTConnector* a : route.GetFirstEndConnectors()) {
-      const std::vector<std::size_t>& firstTypes = heldTypes(a);
+  for (const SRoute& route : routes) {
+    if (route.itemCount == 0) continue;
+    for (const std::uint32_t a : grower.GetFirstEnd(route)) {
+      const std::span<const std::size_t> firstTypes = heldTypes(a);
       if (firstTypes.empty()) continue;
-      for (const CTConnector* b : route.GetLastEndConnectors()) {
-        const std::vector<std::size_t>& lastTypes = heldTypes(b);
-        for (const std::size_t ia : firstTypes) {
-          for (const std::size_t ib : lastTypes) {
-            CChainList& list = selected[{ia, ib}];
-            if (--picks != 0) {
-              list.push_back(CCableChainExpander::CopyChainForEndTypes(route, a, b));
-              continue;
-            }
-            route.Items().front().end1 = a;
-            route.Items().back().end2 = b;
-            list.push_back(std::move(chain));
-          }
-        }
+      for (const std::uint32_t b : grower.GetLastEnd(route)) {
+        for (const std::size_t ia : firstTypes)
+          for (const std::size_t ib : heldTypes(b)) selected[{ia, ib}].push_back(grower.MakeChain(route, a, b));
       }
     }
   }
@@ -88,14 +72,14 @@ std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(
 std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(const std::vector<const CTPlugElement*>& cables,
                                                           const CActiveCables& others,
                                                           const std::vector<const CTConnectorType*>& types) {
-  CChainList fromFirst;
-  CChainList toFirst;
-  CUniqueChains uniqueFromFirst(fromFirst);
-  CUniqueChains uniqueToFirst(toFirst);
+  // The routes stay compact until they are picked.
+  CRouteGrower grower(others);
+  CRouteGrower::CUniqueRoutes fromFirst(grower);
+  CRouteGrower::CUniqueRoutes toFirst(grower);
   for (const CTPlugElement* cable : cables) {
     if (cable == nullptr || !cable->IsActive()) continue;
-    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, true), uniqueFromFirst);
-    CCableChainExpander::ExpandCableChain(others, CCableChainExpander::MakeSeed(*cable, false), uniqueToFirst);
+    grower.Expand(*cable, true, fromFirst);
+    grower.Expand(*cable, false, toFirst);
   }
 
   // Two connector types with the same "cnttyp" make the same keys with the
@@ -107,8 +91,8 @@ std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(const std::vector<cons
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
 
-  std::map<CPairIndex, CChainList> first = SelectForEveryPair(fromFirst, names);
-  std::map<CPairIndex, CChainList> second = SelectForEveryPair(toFirst, names);
+  std::map<CPairIndex, CChainList> first = SelectForEveryPair(grower, fromFirst.GetRoutes(), names);
+  std::map<CPairIndex, CChainList> second = SelectForEveryPair(grower, toFirst.GetRoutes(), names);
   auto map = std::make_unique<CPartialMatchMap>();
   const auto entryFor = [&](const CPairIndex& pair) {
     const std::string key = MakeKey(names[pair.first], names[pair.second]);

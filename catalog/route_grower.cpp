@@ -1,0 +1,248 @@
+#include "catalog/route_grower.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "catalog/cable_chains.h"
+#include "catalog/tconnector.h"
+#include "catalog/tplug_element.h"
+
+bool CRouteGrower::CUniqueRoutes::Add(const SRoute& route) {
+  const std::span<const SPartialMatch> items = grower_.GetItems(route);
+  const std::size_t hash = CUniqueChains::Hash(items);
+  const auto [from, to] = index_.equal_range(hash);
+  for (auto it = from; it != to; ++it)
+    if (CConnectionChain::IsSameItems(grower_.GetItems(routes_[it->second]), items)) return false;
+  index_.emplace(hash, static_cast<std::uint32_t>(routes_.size()));
+  routes_.push_back(route);
+  return true;
+}
+
+void CRouteGrower::CUniqueRoutes::Append(const SRoute& route) {
+  index_.emplace(CUniqueChains::Hash(grower_.GetItems(route)), static_cast<std::uint32_t>(routes_.size()));
+  routes_.push_back(route);
+}
+
+CRouteGrower::CRouteGrower(const CActiveCables& cables) {
+  for (const CActiveCables::SSides& sides : cables.GetSides()) {
+    SSides numbered;
+    numbered.cable = sides.cable;
+    numbered.firstCount = static_cast<std::uint32_t>(sides.first.size());
+    numbered.first = AppendEnd(sides.first);
+    numbered.otherCount = static_cast<std::uint32_t>(sides.other.size());
+    numbered.other = AppendEnd(sides.other);
+    sides_.push_back(numbered);
+  }
+}
+
+std::uint32_t CRouteGrower::Text(const std::string& text) {
+  return texts_.try_emplace(text, static_cast<std::uint32_t>(texts_.size())).first->second;
+}
+
+std::int64_t CRouteGrower::FindText(std::string_view text) const {
+  const auto found = texts_.find(text);
+  return found != texts_.end() ? static_cast<std::int64_t>(found->second) : -1;
+}
+
+std::uint32_t CRouteGrower::Number(const CTConnector* row) {
+  const auto [it, added] = rowNumbers_.try_emplace(row, static_cast<std::uint32_t>(rows_.size()));
+  if (!added) return it->second;
+  SRow read;
+  read.row = row;
+  read.types = static_cast<std::uint32_t>(typeTexts_.size());
+  if (row != nullptr) {
+    // As CCableChainExpander::Accepts: an empty mating type joins nothing.
+    const std::string match = row->GetMatchCount();
+    if (!match.empty()) read.match = Text(match);
+    for (const std::string& name : row->GetTypeNames()) {
+      const std::uint32_t text = Text(name);
+      const auto held = typeTexts_.begin() + read.types;
+      if (std::find(held, typeTexts_.end(), text) == typeTexts_.end()) typeTexts_.push_back(text);
+    }
+  }
+  read.typeCount = static_cast<std::uint32_t>(typeTexts_.size()) - read.types;
+  rows_.push_back(read);
+  return it->second;
+}
+
+std::uint32_t CRouteGrower::AppendEnd(const std::vector<const CTConnector*>& rows) {
+  const auto at = static_cast<std::uint32_t>(ends_.size());
+  for (const CTConnector* row : rows) {
+    const std::uint32_t number = Number(row);
+    ends_.push_back(number);
+  }
+  return at;
+}
+
+bool CRouteGrower::Accepts(std::uint32_t row, std::int64_t match) const {
+  const std::span<const std::uint32_t> types = GetTypeTexts(row);
+  return std::find(types.begin(), types.end(), static_cast<std::uint32_t>(match)) != types.end();
+}
+
+CRouteGrower::SRoute CRouteGrower::Add(const CConnectionChain& chain) {
+  SRoute route;
+  route.cableRow = chain.GetCableRow();
+  route.items = static_cast<std::uint32_t>(items_.size());
+  route.itemCount = static_cast<std::uint32_t>(chain.GetItems().size());
+  items_.insert(items_.end(), chain.GetItems().begin(), chain.GetItems().end());
+  route.firstCount = static_cast<std::uint32_t>(chain.GetFirstEndConnectors().size());
+  route.first = AppendEnd(chain.GetFirstEndConnectors());
+  route.lastCount = static_cast<std::uint32_t>(chain.GetLastEndConnectors().size());
+  route.last = AppendEnd(chain.GetLastEndConnectors());
+  return route;
+}
+
+void CRouteGrower::Expand(const CTPlugElement& cable, bool fromFirst, CUniqueRoutes& out) {
+  if (cable.IsMainAdapter()) {
+    // A few splits per adapter: made as chains, then held as routes.
+    CChainList splits;
+    CCableChainExpander::ExpandMainAdapterChain(CCableChainExpander::MakeSeed(cable, fromFirst), splits);
+    for (const auto& split : splits) out.Append(Add(*split));
+    return;
+  }
+  // The seed of CCableChainExpander::MakeSeed, without making it.
+  SRoute seed;
+  seed.cableRow = &cable;
+  seed.items = static_cast<std::uint32_t>(items_.size());
+  seed.itemCount = 1;
+  items_.push_back(SPartialMatch{&cable, nullptr, nullptr});
+  const std::vector<const CTConnector*>& first = fromFirst ? cable.GetConnectorsFrom() : cable.GetConnectorsTo();
+  const std::vector<const CTConnector*>& last = fromFirst ? cable.GetConnectorsTo() : cable.GetConnectorsFrom();
+  seed.firstCount = static_cast<std::uint32_t>(first.size());
+  seed.first = AppendEnd(first);
+  seed.lastCount = static_cast<std::uint32_t>(last.size());
+  seed.last = AppendEnd(last);
+  reached_.clear();
+  Grow(seed, reached_);
+  for (const SRoute& route : reached_) out.Add(route);
+}
+
+void CRouteGrower::Grow(const SRoute& seed, std::vector<SRoute>& reached) {
+  work_.clear();
+  work_.push_back(seed);
+  while (!work_.empty()) {
+    const SRoute s = work_.back();
+    work_.pop_back();
+    if (s.itemCount != 0) {
+      // The loops set the end rows of the route's items while they walk its
+      // free connectors; a full route grows no more, but keeps the end rows
+      // the walk leaves. The pools may move as routes are added: read them
+      // by index.
+      const bool grows = s.itemCount < CConnectionChain::kMaxItems;
+      const std::uint32_t front = s.items;
+      const std::uint32_t back = s.items + s.itemCount - 1;
+      for (std::uint32_t i = 0; i < s.firstCount; ++i) {
+        const std::uint32_t a = ends_[s.first + i];
+        items_[front].end1 = rows_[a].row;
+        for (std::uint32_t j = 0; j < s.lastCount; ++j) {
+          const std::uint32_t b = ends_[s.last + j];
+          items_[back].end2 = rows_[b].row;
+          if (grows) ExtendByCables(rows_[a].match, rows_[b].match, s);
+        }
+      }
+    }
+    reached.push_back(s);
+  }
+}
+
+// `sides_` holds only the cables whose "active" is exactly "true"; the
+// matches are those of the route's first and last end rows; the route holds
+// fewer cables than the most in series.
+void CRouteGrower::ExtendByCables(std::int64_t firstMatch, std::int64_t lastMatch, const SRoute& s) {
+  for (const SSides& sides : sides_) {
+    bool swapped = false;
+    ExtendAtEnd(EEnd::kFirst, firstMatch, sides, swapped, s);
+    ExtendAtEnd(EEnd::kLast, lastMatch, sides, swapped, s);
+  }
+}
+
+// A cable may be used either way round: the other way is tried only when the
+// first adds nothing. The exchange (`swapped`) holds on for the next end.
+void CRouteGrower::ExtendAtEnd(EEnd end, std::int64_t match, const SSides& sides, bool& swapped,
+                               const SRoute& s) {
+  const std::uint32_t staying = swapped ? sides.other : sides.first;
+  const std::uint32_t stayingCount = swapped ? sides.otherCount : sides.firstCount;
+  const std::uint32_t joining = swapped ? sides.first : sides.other;
+  const std::uint32_t joiningCount = swapped ? sides.firstCount : sides.otherCount;
+  if (TryExtendAtEnd(end, match, sides.cable, staying, stayingCount, joining, joiningCount, s)) return;
+  swapped = !swapped;
+  TryExtendAtEnd(end, match, sides.cable, joining, joiningCount, staying, stayingCount, s);
+}
+
+// Adds the cable at one end of `s` once per connector of its joining side
+// that accepts that end (whose mating text is `match`); the cable's other
+// connectors, those of the staying side first, become the new free end; the
+// route's other end keeps its range. True when at least one route was added.
+bool CRouteGrower::TryExtendAtEnd(EEnd end, std::int64_t match, const CTPlugElement* cable,
+                                  std::uint32_t staying, std::uint32_t stayingCount, std::uint32_t joining,
+                                  std::uint32_t joiningCount, const SRoute& s) {
+  if (match < 0) return false;
+  bool added = false;
+  for (std::uint32_t i = 0; i < joiningCount; ++i) {
+    const std::uint32_t c = ends_[joining + i];
+    if (!Accepts(c, match)) continue;
+    SRoute e = s;
+    const auto rest = static_cast<std::uint32_t>(ends_.size());
+    // Copied element by element: an element of the pool itself stays valid
+    // as an argument of push_back.
+    for (std::uint32_t k = 0; k < stayingCount; ++k) ends_.push_back(ends_[staying + k]);
+    for (std::uint32_t k = 0; k < joiningCount; ++k)
+      if (k != i) ends_.push_back(ends_[joining + k]);
+    e.items = static_cast<std::uint32_t>(items_.size());
+    e.itemCount = s.itemCount + 1;
+    if (end == EEnd::kFirst) {
+      e.first = rest;
+      e.firstCount = stayingCount + joiningCount - 1;
+      items_.push_back(SPartialMatch{cable, nullptr, rows_[c].row});
+      for (std::uint32_t k = 0; k < s.itemCount; ++k) items_.push_back(items_[s.items + k]);
+    } else {
+      e.last = rest;
+      e.lastCount = stayingCount + joiningCount - 1;
+      for (std::uint32_t k = 0; k < s.itemCount; ++k) items_.push_back(items_[s.items + k]);
+      items_.push_back(SPartialMatch{cable, rows_[c].row, nullptr});
+    }
+    work_.push_back(e);
+    added = true;
+  }
+  return added;
+}
+
+std::span<const SPartialMatch> CRouteGrower::GetItems(const SRoute& route) const {
+  return {items_.data() + route.items, route.itemCount};
+}
+
+std::span<const std::uint32_t> CRouteGrower::GetFirstEnd(const SRoute& route) const {
+  return {ends_.data() + route.first, route.firstCount};
+}
+
+std::span<const std::uint32_t> CRouteGrower::GetLastEnd(const SRoute& route) const {
+  return {ends_.data() + route.last, route.lastCount};
+}
+
+std::span<const std::uint32_t> CRouteGrower::GetTypeTexts(std::uint32_t row) const {
+  return {typeTexts_.data() + rows_[row].types, rows_[row].typeCount};
+}
+
+void CRouteGrower::Fill(const SRoute& route, CConnectionChain& chain) const {
+  const auto rows = [this](std::span<const std::uint32_t> numbers, std::vector<const CTConnector*>& out) {
+    out.clear();
+    out.reserve(numbers.size());
+    for (const std::uint32_t number : numbers) out.push_back(rows_[number].row);
+  };
+  rows(GetFirstEnd(route), chain.FirstEndConnectors());
+  rows(GetLastEnd(route), chain.LastEndConnectors());
+  const std::span<const SPartialMatch> items = GetItems(route);
+  chain.Items().assign(items.begin(), items.end());
+}
+
+std::unique_ptr<CConnectionChain> CRouteGrower::MakeChain(const SRoute& route, std::uint32_t first,
+                                                          std::uint32_t last) const {
+  auto chain = std::make_unique<CConnectionChain>();
+  chain->SetCableRow(route.cableRow);
+  Fill(route, *chain);
+  if (!chain->Items().empty()) {
+    chain->Items().front().end1 = rows_[first].row;
+    chain->Items().back().end2 = rows_[last].row;
+  }
+  return chain;
+}
