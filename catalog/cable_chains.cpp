@@ -124,7 +124,8 @@ void CCableChainExpander::GrowChains(const CCableList& cables, const CConnection
 
 void CCableChainExpander::GrowChains(const CActiveCables& active, const CConnectionChain& seed,
                                      CUniqueChains& out) {
-  CRouteGrower grower(active);
+  CRouteRows rows;
+  CRouteGrower grower(active, rows);
   std::vector<CRouteGrower::SRoute> reached;
   grower.Grow(grower.Add(seed), reached);
   for (const CRouteGrower::SRoute& route : reached) {

@@ -12,6 +12,7 @@
 #include "catalog/menu.h"
 #include "catalog/menu_entry.h"
 #include "catalog/partial_match.h"
+#include "catalog/route_rows.h"
 #include "catalog/tbase.h"
 #include "catalog/tcomponent.h"
 #include "catalog/tconnector_type.h"
@@ -368,9 +369,10 @@ std::unique_ptr<CCablePartialMatches> CDatabase::LoadPartialMatchesByCable(
     return nullptr;
   }
   const CActiveCables adapters(PlugRows(others));
+  CRouteRows rows;
   auto byCable = std::make_unique<CCablePartialMatches>();
   for (const CTPlugElement* cable : PlugRows(cables))
-    byCable->Store(cable, CPartialMatchMap::Build({cable}, adapters, connectorTypes_));
+    byCable->Store(cable, CPartialMatchMap::Build({cable}, adapters, connectorTypes_, rows));
   return byCable;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "catalog/cable_chains.h"
 #include "catalog/route_grower.h"
@@ -28,33 +27,43 @@ using SRoute = CRouteGrower::SRoute;
 // chain is made for each pick only.
 std::map<CPairIndex, CChainList> SelectForEveryPair(const CRouteGrower& grower, const std::vector<SRoute>& routes,
                                                     const std::vector<std::string>& names) {
-  // The indices of the texts among each row's type names, each once, worked
-  // out once per row, as the same rows end many routes.
-  std::vector<std::int64_t> nameOfText(grower.GetTextCount(), -1);
+  // The indices of the texts among a row's type names, each once; worked
+  // out once per row, as the same rows end many routes, and only for the
+  // rows a pick needs.
+  CRouteRows& rows = grower.GetRows();
+  // The names are numbered first, so that every text a row reads later has
+  // its name's number or none of them.
+  std::vector<std::int64_t> nameOfText;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::int64_t text = grower.FindText(names[i]);
-    if (text >= 0) nameOfText[static_cast<std::size_t>(text)] = static_cast<std::int64_t>(i);
+    const std::uint32_t text = rows.NumberText(names[i]);
+    if (text >= nameOfText.size()) nameOfText.resize(text + 1, -1);
+    nameOfText[text] = static_cast<std::int64_t>(i);
   }
+  // Ranges of `held`, by index: it grows while earlier ranges are read.
   std::vector<std::size_t> held;
-  std::vector<std::pair<std::size_t, std::size_t>> heldOf(grower.GetRowCount());
-  for (std::uint32_t row = 0; row < grower.GetRowCount(); ++row) {
-    heldOf[row].first = held.size();
-    for (const std::uint32_t text : grower.GetTypeTexts(row))
-      if (nameOfText[text] >= 0) held.push_back(static_cast<std::size_t>(nameOfText[text]));
-    heldOf[row].second = held.size() - heldOf[row].first;
-  }
+  constexpr std::size_t kNotWorkedOut = static_cast<std::size_t>(-1);
+  std::vector<std::pair<std::size_t, std::size_t>> heldOf(rows.GetRowCount(), {kNotWorkedOut, 0});
   const auto heldTypes = [&](std::uint32_t row) {
-    return std::span<const std::size_t>(held.data() + heldOf[row].first, heldOf[row].second);
+    if (heldOf[row].first == kNotWorkedOut) {
+      heldOf[row].first = held.size();
+      for (const std::uint32_t text : rows.GetTypeTexts(row))
+        if (text < nameOfText.size() && nameOfText[text] >= 0)
+          held.push_back(static_cast<std::size_t>(nameOfText[text]));
+      heldOf[row].second = held.size() - heldOf[row].first;
+    }
+    return heldOf[row];
   };
   std::map<CPairIndex, CChainList> selected;
   for (const SRoute& route : routes) {
     if (route.itemCount == 0) continue;
     for (const std::uint32_t a : grower.GetFirstEnd(route)) {
-      const std::span<const std::size_t> firstTypes = heldTypes(a);
-      if (firstTypes.empty()) continue;
+      const auto [firstAt, firstCount] = heldTypes(a);
+      if (firstCount == 0) continue;
       for (const std::uint32_t b : grower.GetLastEnd(route)) {
-        for (const std::size_t ia : firstTypes)
-          for (const std::size_t ib : heldTypes(b)) selected[{ia, ib}].push_back(grower.MakeChain(route, a, b));
+        const auto [lastAt, lastCount] = heldTypes(b);
+        for (std::size_t i = firstAt; i < firstAt + firstCount; ++i)
+          for (std::size_t j = lastAt; j < lastAt + lastCount; ++j)
+            selected[{held[i], held[j]}].push_back(grower.MakeChain(route, a, b));
       }
     }
   }
@@ -72,8 +81,16 @@ std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(
 std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(const std::vector<const CTPlugElement*>& cables,
                                                           const CActiveCables& others,
                                                           const std::vector<const CTConnectorType*>& types) {
+  CRouteRows rows;
+  return Build(cables, others, types, rows);
+}
+
+std::unique_ptr<CPartialMatchMap> CPartialMatchMap::Build(const std::vector<const CTPlugElement*>& cables,
+                                                          const CActiveCables& others,
+                                                          const std::vector<const CTConnectorType*>& types,
+                                                          CRouteRows& rows) {
   // The routes stay compact until they are picked.
-  CRouteGrower grower(others);
+  CRouteGrower grower(others, rows);
   CRouteGrower::CUniqueRoutes fromFirst(grower);
   CRouteGrower::CUniqueRoutes toFirst(grower);
   for (const CTPlugElement* cable : cables) {

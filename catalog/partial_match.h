@@ -14,6 +14,7 @@
 #include "catalog/connection_chain.h"
 
 class CActiveCables;
+class CRouteRows;
 class CTConnectorType;
 class CTPlugElement;
 
@@ -54,6 +55,10 @@ class CPartialMatchMap {
   static std::unique_ptr<CPartialMatchMap> Build(const std::vector<const CTPlugElement*>& cables,
                                                  const CActiveCables& others,
                                                  const std::vector<const CTConnectorType*>& types);
+  /// The same, with the connector rows read once into `rows` for many maps.
+  static std::unique_ptr<CPartialMatchMap> Build(const std::vector<const CTPlugElement*>& cables,
+                                                 const CActiveCables& others,
+                                                 const std::vector<const CTConnectorType*>& types, CRouteRows& rows);
 
   /// Stores the entry under the key, freeing one stored there before.
   void Store(const std::string& key, std::unique_ptr<CPartialMatchPair> entry);

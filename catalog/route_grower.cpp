@@ -23,7 +23,7 @@ void CRouteGrower::CUniqueRoutes::Append(const SRoute& route) {
   routes_.push_back(route);
 }
 
-CRouteGrower::CRouteGrower(const CActiveCables& cables) {
+CRouteGrower::CRouteGrower(const CActiveCables& cables, CRouteRows& rows) : rows_(rows) {
   for (const CActiveCables::SSides& sides : cables.GetSides()) {
     SSides numbered;
     numbered.cable = sides.cable;
@@ -35,48 +35,12 @@ CRouteGrower::CRouteGrower(const CActiveCables& cables) {
   }
 }
 
-std::uint32_t CRouteGrower::Text(const std::string& text) {
-  return texts_.try_emplace(text, static_cast<std::uint32_t>(texts_.size())).first->second;
-}
-
-std::int64_t CRouteGrower::FindText(std::string_view text) const {
-  const auto found = texts_.find(text);
-  return found != texts_.end() ? static_cast<std::int64_t>(found->second) : -1;
-}
-
-std::uint32_t CRouteGrower::Number(const CTConnector* row) {
-  const auto [it, added] = rowNumbers_.try_emplace(row, static_cast<std::uint32_t>(rows_.size()));
-  if (!added) return it->second;
-  SRow read;
-  read.row = row;
-  read.types = static_cast<std::uint32_t>(typeTexts_.size());
-  if (row != nullptr) {
-    // As CCableChainExpander::Accepts: an empty mating type joins nothing.
-    const std::string match = row->GetMatchCount();
-    if (!match.empty()) read.match = Text(match);
-    for (const std::string& name : row->GetTypeNames()) {
-      const std::uint32_t text = Text(name);
-      const auto held = typeTexts_.begin() + read.types;
-      if (std::find(held, typeTexts_.end(), text) == typeTexts_.end()) typeTexts_.push_back(text);
-    }
-  }
-  read.typeCount = static_cast<std::uint32_t>(typeTexts_.size()) - read.types;
-  rows_.push_back(read);
-  return it->second;
-}
-
 std::uint32_t CRouteGrower::AppendEnd(const std::vector<const CTConnector*>& rows) {
   const auto at = static_cast<std::uint32_t>(ends_.size());
   for (const CTConnector* row : rows) {
-    const std::uint32_t number = Number(row);
-    ends_.push_back(number);
+    ends_.push_back(rows_.Number(row));
   }
   return at;
-}
-
-bool CRouteGrower::Accepts(std::uint32_t row, std::int64_t match) const {
-  const std::span<const std::uint32_t> types = GetTypeTexts(row);
-  return std::find(types.begin(), types.end(), static_cast<std::uint32_t>(match)) != types.end();
 }
 
 CRouteGrower::SRoute CRouteGrower::Add(const CConnectionChain& chain) {
@@ -133,11 +97,11 @@ void CRouteGrower::Grow(const SRoute& seed, std::vector<SRoute>& reached) {
       const std::uint32_t back = s.items + s.itemCount - 1;
       for (std::uint32_t i = 0; i < s.firstCount; ++i) {
         const std::uint32_t a = ends_[s.first + i];
-        items_[front].end1 = rows_[a].row;
+        items_[front].end1 = rows_.GetRow(a);
         for (std::uint32_t j = 0; j < s.lastCount; ++j) {
           const std::uint32_t b = ends_[s.last + j];
-          items_[back].end2 = rows_[b].row;
-          if (grows) ExtendByCables(rows_[a].match, rows_[b].match, s);
+          items_[back].end2 = rows_.GetRow(b);
+          if (grows) ExtendByCables(rows_.GetMatch(a), rows_.GetMatch(b), s);
         }
       }
     }
@@ -180,7 +144,7 @@ bool CRouteGrower::TryExtendAtEnd(EEnd end, std::int64_t match, const CTPlugElem
   bool added = false;
   for (std::uint32_t i = 0; i < joiningCount; ++i) {
     const std::uint32_t c = ends_[joining + i];
-    if (!Accepts(c, match)) continue;
+    if (!rows_.Accepts(c, match)) continue;
     SRoute e = s;
     const auto rest = static_cast<std::uint32_t>(ends_.size());
     // Copied element by element: an element of the pool itself stays valid
@@ -193,13 +157,13 @@ bool CRouteGrower::TryExtendAtEnd(EEnd end, std::int64_t match, const CTPlugElem
     if (end == EEnd::kFirst) {
       e.first = rest;
       e.firstCount = stayingCount + joiningCount - 1;
-      items_.push_back(SPartialMatch{cable, nullptr, rows_[c].row});
+      items_.push_back(SPartialMatch{cable, nullptr, rows_.GetRow(c)});
       for (std::uint32_t k = 0; k < s.itemCount; ++k) items_.push_back(items_[s.items + k]);
     } else {
       e.last = rest;
       e.lastCount = stayingCount + joiningCount - 1;
       for (std::uint32_t k = 0; k < s.itemCount; ++k) items_.push_back(items_[s.items + k]);
-      items_.push_back(SPartialMatch{cable, rows_[c].row, nullptr});
+      items_.push_back(SPartialMatch{cable, rows_.GetRow(c), nullptr});
     }
     work_.push_back(e);
     added = true;
@@ -219,15 +183,11 @@ std::span<const std::uint32_t> CRouteGrower::GetLastEnd(const SRoute& route) con
   return {ends_.data() + route.last, route.lastCount};
 }
 
-std::span<const std::uint32_t> CRouteGrower::GetTypeTexts(std::uint32_t row) const {
-  return {typeTexts_.data() + rows_[row].types, rows_[row].typeCount};
-}
-
 void CRouteGrower::Fill(const SRoute& route, CConnectionChain& chain) const {
   const auto rows = [this](std::span<const std::uint32_t> numbers, std::vector<const CTConnector*>& out) {
     out.clear();
     out.reserve(numbers.size());
-    for (const std::uint32_t number : numbers) out.push_back(rows_[number].row);
+    for (const std::uint32_t number : numbers) out.push_back(rows_.GetRow(number));
   };
   rows(GetFirstEnd(route), chain.FirstEndConnectors());
   rows(GetLastEnd(route), chain.LastEndConnectors());
@@ -241,8 +201,8 @@ std::unique_ptr<CConnectionChain> CRouteGrower::MakeChain(const SRoute& route, s
   chain->SetCableRow(route.cableRow);
   Fill(route, *chain);
   if (!chain->Items().empty()) {
-    chain->Items().front().end1 = rows_[first].row;
-    chain->Items().back().end2 = rows_[last].row;
+    chain->Items().front().end1 = rows_.GetRow(first);
+    chain->Items().back().end2 = rows_.GetRow(last);
   }
   return chain;
 }

@@ -1,8 +1,8 @@
 // Cable routes grown in a compact form. A route is a few ranges of pools the
-// grower owns (its cable items and the connector rows free at its two ends),
-// so growing a route makes no heap object of its own, and each connector row's
-// mating type and type names are read once per grower instead of at every
-// test. CCableChainExpander::GrowChains walks this way and makes a chain of
+// grower owns (its cable items and the numbers of the connector rows free at
+// its two ends, see CRouteRows), so growing a route makes no heap object of
+// its own, and each connector row's mating type and type names are read once
+// instead of at every test. CCableChainExpander::GrowChains walks this way and makes a chain of
 // each route it reaches; the partial-match build keeps its routes here and
 // makes a chain only of each route it picks.
 #pragma once
@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "catalog/connection_chain.h"
+#include "catalog/route_rows.h"
 
 class CActiveCables;
 class CTConnector;
@@ -27,7 +26,7 @@ class CRouteGrower {
   /// A route by its ranges in the grower's pools: items from `items`, the
   /// free rows (as row numbers, see GetRow) of the first end from `first`, of
   /// the last end from `last`. Routes share the ranges of ends they did not
-  /// change.
+  /// change. Row numbers are those of the grower's CRouteRows.
   struct SRoute {
     const CTPlugElement* cableRow = nullptr;
     std::uint32_t items = 0;
@@ -55,9 +54,10 @@ class CRouteGrower {
     std::unordered_multimap<std::size_t, std::uint32_t> index_;
   };
 
-  /// A grower through the cables (their sides as CActiveCables holds them).
-  /// The cables must outlive the grower.
-  explicit CRouteGrower(const CActiveCables& cables);
+  /// A grower through the cables (their sides as CActiveCables holds them),
+  /// numbering rows in `rows`, which may serve many growers. The cables and
+  /// the rows must outlive the grower.
+  CRouteGrower(const CActiveCables& cables, CRouteRows& rows);
   CRouteGrower(const CRouteGrower&) = delete;
   CRouteGrower& operator=(const CRouteGrower&) = delete;
 
@@ -77,15 +77,7 @@ class CRouteGrower {
   /// The row numbers free at the route's first and last ends.
   std::span<const std::uint32_t> GetFirstEnd(const SRoute& route) const;
   std::span<const std::uint32_t> GetLastEnd(const SRoute& route) const;
-  /// The connector row of a row number.
-  const CTConnector* GetRow(std::uint32_t row) const { return rows_[row].row; }
-  /// The text numbers of the row's type names, each once, in their order.
-  std::span<const std::uint32_t> GetTypeTexts(std::uint32_t row) const;
-  /// How many rows and texts the grower has numbered.
-  std::size_t GetRowCount() const { return rows_.size(); }
-  std::size_t GetTextCount() const { return texts_.size(); }
-  /// The number of a type or mating text, or -1 when no row read has it.
-  std::int64_t FindText(std::string_view text) const;
+  CRouteRows& GetRows() const { return rows_; }
 
   /// The route's lists written into `chain` (its header is left as it is).
   void Fill(const SRoute& route, CConnectionChain& chain) const;
@@ -95,14 +87,6 @@ class CRouteGrower {
   std::unique_ptr<CConnectionChain> MakeChain(const SRoute& route, std::uint32_t first, std::uint32_t last) const;
 
  private:
-  // A connector row as the growth reads it: the number of its "matchcnt"
-  // text (-1 when empty) and the range of its type-name texts.
-  struct SRow {
-    const CTConnector* row = nullptr;
-    std::int64_t match = -1;
-    std::uint32_t types = 0;
-    std::uint32_t typeCount = 0;
-  };
   // A cable's two sides as row numbers.
   struct SSides {
     const CTPlugElement* cable = nullptr;
@@ -113,25 +97,14 @@ class CRouteGrower {
   };
   enum class EEnd { kFirst, kLast };
 
-  std::uint32_t Number(const CTConnector* row);
-  std::uint32_t Text(const std::string& text);
   std::uint32_t AppendEnd(const std::vector<const CTConnector*>& rows);
-  bool Accepts(std::uint32_t row, std::int64_t match) const;
   void ExtendByCables(std::int64_t firstMatch, std::int64_t lastMatch, const SRoute& s);
   void ExtendAtEnd(EEnd end, std::int64_t match, const SSides& sides, bool& swapped, const SRoute& s);
   bool TryExtendAtEnd(EEnd end, std::int64_t match, const CTPlugElement* cable, std::uint32_t staying,
                       std::uint32_t stayingCount, std::uint32_t joining, std::uint32_t joiningCount,
                       const SRoute& s);
 
-  struct STextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-
-  std::vector<SRow> rows_;
-  std::unordered_map<const CTConnector*, std::uint32_t> rowNumbers_;
-  std::unordered_map<std::string, std::uint32_t, STextHash, std::equal_to<>> texts_;
-  std::vector<std::uint32_t> typeTexts_;
+  CRouteRows& rows_;
   std::vector<SSides> sides_;
   // The pools: sides' rows and routes' free ends share one.
   std::vector<std::uint32_t> ends_;

@@ -21,6 +21,7 @@
 #include "catalog/connection_chain.h"
 #include "catalog/database.h"
 #include "catalog/partial_match.h"
+#include "catalog/route_rows.h"
 #include "catalog/tcomponent.h"
 #include "catalog/tconnector.h"
 #include "catalog/tconnector_type.h"
@@ -525,17 +526,27 @@ TEST_F(ChainCatalog, PairMapHoldsTheSelectionOfEveryPair) {
 
 // Built from seeds of every kind: main adapters, whose splits carry no end
 // rows until they are picked, and cables with several connectors at an end,
-// whose routes are picked for several pairs.
+// whose routes are picked for several pairs. Each map is built alone and also
+// with the connector rows read once for all the maps, as the catalog builds
+// its maps per cable: rows and texts that an earlier map read (or did not
+// read) must not change a later one.
 TEST_F(ChainCatalog, MapOfAnySeedsHoldsTheSelectionOfEveryPair) {
   WriteCatalog();
   auto db = Load();
   const Plugs adapters = PlugList(db->GetAdapters());
+  const CActiveCables active(adapters);
+  CRouteRows sharedRows;
   const std::vector<Plugs> seedLists = {
       {&Plug(*db, "M")}, {&Plug(*db, "M1"), &Plug(*db, "X")}, {&Plug(*db, "X"), &Plug(*db, "P"), &Plug(*db, "LONE")}};
-  for (const Plugs& seeds : seedLists) {
+  std::vector<std::pair<Plugs, bool>> builds;
+  for (const bool shared : {false, true})
+    for (const Plugs& seeds : seedLists) builds.emplace_back(seeds, shared);
+  for (const auto& [seeds, shared] : builds) {
     SCOPED_TRACE(Cables(CCableChainExpander::MakeSeed(*seeds.front(), true)) + " and " +
-                 std::to_string(seeds.size() - 1) + " more");
-    const std::unique_ptr<CPartialMatchMap> map = CPartialMatchMap::Build(seeds, adapters, db->GetConnectorTypes());
+                 std::to_string(seeds.size() - 1) + " more" + (shared ? ", rows shared" : ""));
+    const std::unique_ptr<CPartialMatchMap> map =
+        shared ? CPartialMatchMap::Build(seeds, active, db->GetConnectorTypes(), sharedRows)
+               : CPartialMatchMap::Build(seeds, adapters, db->GetConnectorTypes());
     CChainList fromFirst;
     CChainList toFirst;
     for (const CTPlugElement* seed : seeds) {
