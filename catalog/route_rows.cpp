@@ -1,7 +1,5 @@
 #include "catalog/route_rows.h"
 
-#include <algorithm>
-
 #include "catalog/tconnector.h"
 
 std::uint32_t CRouteRows::NumberText(std::string_view text) {
@@ -22,25 +20,22 @@ std::uint32_t CRouteRows::Number(const CTConnector* row) {
   return it->second;
 }
 
-std::span<const std::uint32_t> CRouteRows::GetTypeTexts(std::uint32_t number) {
-  SRow& read = rows_[number];
-  if (!read.typesRead) {
-    read.typesRead = true;
-    read.types = static_cast<std::uint32_t>(typeTexts_.size());
-    if (read.row != nullptr) {
-      for (const std::string& name : read.row->GetTypeNames()) {
-        const std::uint32_t text = NumberText(name);
-        if (std::find(typeTexts_.begin() + read.types, typeTexts_.end(), text) == typeTexts_.end())
-          typeTexts_.push_back(text);
-      }
+void CRouteRows::ReadTypes(SRow& read) {
+  read.typesRead = true;
+  read.types = static_cast<std::uint32_t>(typeTexts_.size());
+  if (read.row != nullptr) {
+    for (const std::string& name : read.row->GetTypeNames()) {
+      const std::uint32_t text = NumberText(name);
+      if (std::find(typeTexts_.begin() + read.types, typeTexts_.end(), text) != typeTexts_.end()) continue;
+      typeTexts_.push_back(text);
+      if (text < kMaskBits) read.typeMask |= std::uint64_t{1} << text;
     }
-    read.typeCount = static_cast<std::uint32_t>(typeTexts_.size()) - read.types;
   }
-  return {typeTexts_.data() + read.types, read.typeCount};
+  read.typeCount = static_cast<std::uint32_t>(typeTexts_.size()) - read.types;
 }
 
-bool CRouteRows::Accepts(std::uint32_t number, std::int64_t match) {
-  if (match < 0) return false;
-  const std::span<const std::uint32_t> types = GetTypeTexts(number);
-  return std::find(types.begin(), types.end(), static_cast<std::uint32_t>(match)) != types.end();
+std::span<const std::uint32_t> CRouteRows::GetTypeTexts(std::uint32_t number) {
+  SRow& read = rows_[number];
+  if (!read.typesRead) ReadTypes(read);
+  return {typeTexts_.data() + read.types, read.typeCount};
 }

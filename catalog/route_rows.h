@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -36,7 +37,15 @@ class CRouteRows {
   std::span<const std::uint32_t> GetTypeTexts(std::uint32_t number);
   /// True when the row's type names hold the text of number `match` (as
   /// CTConnector::IsOfType); false for -1, without reading them.
-  bool Accepts(std::uint32_t number, std::int64_t match);
+  bool Accepts(std::uint32_t number, std::int64_t match) {
+    if (match < 0) return false;
+    SRow& row = rows_[number];
+    if (!row.typesRead) ReadTypes(row);
+    // The texts read first, the common ones, are tested by a bit.
+    if (match < kMaskBits) return (row.typeMask >> match) & 1u;
+    const std::span<const std::uint32_t> types = GetTypeTexts(number);
+    return std::find(types.begin(), types.end(), static_cast<std::uint32_t>(match)) != types.end();
+  }
   /// How many rows are numbered.
   std::size_t GetRowCount() const { return rows_.size(); }
   /// The number of a text, numbered on its first call; rows that read the
@@ -50,7 +59,11 @@ class CRouteRows {
     bool typesRead = false;
     std::uint32_t types = 0;
     std::uint32_t typeCount = 0;
+    // Bit t for each type text t below kMaskBits.
+    std::uint64_t typeMask = 0;
   };
+  static constexpr std::int64_t kMaskBits = 64;
+  void ReadTypes(SRow& row);
   struct STextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
