@@ -10,17 +10,49 @@
 bool CRouteGrower::CUniqueRoutes::Add(const SRoute& route) {
   const std::span<const SPartialMatch> items = grower_.GetItems(route);
   const std::size_t hash = CUniqueChains::Hash(items);
-  const auto [from, to] = index_.equal_range(hash);
-  for (auto it = from; it != to; ++it)
-    if (CConnectionChain::IsSameItems(grower_.GetItems(routes_[it->second]), items)) return false;
-  index_.emplace(hash, static_cast<std::uint32_t>(routes_.size()));
+  if (!slots_.empty()) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = SlotOf(hash); slots_[at] != 0; at = (at + 1) & mask) {
+      const std::uint32_t held = slots_[at] - 1;
+      if (hashes_[held] == hash && CConnectionChain::IsSameItems(grower_.GetItems(routes_[held]), items))
+        return false;
+    }
+  }
   routes_.push_back(route);
+  Index(hash);
   return true;
 }
 
 void CRouteGrower::CUniqueRoutes::Append(const SRoute& route) {
-  index_.emplace(CUniqueChains::Hash(grower_.GetItems(route)), static_cast<std::uint32_t>(routes_.size()));
   routes_.push_back(route);
+  Index(CUniqueChains::Hash(grower_.GetItems(route)));
+}
+
+// The first slot to try: the hash's bits mixed, as routes of one cable
+// differ in the low bits of its row's address only.
+std::size_t CRouteGrower::CUniqueRoutes::SlotOf(std::size_t hash) const {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15u) >> (64 - slotBits_));
+}
+
+// Files the route appended last under its hash.
+void CRouteGrower::CUniqueRoutes::Index(std::size_t hash) {
+  hashes_.push_back(hash);
+  if (2 * routes_.size() > slots_.size()) {
+    // Twice as many slots, every route filed again.
+    slotBits_ = slots_.empty() ? 6 : slotBits_ + 1;
+    slots_.assign(std::size_t{1} << slotBits_, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t route = 0; route < routes_.size(); ++route) {
+      std::size_t at = SlotOf(hashes_[route]);
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = static_cast<std::uint32_t>(route + 1);
+    }
+    return;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = SlotOf(hash);
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = static_cast<std::uint32_t>(routes_.size());
 }
 
 CRouteGrower::CRouteGrower(const CActiveCables& cables, CRouteRows& rows) : rows_(rows) {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/connection_chain.h"
@@ -49,9 +48,17 @@ class CRouteGrower {
     const std::vector<SRoute>& GetRoutes() const { return routes_; }
 
    private:
+    void Index(std::size_t hash);
+    std::size_t SlotOf(std::size_t hash) const;
     const CRouteGrower& grower_;
     std::vector<SRoute> routes_;
-    std::unordered_multimap<std::size_t, std::uint32_t> index_;
+    // The routes' hashes (CUniqueChains::Hash), by route.
+    std::vector<std::size_t> hashes_;
+    // An open-addressed index: route number + 1 by hash, 0 for a free slot;
+    // at most half full, so that a probe soon meets a free slot.
+    std::vector<std::uint32_t> slots_;
+    // log2 of the slots' number.
+    unsigned slotBits_ = 0;
   };
 
   /// A grower through the cables (their sides as CActiveCables holds them),
