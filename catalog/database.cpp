@@ -127,7 +127,7 @@ bool CDatabase::LoadDb() {
   // Every file of the load takes its grammar from here once it was built.
   grammars_ = std::make_unique<CGrammarCache>();
   platform::FileStatus status;
-  const std::string realPath = platform::ResolvePath(path, status);
+  const std::string realPath = platform::ResolvePath(path, status, &grammars_->GetFolders());
   const CSaxFileResult parsed =
       ParseCatalogFile(realPath, basePath_, CatalogFileKind::kTableList, *this, grammars_.get(), &status);
   if (!LogCatalogFileResult(log_, parsed, "CDatabase::LoadDb", path)) {

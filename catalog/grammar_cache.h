@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/folder_handles.h"
 #include "platform/paths.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -69,6 +70,8 @@ class CGrammarCache {
   /// (platform::CanonicalPath) found, for the same reason; a new load looks
   /// again.
   platform::PathFacts& GetPathFacts() { return pathFacts_; }
+  /// The folders of the load's files, each opened once, for the same reason.
+  platform::CFolderHandles& GetFolders() { return folders_; }
 
  private:
   class CPool;
@@ -78,4 +81,5 @@ class CGrammarCache {
   std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;
   std::map<std::string, std::string, std::less<>> answers_;
   platform::PathFacts pathFacts_;
+  platform::CFolderHandles folders_;
 };

@@ -1,6 +1,7 @@
 #include "catalog/menu.h"
 
 #include "catalog/database.h"
+#include "catalog/grammar_cache.h"
 #include "catalog/menu_entry.h"
 #include "catalog/tcomponent.h"
 #include "catalog/text.h"
@@ -30,7 +31,8 @@ bool CTMenu::LoadMenu(const std::string& folder) {
   const std::string file = folder + "Menu.xml";
   const std::string grammarRoot = database_ != nullptr ? database_->GetBasePath() : std::string();
   platform::FileStatus status;
-  const std::string realPath = platform::ResolvePath(file, status);
+  const std::string realPath =
+      platform::ResolvePath(file, status, grammars_ != nullptr ? &grammars_->GetFolders() : nullptr);
   const CSaxFileResult parsed =
       ParseCatalogFile(realPath, grammarRoot, CatalogFileKind::kMenu, *this, grammars_, &status);
   grammars_ = nullptr;  // they belong to one load

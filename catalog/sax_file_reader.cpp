@@ -276,15 +276,15 @@ bool IsAscii(const std::string& text) {
 
 // The regular file at `realPath` opened for `named`, the parser's own source
 // of it, when that source would open the same name: an absolute path it keeps
-// as it is, in ASCII, which the parser passes to the system unchanged. Null
-// otherwise, or when it cannot be opened: the parser's own source then opens
-// it, or gives its own message.
-std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const platform::FileStatus& status,
-                                             const InputSource& named) {
-  if (!status.regular || !IsAscii(realPath)) return nullptr;
-  const foundation::XmlText path(realPath);
-  if (!XMLString::equals(named.getSystemId(), path.get())) return nullptr;
-  const int fd = ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
+// as it is (`path`, as the parser's text), in ASCII, which the parser passes
+// to the system unchanged. Null otherwise, or when it cannot be opened: the
+// parser's own source then opens it, or gives its own message.
+std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const XMLCh* path,
+                                             const platform::FileStatus& status, const InputSource& named,
+                                             platform::CFolderHandles* folders) {
+  if (!status.regular || !IsAscii(realPath) || !XMLString::equals(named.getSystemId(), path)) return nullptr;
+  const int fd =
+      folders != nullptr ? folders->OpenForReading(realPath) : ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   return std::make_unique<CFileSource>(named.getSystemId(), fd, status.size);
 }
@@ -613,7 +613,8 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     SecurityManager security;
     foundation::XmlText systemId(realPath);
     LocalFileInputSource named(systemId.get());
-    const std::unique_ptr<CFileSource> opened = OpenCatalogFile(realPath, looked, named);
+    platform::CFolderHandles* folders = grammars != nullptr ? &grammars->GetFolders() : nullptr;
+    const std::unique_ptr<CFileSource> opened = OpenCatalogFile(realPath, systemId.get(), looked, named, folders);
     const InputSource& source = opened != nullptr ? static_cast<const InputSource&>(*opened) : named;
     XMLPScanToken token;
     CGrammarTurn turn(grammars, reader);

@@ -2,6 +2,7 @@
 
 
 
+#include "catalog/grammar_cache.h"
 #include "catalog/sax_file_reader.h"
 #include "catalog/text.h"
 #include "catalog/xml_attributes.h"
@@ -49,7 +50,7 @@ bool CTXmlDb::ParseFile(const std::string& path) {
     return false;
   }
   platform::FileStatus status;
-  realPath_ = platform::ResolvePath(path, status);
+  realPath_ = platform::ResolvePath(path, status, grammars_ != nullptr ? &grammars_->GetFolders() : nullptr);
   abort_ = false;
   const CSaxFileResult parsed =
       ParseCatalogFile(realPath_, grammarRoot_, CatalogFileKind::kTable, *this, grammars_, &status);

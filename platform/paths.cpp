@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include "platform/folder_handles.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,19 +109,23 @@ std::string ResolvePath(std::string_view programPath) {
   return Walk(path);
 }
 
-std::string ResolvePath(std::string_view programPath, FileStatus& status) {
+std::string ResolvePath(std::string_view programPath, FileStatus& status, CFolderHandles* folders) {
   std::string path = WithForwardSlashes(programPath);
   status = FileStatus();
   if (path.empty()) return path;
   if (path.find("//") == std::string::npos) {
+    struct stat st {};
+    const auto look = [&](bool follow) {
+      if (folders != nullptr) return folders->Look(path, st, follow);
+      return follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    };
     // As above; one look tells both answers. A link to nothing names
     // itself as written all the same.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (look(true) == 0) {
       status = StatusFrom(st);
       return path;
     }
-    if (Exists(path)) return path;
+    if (look(false) == 0) return path;
   }
   std::string resolved = Walk(path);
   status = StatusOf(resolved);

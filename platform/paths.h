@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class CFolderHandles;
+
 /// Turns a program path into a real one: every "\\" becomes "/", and each path
 /// component that does not exist with its exact name is matched ignoring ASCII
 /// case against the entries of its folder (an exact match always wins; among
@@ -26,8 +28,9 @@ struct FileStatus {
 };
 
 /// ResolvePath, also telling what the resolved path names. A path that names
-/// something as written is looked at once for both answers.
-std::string ResolvePath(std::string_view programPath, FileStatus& status);
+/// something as written is looked at once for both answers, through
+/// `folders` when given.
+std::string ResolvePath(std::string_view programPath, FileStatus& status, CFolderHandles* folders = nullptr);
 
 /// What `realPath` names; nothing exists when it cannot be looked at.
 FileStatus StatusOf(const std::string& realPath);

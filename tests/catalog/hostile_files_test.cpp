@@ -447,7 +447,8 @@ TEST_F(HostileFilesTest, ATableFileOfManyPiecesLoadsEveryRow) {
 }
 
 // A grammar reached through links is judged by where it really lies, and
-// each load looks again: between two loads a folder may become a link.
+// each load looks again: between two loads a folder may become a link, or
+// another folder may take its place.
 TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
   namespace fs = std::filesystem;
   const fs::path db = dir_.path() / "Database";
@@ -470,7 +471,17 @@ TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
     const char* what;
     std::function<void()> spoil;
     bool accepted;
+    const char* gid = "P1";  // a row the load then holds
   } cases[] = {
+      // First, while no earlier case's folder has gone: a folder held from
+      // the first load would still be there to read.
+      {"tables in a folder that took the place of the first",
+       [&] {
+         fs::rename(db / "common", db / "old");
+         Table("common/Parts.xml", "Parts", "CTComponent", Ddl(kPartsDdl, "<ROW><gid>P2</gid></ROW>"));
+         Menu(R"(<MENU displayText="Parts" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P2"/></ENTRY_ID></MENU>)");
+       },
+       true, "P2"},
       {"tables in their own folder", [] {}, true},
       {"tables behind a link to a folder of the catalog, beside a grammar",
        [&] {
@@ -494,7 +505,8 @@ TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FreshLog();
-    for (const char* made : {"Database/common", "Database/store", "outside"}) fs::remove_all(dir_.path() / made);
+    for (const char* made : {"Database/common", "Database/old", "Database/store", "outside"})
+      fs::remove_all(dir_.path() / made);
     fs::remove(db / "CatalogTable.xsd");
     dir_.Write("Database/CatalogTable.xsd", grammar);
     WriteCatalog();
@@ -508,7 +520,8 @@ TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
     EXPECT_EQ(ok, c.accepted) << LogText();
     EXPECT_EQ(LoggedPart(CLogFile::kFatal, refusal), !c.accepted) << LogText();
     if (c.accepted) {
-      EXPECT_NE(loaded->GetByGlobalId("P1"), nullptr);
+      EXPECT_NE(loaded->GetByGlobalId(c.gid), nullptr);
+      EXPECT_EQ(loaded->GetByGlobalId(c.gid == std::string("P1") ? "P2" : "P1"), nullptr);
     }
   }
 }

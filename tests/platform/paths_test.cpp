@@ -4,9 +4,14 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/folder_handles.h"
 #include "platform/paths.h"
 #include "test_support.h"
 
@@ -79,21 +84,75 @@ TEST(ResolvePath, WithStatusTellsWhatTheResolvedPathNames) {
       {d + "Settings\\\\Dorvex.log", true, true, 5},
       {"", false, false, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.in);
-    platform::FileStatus status;
-    status.exists = !c.exists;  // every field is set
-    status.regular = !c.regular;
-    status.size = c.size + 1;
-    const std::string path = platform::ResolvePath(c.in, status);
-    EXPECT_EQ(path, platform::ResolvePath(c.in));
-    EXPECT_EQ(status.exists, c.exists);
-    EXPECT_EQ(status.regular, c.regular);
-    EXPECT_EQ(status.size, c.size);
-    const platform::FileStatus looked = platform::StatusOf(path);
-    EXPECT_EQ(looked.exists, c.exists);
-    EXPECT_EQ(looked.regular, c.regular);
-    EXPECT_EQ(looked.size, c.size);
+  // Found by whole paths, and through folder handles kept for all the cases
+  // (each case asked twice).
+  platform::CFolderHandles folders;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.in + (pass == 0 ? " by whole paths" : " through the folders"));
+      platform::FileStatus status;
+      status.exists = !c.exists;  // every field is set
+      status.regular = !c.regular;
+      status.size = c.size + 1;
+      const std::string path = platform::ResolvePath(c.in, status, pass == 0 ? nullptr : &folders);
+      EXPECT_EQ(path, platform::ResolvePath(c.in));
+      EXPECT_EQ(status.exists, c.exists);
+      EXPECT_EQ(status.regular, c.regular);
+      EXPECT_EQ(status.size, c.size);
+      const platform::FileStatus looked = platform::StatusOf(path);
+      EXPECT_EQ(looked.exists, c.exists);
+      EXPECT_EQ(looked.regular, c.regular);
+      EXPECT_EQ(looked.size, c.size);
+    }
+  }
+}
+
+// A file opened through its folder's handle is the file its path names, and
+// one that cannot be opened fails as it would by its path.
+TEST(FolderHandles, OpenWhatThePathNames) {
+  testsupport::TempDir tmp;
+  tmp.Write("common/Parts.xml", "parts");
+  tmp.Write("common/Other.xml", "other");
+  tmp.Write("family/Parts.xml", "family");
+  std::filesystem::create_symlink("Parts.xml", tmp.path() / "common/Link.xml");
+  const std::string d = tmp.dir();
+  const auto read = [](int fd) {
+    std::string text(16, '\0');
+    const ssize_t n = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return text;
+  };
+  const struct {
+    std::string path;
+    const char* text;  // null: cannot be opened
+    int error;
+  } cases[] = {
+      {d + "common/Parts.xml", "parts", 0},
+      {d + "common/Other.xml", "other", 0},
+      {d + "family/Parts.xml", "family", 0},
+      {d + "common/./Parts.xml", "parts", 0},
+      {d + "family/../common/Other.xml", "other", 0},
+      {d + "common/Link.xml", "parts", 0},
+      {d + "common/Gone.xml", nullptr, ENOENT},
+      {d + "missing/Parts.xml", nullptr, ENOENT},
+      {d + "common/Parts.xml/x", nullptr, ENOTDIR},
+  };
+  platform::CFolderHandles folders;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      errno = 0;
+      const int fd = folders.OpenForReading(c.path);
+      if (c.text == nullptr) {
+        EXPECT_EQ(fd, -1);
+        EXPECT_EQ(errno, c.error);
+        continue;
+      }
+      ASSERT_GE(fd, 0);
+      EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      EXPECT_EQ(read(fd), c.text);
+    }
   }
 }
 
