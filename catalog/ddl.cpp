@@ -1,5 +1,7 @@
 #include "catalog/ddl.h"
 
+#include <algorithm>
+
 #include "catalog/text.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_base.h"
@@ -47,6 +49,14 @@ static_assert(std::size(kFieldAttributes) == static_cast<size_t>(FieldAttribute:
 constexpr size_t kAttributeAttributeCount = static_cast<size_t>(FieldAttribute::kSyn);
 
 const std::string kEmpty;
+
+// The object under the lower-case form of `name`: most names are written in
+// lower case already and are looked up as they stand, without a copy.
+template <class T>
+T* FindLowered(const catalog::CNamedMap<T>& map, std::string_view name) {
+  const bool lower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return lower ? map.Find(name) : map.Find(ToLower(name));
+}
 
 }  // namespace
 
@@ -241,7 +251,7 @@ bool CTDdl::ResolvesWithin(const CTField& field, std::string_view rest) const {
   const size_t dot = rest.find('.');
   const std::string_view first = rest.substr(0, dot);
   if (dot == std::string_view::npos && field.GetAttributes().Contains(ToLower(first))) return true;
-  const CTField* sub = field.GetSubfields().Find(ToLower(first));
+  const CTField* sub = FindLowered(field.GetSubfields(), first);
   if (sub == nullptr) return false;
   return dot == std::string_view::npos || ResolvesWithin(*sub, rest.substr(dot + 1));
 }
@@ -276,7 +286,7 @@ bool CTDdl::AddFKey(std::unique_ptr<CTFKey> foreignKey) {
 }
 
 CTField* CTDdl::GetField(std::string_view shortName) const {
-  CTField* f = fields_.Find(ToLower(shortName));
+  CTField* f = FindLowered(fields_, shortName);
   if (f == nullptr) {
     LogTo(log_, CLogFile::kDebug, "CTDdl:GetField. Field [%s] was not found in %s.", shortName,
           tableName_);
@@ -284,7 +294,7 @@ CTField* CTDdl::GetField(std::string_view shortName) const {
   return f;
 }
 
-CTKey* CTDdl::GetKey(std::string_view name) const { return keys_.Find(ToLower(name)); }
+CTKey* CTDdl::GetKey(std::string_view name) const { return FindLowered(keys_, name); }
 
 std::string CTDdl::GetShortName(const std::string& longName) const {
   const std::string* shortName = longToShort_.Find(longName);
@@ -334,7 +344,7 @@ void CTDdl::FinishRows() {
   names_.reserve(slots_.size() + fields_.size());
   slotsAtFinish_ = slots_.size();
   auto codeOf = [this](std::string_view name) {
-    const CTField* field = fields_.Find(ToLower(name));
+    const CTField* field = FindLowered(fields_, name);
     return field != nullptr ? field->GetTypeCode() : 0;
   };
   // A dotted name reads the type of an attribute or subfield: not kept here.
@@ -352,7 +362,7 @@ void CTDdl::FinishRows() {
 CFieldRef CTDdl::Resolve(std::string_view name) const {
   CFieldRef ref{name, this, FindValueSlot(name), 0};
   const size_t dot = name.find('.');
-  if (const CTField* field = fields_.Find(ToLower(name.substr(0, dot)))) {
+  if (const CTField* field = FindLowered(fields_, name.substr(0, dot))) {
     ref.typeCode = dot == std::string_view::npos ? field->GetTypeCode() : field->GetTypeCodeAt(name.substr(dot + 1));
   }
   return ref;
