@@ -40,10 +40,11 @@ DdlElement DdlElementOf(std::string_view name) {
 }
 
 // The XML attributes of "FIELD" and "ATTRIBUTE" (exact names), in the order
-// of FieldAttribute; those an attribute takes come first.
-enum class FieldAttribute { kName, kShortName, kDescription, kType, kSize, kDefault, kTrim, kOptional, kSyn };
-constexpr std::string_view kFieldAttributes[] = {"name",    "shortName", "description", "type", "size",
-                                                 "default", "trim",      "optional",    "syn"};
+// of FieldAttribute: those an attribute takes first, and among them those
+// nearly every field has, which are matched first.
+enum class FieldAttribute { kName, kShortName, kType, kSize, kOptional, kTrim, kDefault, kDescription, kSyn };
+constexpr std::string_view kFieldAttributes[] = {"name", "shortName", "type",        "size", "optional",
+                                                 "trim", "default",   "description", "syn"};
 static_assert(std::size(kFieldAttributes) == static_cast<size_t>(FieldAttribute::kSyn) + 1,
               "one name per field attribute");
 constexpr size_t kAttributeAttributeCount = static_cast<size_t>(FieldAttribute::kSyn);

@@ -166,7 +166,8 @@ class CSaxAttributes : public IXmlAttributes {
     }
   }
   void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const override {
-    for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
+    const XMLSize_t count = attributes_.getLength();
+    for (XMLSize_t i = 0; i < count; ++i) {
       const XMLCh* n = attributes_.getQName(i);
       for (size_t which = 0; which < names.size(); ++which) {
         // The first unit tells most names apart before the call.
