@@ -20,12 +20,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "catalog/grammar_cache.h"
@@ -275,19 +277,27 @@ bool IsAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The regular file at `realPath` opened for `named`, the parser's own source
-// of it, when that source would open the same name: an absolute path it keeps
-// as it is (`path`, as the parser's text), in ASCII, which the parser passes
-// to the system unchanged. Null otherwise, or when it cannot be opened: the
-// parser's own source then opens it, or gives its own message.
-std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const XMLCh* path,
-                                             const platform::FileStatus& status, const InputSource& named,
+// The name the parser's own file source gives an absolute path in ASCII with
+// no "." or ".." folder and no backslash: the path itself, which the parser
+// passes to the system unchanged. Empty for any other path, which only that
+// source names and opens.
+std::u16string PlainSystemId(const std::string& realPath) {
+  if (realPath.empty() || realPath.front() != '/' || !IsAscii(realPath) ||
+      realPath.find("/.") != std::string::npos || realPath.find('\\') != std::string::npos)
+    return {};
+  return std::u16string(realPath.begin(), realPath.end());
+}
+
+// The regular file at `realPath` opened under `systemId` (see PlainSystemId);
+// null when it cannot be opened, and the parser's own source then opens it or
+// gives its own message.
+std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const std::u16string& systemId,
+                                             const platform::FileStatus& status,
                                              platform::CFolderHandles* folders) {
-  if (!status.regular || !IsAscii(realPath) || !XMLString::equals(named.getSystemId(), path)) return nullptr;
   const int fd =
       folders != nullptr ? folders->OpenForReading(realPath) : ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::make_unique<CFileSource>(named.getSystemId(), fd, status.size);
+  return std::make_unique<CFileSource>(systemId.c_str(), fd, status.size);
 }
 
 bool IsGrammarResource(XMLResourceIdentifier::ResourceIdentifierType type) {
@@ -612,11 +622,17 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
   try {
     CReader reader(handler, realPath, grammarRoot, kind, grammars);
     SecurityManager security;
-    foundation::XmlText systemId(realPath);
-    LocalFileInputSource named(systemId.get());
+    const std::u16string plainId = looked.regular ? PlainSystemId(realPath) : std::u16string();
     platform::CFolderHandles* folders = grammars != nullptr ? &grammars->GetFolders() : nullptr;
-    const std::unique_ptr<CFileSource> opened = OpenCatalogFile(realPath, systemId.get(), looked, named, folders);
-    const InputSource& source = opened != nullptr ? static_cast<const InputSource&>(*opened) : named;
+    const std::unique_ptr<CFileSource> opened =
+        plainId.empty() ? nullptr : OpenCatalogFile(realPath, plainId, looked, folders);
+    std::optional<foundation::XmlText> systemId;
+    std::optional<LocalFileInputSource> named;
+    if (opened == nullptr) {
+      systemId.emplace(realPath);
+      named.emplace(systemId->get());
+    }
+    const InputSource& source = opened != nullptr ? static_cast<const InputSource&>(*opened) : *named;
     XMLPScanToken token;
     CGrammarTurn turn(grammars, reader);
     // With the load's grammars the load's parser serves; otherwise one of its

@@ -525,3 +525,25 @@ TEST_F(HostileFilesTest, GrammarsReachedThroughLinksAreJudgedWhereTheyLie) {
     }
   }
 }
+
+// A catalog folder named through "." loads as any other; the parser names a
+// table file it cannot open without the ".".
+TEST_F(HostileFilesTest, ACatalogNamedThroughADotFolderLoadsAsAnyOther) {
+  const std::string throughDot = dir_.dir() + ".\\Database\\";
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "a missing table" : "a whole catalog");
+    FreshLog();
+    WriteCatalog();
+    if (missing) std::filesystem::remove(dir_.path() / "Database/common/Parts.xml");
+    auto db = std::make_unique<CDatabase>(log_.get());
+    EXPECT_EQ(db->SetPathAndLoad(throughDot, "W_W"), !missing) << LogText();
+    if (missing) {
+      EXPECT_TRUE(Logged(CLogFile::kFatal,
+                         "XMLException in CTXmlDb::LoadDbFile:unable to open primary document entity '" +
+                             dir_.dir() + "Database/common/Parts.xml' "))
+          << LogText();
+    } else {
+      EXPECT_NE(db->GetByGlobalId("P1"), nullptr);
+    }
+  }
+}
