@@ -1,6 +1,8 @@
 #include "catalog/ddl.h"
 
 #include <algorithm>
+#include <span>
+#include <type_traits>
 
 #include "catalog/text.h"
 #include "catalog/xml_attributes.h"
@@ -48,6 +50,31 @@ constexpr std::string_view kFieldAttributes[] = {"name", "shortName", "type",   
 static_assert(std::size(kFieldAttributes) == static_cast<size_t>(FieldAttribute::kSyn) + 1,
               "one name per field attribute");
 constexpr size_t kAttributeAttributeCount = static_cast<size_t>(FieldAttribute::kSyn);
+
+// Reads the attributes of a "FIELD" into a CTField or of an "ATTRIBUTE" into
+// a CTAttribute, in one pass; an absent text stays empty, as the setters'
+// defaults are. An attribute has no syn: "syn" is passed over like any
+// unknown name.
+template <class T>
+void ReadFieldAttributes(const IXmlAttributes& attributes, T& target) {
+  constexpr bool kHasSyn = std::is_same_v<T, CTField>;
+  const auto names = std::span(kFieldAttributes).first(kHasSyn ? std::size(kFieldAttributes) : kAttributeAttributeCount);
+  attributes.VisitNamed(names, [&target](size_t which, std::string_view value) {
+    switch (static_cast<FieldAttribute>(which)) {
+      case FieldAttribute::kName: target.SetName(value); break;
+      case FieldAttribute::kShortName: target.SetShortName(value); break;
+      case FieldAttribute::kDescription: target.SetDescription(value); break;
+      case FieldAttribute::kType: target.SetType(value); break;
+      case FieldAttribute::kSize: target.SetSize(value); break;
+      case FieldAttribute::kDefault: target.SetDefault(value); break;
+      case FieldAttribute::kTrim: target.SetTrim(value); break;
+      case FieldAttribute::kOptional: target.SetOptional(value); break;
+      case FieldAttribute::kSyn:
+        if constexpr (kHasSyn) target.SetSyn(value);
+        break;
+    }
+  });
+}
 
 const std::string kEmpty;
 
@@ -101,21 +128,7 @@ bool CTDdl::startElement(std::string_view localName, const IXmlAttributes& attri
 
 bool CTDdl::StartField(const IXmlAttributes& attributes) {
   auto field = std::make_unique<CTField>(log_);
-  // One pass over the attributes; an absent text stays empty, as the
-  // setters' defaults are.
-  attributes.VisitNamed(kFieldAttributes, [&field](size_t which, std::string_view value) {
-    switch (static_cast<FieldAttribute>(which)) {
-      case FieldAttribute::kName: field->SetName(value); break;
-      case FieldAttribute::kShortName: field->SetShortName(value); break;
-      case FieldAttribute::kDescription: field->SetDescription(value); break;
-      case FieldAttribute::kType: field->SetType(value); break;
-      case FieldAttribute::kSize: field->SetSize(value); break;
-      case FieldAttribute::kDefault: field->SetDefault(value); break;
-      case FieldAttribute::kSyn: field->SetSyn(value); break;
-      case FieldAttribute::kTrim: field->SetTrim(value); break;
-      case FieldAttribute::kOptional: field->SetOptional(value); break;
-    }
-  });
+  ReadFieldAttributes(attributes, *field);
 
   CTField* added = field.get();
   bool ok = false;
@@ -141,21 +154,7 @@ bool CTDdl::StartAttribute(const IXmlAttributes& attributes) {
     return false;
   }
   auto attribute = std::make_unique<CTAttribute>(log_);
-  // An attribute has no syn: "syn" is passed over like any unknown name.
-  attributes.VisitNamed(std::span(kFieldAttributes).first(kAttributeAttributeCount),
-                        [&attribute](size_t which, std::string_view value) {
-    switch (static_cast<FieldAttribute>(which)) {
-      case FieldAttribute::kName: attribute->SetName(value); break;
-      case FieldAttribute::kShortName: attribute->SetShortName(value); break;
-      case FieldAttribute::kDescription: attribute->SetDescription(value); break;
-      case FieldAttribute::kType: attribute->SetType(value); break;
-      case FieldAttribute::kSize: attribute->SetSize(value); break;
-      case FieldAttribute::kDefault: attribute->SetDefault(value); break;
-      case FieldAttribute::kTrim: attribute->SetTrim(value); break;
-      case FieldAttribute::kOptional: attribute->SetOptional(value); break;
-      case FieldAttribute::kSyn: break;
-    }
-  });
+  ReadFieldAttributes(attributes, *attribute);
   return openFields_.back()->AddAttribute(std::move(attribute));
 }
 

@@ -168,6 +168,23 @@ TEST_F(DefinitionTest, DuplicateLongNameIsReportedAndTheLaterShortNameWins) {
   EXPECT_EQ(ddl_->GetShortName("Global id"), "gid2");
 }
 
+// A top-level field refused for its short name whose long name is taken too:
+// both entries, the short name's first, and the long name now gives the
+// refused field's short name, as for any later field of that long name.
+TEST_F(DefinitionTest, FieldRefusedForBothNamesReportsBothInOrder) {
+  Basics();
+  EXPECT_FALSE(Field({{"name", "Global id"}, {"shortName", "GID"}}));
+  const std::string text = LogText();
+  const size_t shortEntry = text.find("CTDdl::AddField. Field[gid] is duplicated");
+  const size_t longEntry = text.find("CTDdl::AddField. FieldLongName[Global id] is duplicated.");
+  ASSERT_NE(shortEntry, std::string::npos) << text;
+  ASSERT_NE(longEntry, std::string::npos) << text;
+  EXPECT_LT(shortEntry, longEntry);
+  EXPECT_EQ(ddl_->GetShortName("Global id"), "GID");
+  EXPECT_EQ(ddl_->GetFieldCount(), 2);
+  EXPECT_EQ(ddl_->GetField("gid")->GetShortName(), "gid");
+}
+
 // A subfield or attribute refused for its short name still records its long
 // name, read from the refused definition itself.
 TEST_F(DefinitionTest, RefusedSubfieldsAndAttributesStillRecordTheirLongNames) {
