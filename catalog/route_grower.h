@@ -2,9 +2,9 @@
 // grower owns (its cable items and the numbers of the connector rows free at
 // its two ends, see CRouteRows), so growing a route makes no heap object of
 // its own, and each connector row's mating type and type names are read once
-// instead of at every test. CCableChainExpander::GrowChains walks this way and makes a chain of
-// each route it reaches; the partial-match build keeps its routes here and
-// makes a chain only of each route it picks.
+// instead of at every test. CCableChainExpander::GrowChains walks this way
+// and makes a chain of each route it reaches; the partial-match build keeps
+// its routes here and makes a chain only of each route it picks.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,9 @@ class CTPlugElement;
 class CRouteGrower {
  public:
   /// A route by its ranges in the grower's pools: items from `items`, the
-  /// free rows (as row numbers, see GetRow) of the first end from `first`, of
-  /// the last end from `last`. Routes share the ranges of ends they did not
-  /// change. Row numbers are those of the grower's CRouteRows.
+  /// free rows of the first end from `first`, of the last end from `last`,
+  /// as numbers of the grower's CRouteRows. Routes share the ranges of ends
+  /// they did not change.
   struct SRoute {
     const CTPlugElement* cableRow = nullptr;
     std::uint32_t items = 0;
@@ -84,6 +84,7 @@ class CRouteGrower {
   /// The row numbers free at the route's first and last ends.
   std::span<const std::uint32_t> GetFirstEnd(const SRoute& route) const;
   std::span<const std::uint32_t> GetLastEnd(const SRoute& route) const;
+  /// The rows the grower numbers, which other growers may share.
   CRouteRows& GetRows() const { return rows_; }
 
   /// The route's lists written into `chain` (its header is left as it is).
