@@ -66,8 +66,8 @@ class CGrammarCache {
   /// file system (where a grammar a file names really is), which files do not
   /// change during a load; a new load asks again.
   const std::string& KeepAnswer(const std::string& key, const std::function<std::string()>& work);
-  /// What looks at the components of the paths found during the load
-  /// (platform::CanonicalPath) found, for the same reason; a new load looks
+  /// What looking at the components of the load's paths found
+  /// (platform::CanonicalPath), kept for the same reason; a new load looks
   /// again.
   platform::PathFacts& GetPathFacts() { return pathFacts_; }
   /// The folders of the load's files, each opened once, for the same reason.

@@ -12,8 +12,8 @@ CFolderHandles::~CFolderHandles() {
 }
 
 int CFolderHandles::FolderOf(const std::string& realPath, std::string& name) {
-  const size_t slash = realPath.rfind('/');
   if (realPath.empty() || realPath.front() != '/') return -1;
+  const size_t slash = realPath.rfind('/');
   name.assign(realPath, slash + 1);
   // A folder itself ("a/", "a/.", "a/..") is found by its whole path.
   if (name.empty() || name == "." || name == "..") return -1;
