@@ -108,14 +108,16 @@ bool CTDdl::startElement(std::string_view localName, const IXmlAttributes& attri
       break;
     case DdlElement::kKey: {
       auto key = std::make_unique<CTKey>();
-      attributes.Visit([&key](std::string_view name, std::string_view value) { key->SetKeyParam(name, value); });
+      attributes.VisitNamedIgnoringCase(CTKey::kParams,
+                                        [&key](size_t which, std::string_view value) { key->SetKeyParamAt(which, value); });
       ok = AddKey(std::move(key));
       break;
     }
     case DdlElement::kForeignKey: {
       auto foreignKey = std::make_unique<CTFKey>(log_);
-      attributes.Visit(
-          [&foreignKey](std::string_view name, std::string_view value) { foreignKey->SetKeyParam(name, value); });
+      attributes.VisitNamedIgnoringCase(CTFKey::kParams, [&foreignKey](size_t which, std::string_view value) {
+        foreignKey->SetKeyParamAt(which, value);
+      });
       ok = AddFKey(std::move(foreignKey));
       break;
     }

@@ -1,21 +1,34 @@
 #include "catalog/fkey.h"
 
+#include <iterator>
+
 #include "catalog/text.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 
 void CTFKey::SetKeyParam(std::string_view name, std::string_view value) {
-  if (platform::EqualsIgnoreCase(name, "keyField")) {
-    keyField_ = value;
-  } else if (platform::EqualsIgnoreCase(name, "foreignFile")) {
-    foreignFile_ = value;
-    if (catalog::ToLower(value).find("family") != std::string::npos) family_ = true;
-  } else if (platform::EqualsIgnoreCase(name, "foreignKey")) {
-    foreignKey_ = value;
-  } else if (platform::EqualsIgnoreCase(name, "name")) {
-    name_ = value;
-    nameGiven_ = true;
-  } else if (platform::EqualsIgnoreCase(name, "size")) {
-    size_ = platform::ParseInt(value);
+  for (size_t which = 0; which < std::size(kParams); ++which) {
+    if (platform::EqualsIgnoreCase(name, kParams[which])) {
+      SetKeyParamAt(which, value);
+      return;
+    }
+  }
+}
+
+void CTFKey::SetKeyParamAt(size_t which, std::string_view value) {
+  static_assert(std::size(kParams) == kSizeParam + 1, "one name per foreign key parameter");
+  switch (which) {
+    case kKeyFieldParam: keyField_ = value; break;
+    case kForeignFileParam:
+      foreignFile_ = value;
+      if (catalog::ToLower(value).find("family") != std::string::npos) family_ = true;
+      break;
+    case kForeignKeyParam: foreignKey_ = value; break;
+    case kNameParam:
+      name_ = value;
+      nameGiven_ = true;
+      break;
+    case kSizeParam: size_ = platform::ParseInt(value); break;
+    default: break;
   }
 }

@@ -2,6 +2,7 @@
 // name rows of another table through one of that table's keys.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ class CTFKey {
   /// "foreignFile" (a value containing "family" sets the family flag),
   /// "foreignKey", "name", "size". Other names are ignored.
   void SetKeyParam(std::string_view name, std::string_view value);
+  /// The names SetKeyParam takes, numbered as Param.
+  enum Param : size_t { kKeyFieldParam, kForeignFileParam, kForeignKeyParam, kNameParam, kSizeParam };
+  static constexpr std::string_view kParams[] = {"keyField", "foreignFile", "foreignKey", "name", "size"};
+  /// SetKeyParam for the name kParams[which]; another number is ignored.
+  void SetKeyParamAt(size_t which, std::string_view value);
 
   const std::string& GetKeyField() const { return keyField_; }
   const std::string& GetForeignFile() const { return foreignFile_; }

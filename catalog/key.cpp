@@ -1,6 +1,7 @@
 #include "catalog/key.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "catalog/xml_base.h"
 #include "platform/paths.h"
@@ -9,14 +10,22 @@ CTKey::CTKey() = default;
 CTKey::~CTKey() = default;
 
 void CTKey::SetKeyParam(std::string_view name, std::string_view value) {
-  if (platform::EqualsIgnoreCase(name, "type")) {
-    unique_ = platform::EqualsIgnoreCase(value, "unique");
-  } else if (platform::EqualsIgnoreCase(name, "keyField")) {
-    keyField_ = value;
-  } else if (platform::EqualsIgnoreCase(name, "name")) {
-    name_ = value;
-  } else if (platform::EqualsIgnoreCase(name, "priority")) {
-    primary_ = platform::EqualsIgnoreCase(value, "primary");
+  for (size_t which = 0; which < std::size(kParams); ++which) {
+    if (platform::EqualsIgnoreCase(name, kParams[which])) {
+      SetKeyParamAt(which, value);
+      return;
+    }
+  }
+}
+
+void CTKey::SetKeyParamAt(size_t which, std::string_view value) {
+  static_assert(std::size(kParams) == kPriorityParam + 1, "one name per key parameter");
+  switch (which) {
+    case kTypeParam: unique_ = platform::EqualsIgnoreCase(value, "unique"); break;
+    case kKeyFieldParam: keyField_ = value; break;
+    case kNameParam: name_ = value; break;
+    case kPriorityParam: primary_ = platform::EqualsIgnoreCase(value, "primary"); break;
+    default: break;
   }
 }
 

@@ -3,6 +3,7 @@
 // pointers only; the rows belong to their tables.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,11 @@ class CTKey {
   /// (unique only for "unique", ignoring case), "keyField", "name", "priority"
   /// (primary only for "primary", ignoring case). Other names are ignored.
   void SetKeyParam(std::string_view name, std::string_view value);
+  /// The names SetKeyParam takes, numbered as Param.
+  enum Param : size_t { kTypeParam, kKeyFieldParam, kNameParam, kPriorityParam };
+  static constexpr std::string_view kParams[] = {"type", "keyField", "name", "priority"};
+  /// SetKeyParam for the name kParams[which]; another number is ignored.
+  void SetKeyParamAt(size_t which, std::string_view value);
 
   void SetName(std::string_view name) { name_ = name; }
   void SetKeyField(std::string_view field) { keyField_ = field; }

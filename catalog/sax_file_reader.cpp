@@ -167,26 +167,47 @@ class CSaxAttributes : public IXmlAttributes {
       visit(name_.Assign(n, XMLString::stringLen(n)), v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
     }
   }
-  void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const override {
+  void VisitNamedWith(std::span<const std::string_view> names, bool ignoreCase, TakeCall take,
+                      void* context) const override {
+    if (ignoreCase) {
+      VisitMatching<true>(names, take, context);
+    } else {
+      VisitMatching<false>(names, take, context);
+    }
+  }
+
+ private:
+  // One loop per way of comparing names, so that the loop asks nothing else.
+  template <bool kIgnoreCase>
+  void VisitMatching(std::span<const std::string_view> names, TakeCall take, void* context) const {
     const XMLSize_t count = attributes_.getLength();
     for (XMLSize_t i = 0; i < count; ++i) {
       const XMLCh* n = attributes_.getQName(i);
       for (size_t which = 0; which < names.size(); ++which) {
-        // The first unit tells most names apart before the call.
-        if (names[which].empty() || n[0] != static_cast<unsigned char>(names[which][0]) || !Equals(n, names[which]))
-          continue;
+        if constexpr (kIgnoreCase) {
+          if (!EqualsIgnoringCase(n, names[which])) continue;
+        } else if (names[which].empty() || n[0] != static_cast<unsigned char>(names[which][0]) ||
+                   !Equals(n, names[which])) {
+          continue;  // the first unit tells most names apart before the call
+        }
         const XMLCh* v = attributes_.getValue(i);
         take(context, which, v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
         break;
       }
     }
   }
-
- private:
   static bool Equals(const XMLCh* text, std::string_view name) {
     size_t i = 0;
     for (; text[i] != 0; ++i)
       if (i >= name.size() || text[i] != static_cast<unsigned char>(name[i])) return false;
+    return i == name.size();
+  }
+  // The same with ASCII letters compared in either case.
+  static bool EqualsIgnoringCase(const XMLCh* text, std::string_view name) {
+    auto lower = [](XMLCh c) { return c >= u'A' && c <= u'Z' ? static_cast<XMLCh>(c - u'A' + u'a') : c; };
+    size_t i = 0;
+    for (; text[i] != 0; ++i)
+      if (i >= name.size() || lower(text[i]) != lower(static_cast<unsigned char>(name[i]))) return false;
     return i == name.size();
   }
   static std::string Utf8(const XMLCh* text) {

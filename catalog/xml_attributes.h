@@ -36,13 +36,21 @@ class IXmlAttributes {
   /// parser gives it, and nothing is copied for the call.
   template <class Take>
   void VisitNamed(std::span<const std::string_view> names, Take&& take) const {
-    VisitNamedWith(names, &CallTake<std::remove_reference_t<Take>>,
+    VisitNamedWith(names, false, &CallTake<std::remove_reference_t<Take>>,
+                   const_cast<void*>(static_cast<const void*>(&take)));
+  }
+  /// The same with the names compared ignoring ASCII case (the first of
+  /// `names` that matches is taken).
+  template <class Take>
+  void VisitNamedIgnoringCase(std::span<const std::string_view> names, Take&& take) const {
+    VisitNamedWith(names, true, &CallTake<std::remove_reference_t<Take>>,
                    const_cast<void*>(static_cast<const void*>(&take)));
   }
 
   /// VisitNamed with its callable as a function and its object.
   using TakeCall = void (*)(void* context, size_t which, std::string_view value);
-  virtual void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const = 0;
+  virtual void VisitNamedWith(std::span<const std::string_view> names, bool ignoreCase, TakeCall take,
+                              void* context) const = 0;
 
   /// The value of `name`, empty when absent.
   std::string Get(std::string_view name) const {
@@ -82,10 +90,11 @@ class CXmlAttributeList : public IXmlAttributes {
   void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
     for (const auto& [n, v] : items_) visit(n, v);
   }
-  void VisitNamedWith(std::span<const std::string_view> names, TakeCall take, void* context) const override {
+  void VisitNamedWith(std::span<const std::string_view> names, bool ignoreCase, TakeCall take,
+                      void* context) const override {
     for (const auto& [n, v] : items_) {
       for (size_t which = 0; which < names.size(); ++which) {
-        if (n == names[which]) {
+        if (ignoreCase ? EqualsIgnoringCase(n, names[which]) : n == names[which]) {
           take(context, which, v);
           break;
         }
@@ -94,5 +103,13 @@ class CXmlAttributeList : public IXmlAttributes {
   }
 
  private:
+  static bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+  }
+
   std::vector<std::pair<std::string, std::string>> items_;
 };
