@@ -145,9 +145,8 @@ class CUtf8Buffer {
 // a large menu or table asks.
 class CSaxAttributes : public IXmlAttributes {
  public:
-  // The buffers outlive the adapter: they serve the events of the whole parse.
-  CSaxAttributes(const Attributes& attributes, CUtf8Buffer& name, CUtf8Buffer& value)
-      : attributes_(attributes), name_(name), value_(value) {}
+  // The buffer outlives the adapter: it serves the events of the whole parse.
+  CSaxAttributes(const Attributes& attributes, CUtf8Buffer& value) : attributes_(attributes), value_(value) {}
   size_t GetCount() const override { return attributes_.getLength(); }
   std::string GetName(size_t index) const override { return Utf8(attributes_.getQName(index)); }
   std::string GetValueAt(size_t index) const override { return Utf8(attributes_.getValue(index)); }
@@ -159,13 +158,6 @@ class CSaxAttributes : public IXmlAttributes {
       }
     }
     return false;
-  }
-  void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
-    for (XMLSize_t i = 0; i < attributes_.getLength(); ++i) {
-      const XMLCh* n = attributes_.getQName(i);
-      const XMLCh* v = attributes_.getValue(i);
-      visit(name_.Assign(n, XMLString::stringLen(n)), v != nullptr ? value_.Assign(v, XMLString::stringLen(v)) : "");
-    }
   }
   void VisitNamedWith(std::span<const std::string_view> names, bool ignoreCase, TakeCall take,
                       void* context) const override {
@@ -227,7 +219,6 @@ class CSaxAttributes : public IXmlAttributes {
     return utf8;
   }
   const Attributes& attributes_;
-  CUtf8Buffer& name_;
   CUtf8Buffer& value_;
 };
 
@@ -430,7 +421,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     }
     Guard([&] {
       if (handler_.StartSinkElement(localName) != nullptr) return;
-      CSaxAttributes adapter(attributes, attributeName_, attributeValue_);
+      CSaxAttributes adapter(attributes, attributeValue_);
       if (handler_.StartElementByWideName(localName, adapter)) return;
       handler_.OnStartElement(name_.AssignTerminated(localName), adapter);
     });
@@ -561,7 +552,6 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   bool failed_ = false;
   CUtf8Buffer name_;
   CUtf8Buffer text_;
-  CUtf8Buffer attributeName_;
   CUtf8Buffer attributeValue_;
 };
 

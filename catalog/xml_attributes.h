@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -23,11 +22,6 @@ class IXmlAttributes {
   /// The value of the attribute named exactly `name`; false (and `value`
   /// untouched) when the element has none.
   virtual bool Find(std::string_view name, std::string& value) const = 0;
-
-  /// Calls `visit` with each attribute's name and value in document order;
-  /// the views live during the call only. One pass over an element's
-  /// attributes, for readers that take most of them.
-  virtual void Visit(const std::function<void(std::string_view name, std::string_view value)>& visit) const = 0;
 
   /// Calls `take(which, value)` for each attribute named exactly
   /// `names[which]` (the names distinct), in document order; the value lives
@@ -86,9 +80,6 @@ class CXmlAttributeList : public IXmlAttributes {
       }
     }
     return false;
-  }
-  void Visit(const std::function<void(std::string_view, std::string_view)>& visit) const override {
-    for (const auto& [n, v] : items_) visit(n, v);
   }
   void VisitNamedWith(std::span<const std::string_view> names, bool ignoreCase, TakeCall take,
                       void* context) const override {
