@@ -34,14 +34,11 @@ bool IsWideName(const char16_t* name, std::string_view upper) {
   return name[upper.size()] == 0;
 }
 
-// True when every byte of the name is ASCII: such a name is compared with
-// the parser's UTF-16 names unit by unit.
-bool IsAscii(std::string_view name) {
-  return !name.empty() &&
-         std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+// True when the name is ASCII and not empty: only such a name is compared
+// with the parser's UTF-16 names unit by unit.
+bool IsAsciiName(std::string_view name) { return !name.empty() && catalog::IsAscii(name); }
 
-// True when the zero-ended `name` is exactly `ascii`, a name IsAscii holds
+// True when the zero-ended `name` is exactly `ascii`, a name IsAsciiName holds
 // for (any other never matches).
 bool IsWideFormOf(const char16_t* name, std::string_view ascii, bool isAscii) {
   if (!isAscii) return false;
@@ -168,7 +165,7 @@ CTData::CKnownSubfield* CTData::FindSubfield(const CTField& parent, std::string_
   const std::string lower = ToLower(name);
   const CTField* field = parent.GetField(lower);
   if (field == nullptr) return nullptr;
-  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), IsAscii(name), field, 0}));
+  knownSubfields_.push_back(std::make_unique<CKnownSubfield>(CKnownSubfield{&parent, std::string(name), IsAsciiName(name), field, 0}));
   return knownSubfields_.back().get();
 }
 
@@ -200,7 +197,7 @@ CTData::CKnownField* CTData::FindKnownField(std::string_view name) {
   }
   CKnownField& known = knownStore_.emplace_back();
   known.name = name;
-  known.asciiName = IsAscii(name);
+  known.asciiName = IsAsciiName(name);
   known.field = field;
   known.trimMode = field->GetTrimMode();
   known.order = knownOrder_.size();

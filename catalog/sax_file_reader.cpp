@@ -32,6 +32,7 @@
 
 #include "catalog/grammar_cache.h"
 #include "catalog/parse_memory.h"
+#include "catalog/text.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
 #include "foundation/log_file.h"
@@ -285,16 +286,12 @@ class CFileSource : public InputSource {
   uint64_t size_;
 };
 
-bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The name the parser's own file source gives an absolute path in ASCII with
 // no "." or ".." folder and no backslash: the path itself, which the parser
 // passes to the system unchanged. Empty for any other path, which only that
 // source names and opens.
 std::u16string PlainSystemId(const std::string& realPath) {
-  if (realPath.empty() || realPath.front() != '/' || !IsAscii(realPath) ||
+  if (realPath.empty() || realPath.front() != '/' || !catalog::IsAscii(realPath) ||
       realPath.find("/.") != std::string::npos || realPath.find('\\') != std::string::npos)
     return {};
   return std::u16string(realPath.begin(), realPath.end());

@@ -13,6 +13,9 @@ namespace catalog {
 /// ASCII lower case; catalog names are ASCII, other bytes pass unchanged.
 std::string ToLower(std::string_view text);
 
+/// True when every byte of `text` is ASCII (also for empty text).
+bool IsAscii(std::string_view text);
+
 /// The C locale's white space (blank, tab, line feed, vertical tab, form feed,
 /// carriage return).
 constexpr bool IsSpace(char c) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/paths.h"
+
 class IXmlAttributes {
  public:
   virtual ~IXmlAttributes() = default;
@@ -85,7 +87,7 @@ class CXmlAttributeList : public IXmlAttributes {
                       void* context) const override {
     for (const auto& [n, v] : items_) {
       for (size_t which = 0; which < names.size(); ++which) {
-        if (ignoreCase ? EqualsIgnoringCase(n, names[which]) : n == names[which]) {
+        if (ignoreCase ? platform::EqualsIgnoreCase(n, names[which]) : n == names[which]) {
           take(context, which, v);
           break;
         }
@@ -94,13 +96,5 @@ class CXmlAttributeList : public IXmlAttributes {
   }
 
  private:
-  static bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-  }
-
   std::vector<std::pair<std::string, std::string>> items_;
 };
