@@ -118,22 +118,26 @@ CGrammarCache::CGrammarCache() {
 }
 
 CGrammarCache::~CGrammarCache() {
-  parser_.reset();  // before the pool and the security manager it uses
+  DropParsers();  // before the pool and the security manager they use
 }
 
 SAX2XMLReaderImpl* CGrammarCache::GetParser(
+    ParserKind kind,
     const std::function<std::unique_ptr<SAX2XMLReaderImpl>(XMLGrammarPool*, SecurityManager&)>& make) {
   if (pool_ == nullptr) return nullptr;
-  if (parser_ == nullptr) {
+  std::unique_ptr<SAX2XMLReaderImpl>& parser = parsers_[static_cast<int>(kind)];
+  if (parser == nullptr) {
     if (security_ == nullptr) security_ = std::make_unique<SecurityManager>();
-    parser_ = make(pool_.get(), *security_);
+    parser = make(pool_.get(), *security_);
   } else {
-    parser_->resetCachedGrammarPool();
+    parser->resetCachedGrammarPool();
   }
-  return parser_.get();
+  return parser.get();
 }
 
-void CGrammarCache::DropParser() { parser_.reset(); }
+void CGrammarCache::DropParsers() {
+  for (auto& parser : parsers_) parser.reset();
+}
 
 const std::string& CGrammarCache::KeepAnswer(const std::string& key, const std::function<std::string()>& work) {
   if (const auto it = answers_.find(key); it != answers_.end()) return it->second;

@@ -52,15 +52,19 @@ class CGrammarCache {
   /// parse was `clean` (no error, so none in the grammar either) and the
   /// grammar came alone, without grammars of other namespaces.
   void EndParse(bool clean);
-  /// The parser the files of the load share, made by `make` the first time
-  /// (setting it up costs as much as parsing a small file); null without a
-  /// pool. Each parse starts by forgetting what the last one took from the
-  /// pool, so that every file finds the grammar it names.
+  /// The parsers the files of the load share: one for files that certainly
+  /// declare no document type, one for the rest.
+  enum class ParserKind { kWithoutDocumentType, kAny };
+  /// The shared parser of `kind`, made by `make` the first time (setting it
+  /// up costs as much as parsing a small file); null without a pool. Each
+  /// parse starts by forgetting what the last one took from the pool, so that
+  /// every file finds the grammar it names.
   xercesc::SAX2XMLReaderImpl* GetParser(
+      ParserKind kind,
       const std::function<std::unique_ptr<xercesc::SAX2XMLReaderImpl>(xercesc::XMLGrammarPool*,
                                                                       xercesc::SecurityManager&)>& make);
-  /// Drops the shared parser (after a parse that ended in an exception).
-  void DropParser();
+  /// Drops the shared parsers (after a parse that ended in an exception).
+  void DropParsers();
   /// What `work` answers for `key`: worked out the first time the key is
   /// asked for and kept for the rest of the load. For answers read from the
   /// file system (where a grammar a file names really is), which files do not
@@ -78,7 +82,7 @@ class CGrammarCache {
   std::unique_ptr<CParseMemory> memory_;  // outlives every Xerces object of the load
   std::unique_ptr<CPool> pool_;
   std::unique_ptr<xercesc::SecurityManager> security_;  // outlives the parser
-  std::unique_ptr<xercesc::SAX2XMLReaderImpl> parser_;
+  std::unique_ptr<xercesc::SAX2XMLReaderImpl> parsers_[2];  // by ParserKind
   std::map<std::string, std::string, std::less<>> answers_;
   platform::PathFacts pathFacts_;
   platform::CFolderHandles folders_;

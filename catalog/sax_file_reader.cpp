@@ -28,10 +28,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/grammar_cache.h"
 #include "catalog/parse_memory.h"
+#include "catalog/prolog.h"
 #include "catalog/text.h"
 #include "catalog/xml_attributes.h"
 #include "catalog/xml_exception.h"
@@ -226,64 +228,98 @@ class CSaxAttributes : public IXmlAttributes {
 // A catalog file read by its descriptor as the parser asks for it. The
 // parser's own file source reads through a buffered stream, which costs a
 // status call and a third read per file; this one stops at the size the file
-// had when it was looked at, so that one read more finds its end. A read that
-// fails is reported as the parser's own file stream reports it.
+// had when it was looked at, so that one read more finds its end. Its first
+// bytes are read as soon as it is opened, so that the parser can be chosen
+// by its prolog; they are the first the parser is given. A read that fails is
+// reported as the parser's own file stream reports it, at the parser's first
+// read when it was the read of the first bytes.
 class CFileStream : public BinInputStream {
  public:
-  CFileStream(int fd, uint64_t size, MemoryManager* memory) : fd_(fd), size_(size), memory_(memory) {}
+  CFileStream(int fd, uint64_t size, MemoryManager* memory) : fd_(fd), size_(size), memory_(memory) {
+    headFailed_ = !Read(head_, sizeof head_, headLength_);
+  }
   ~CFileStream() override { ::close(fd_); }
   CFileStream(const CFileStream&) = delete;
   CFileStream& operator=(const CFileStream&) = delete;
 
+  /// The first bytes of the file (up to 4 KiB).
+  std::string_view GetHead() const { return {head_, headLength_}; }
+
   XMLFilePos curPos() const override { return position_; }
 
   XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
+    if (headFailed_) ThrowCouldNotRead();
     XMLSize_t got = 0;
-    while (got < maxToRead) {
-      const ssize_t n = ::read(fd_, toFill + got, maxToRead - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowXMLwithMemMgr(XMLPlatformUtilsException, XMLExcepts::File_CouldNotReadFromFile, memory_);
+    if (headServed_ < headLength_) {
+      got = std::min<XMLSize_t>(maxToRead, headLength_ - headServed_);
+      std::memcpy(toFill, head_ + headServed_, got);
+      headServed_ += got;
+      // Reading on is the read that the head stopped short of.
+      const bool headFull = headLength_ == sizeof head_ && fromFile_ < size_;
+      if (got == maxToRead || !headFull) {
+        position_ += got;
+        return got;
       }
-      if (n == 0) break;
-      got += static_cast<XMLSize_t>(n);
-      if (position_ + got >= size_) break;
     }
-    position_ += got;
-    return got;
+    XMLSize_t more = 0;
+    if (!Read(reinterpret_cast<char*>(toFill) + got, maxToRead - got, more)) ThrowCouldNotRead();
+    position_ += got + more;
+    return got + more;
   }
 
   const XMLCh* getContentType() const override { return nullptr; }
 
  private:
+  [[noreturn]] void ThrowCouldNotRead() const {
+    ThrowXMLwithMemMgr(XMLPlatformUtilsException, XMLExcepts::File_CouldNotReadFromFile, memory_);
+  }
+  // Reads up to `maxToRead` bytes into `to`, stopping early at the size the
+  // file had or at its end; false when a read fails.
+  bool Read(char* to, XMLSize_t maxToRead, XMLSize_t& got) {
+    got = 0;
+    while (got < maxToRead) {
+      const ssize_t n = ::read(fd_, to + got, maxToRead - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) break;
+      got += static_cast<XMLSize_t>(n);
+      fromFile_ += static_cast<uint64_t>(n);
+      if (fromFile_ >= size_) break;
+    }
+    return true;
+  }
+
   int fd_;
   uint64_t size_;
   MemoryManager* memory_;
-  XMLFilePos position_ = 0;
+  XMLFilePos position_ = 0;  // bytes given to the parser
+  uint64_t fromFile_ = 0;     // bytes read from the file
+  char head_[4096];
+  XMLSize_t headLength_ = 0;
+  XMLSize_t headServed_ = 0;
+  bool headFailed_ = false;
 };
 
 // An opened catalog file under the name the parser's own file source gives
 // it, so that messages and grammar references read alike.
 class CFileSource : public InputSource {
  public:
-  CFileSource(const XMLCh* systemId, int fd, uint64_t size) : InputSource(systemId), fd_(fd), size_(size) {}
-  ~CFileSource() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  CFileSource(const XMLCh* systemId, int fd, uint64_t size)
+      : InputSource(systemId), stream_(new (getMemoryManager()) CFileStream(fd, size, getMemoryManager())) {}
+  ~CFileSource() override { delete stream_; }
   CFileSource(const CFileSource&) = delete;
   CFileSource& operator=(const CFileSource&) = delete;
 
-  // The parser asks once; the stream takes the descriptor.
-  BinInputStream* makeStream() const override {
-    if (fd_ < 0) return nullptr;
-    auto* stream = new (getMemoryManager()) CFileStream(fd_, size_, getMemoryManager());
-    fd_ = -1;
-    return stream;
-  }
+  /// The first bytes of the file.
+  std::string_view GetHead() const { return stream_ != nullptr ? stream_->GetHead() : std::string_view(); }
+
+  // The parser asks once; the stream is then its own.
+  BinInputStream* makeStream() const override { return std::exchange(stream_, nullptr); }
 
  private:
-  mutable int fd_;
-  uint64_t size_;
+  mutable CFileStream* stream_;
 };
 
 // The name the parser's own file source gives an absolute path in ASCII with
@@ -577,9 +613,14 @@ class CGrammarTurn {
 // validation errors fatal, no DTD, no entity resolution of its own, bounded
 // entity expansion; with a pool, grammars go to it and come from it. The
 // parser, and the grammars it builds, take their memory from `memory`.
+// For a file that declares no document type, the parser's scanner of schema
+// grammars alone reads it as the general one would, in less time; only the
+// general one reports a document type (which it then refuses).
 std::unique_ptr<SAX2XMLReaderImpl> MakeParser(MemoryManager* memory, XMLGrammarPool* pool,
-                                              SecurityManager& security) {
+                                              SecurityManager& security, CGrammarCache::ParserKind kind) {
   auto parser = std::make_unique<SAX2XMLReaderImpl>(memory, pool);
+  if (kind == CGrammarCache::ParserKind::kWithoutDocumentType)
+    parser->setProperty(XMLUni::fgXercesScannerName, const_cast<XMLCh*>(XMLUni::fgSGXMLScanner));
   if (pool != nullptr) {
     parser->setFeature(XMLUni::fgXercesCacheGrammarFromParse, true);
     parser->setFeature(XMLUni::fgXercesUseCachedGrammarInParse, true);
@@ -624,7 +665,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     CGrammarCache* grammars;
     bool done = false;
     ~CDropOnThrow() {
-      if (!done && grammars != nullptr) grammars->DropParser();
+      if (!done && grammars != nullptr) grammars->DropParsers();
     }
   } dropOnThrow{grammars};
   try {
@@ -647,14 +688,19 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     // own, declared last, so that it goes first: it refers to the source, the
     // token and the security manager until it is destroyed.
     // The shared parser takes its memory where the load's grammars do.
+    // A file the parser's own source opens is not looked at before it.
+    using ParserKind = CGrammarCache::ParserKind;
+    const ParserKind parserKind = opened != nullptr && catalog::DeclaresNoDocumentType(opened->GetHead())
+                                      ? ParserKind::kWithoutDocumentType
+                                      : ParserKind::kAny;
     SAX2XMLReaderImpl* shared = nullptr;
     if (grammars != nullptr) {
-      shared = grammars->GetParser([](XMLGrammarPool* pool, SecurityManager& sharedSecurity) {
-        return MakeParser(pool->getMemoryManager(), pool, sharedSecurity);
+      shared = grammars->GetParser(parserKind, [parserKind](XMLGrammarPool* pool, SecurityManager& sharedSecurity) {
+        return MakeParser(pool->getMemoryManager(), pool, sharedSecurity, parserKind);
       });
     }
     std::unique_ptr<SAX2XMLReaderImpl> own;
-    if (shared == nullptr) own = MakeParser(&ownMemory, nullptr, security);
+    if (shared == nullptr) own = MakeParser(&ownMemory, nullptr, security, parserKind);
     SAX2XMLReaderImpl& parser = shared != nullptr ? *shared : *own;
     parser.setContentHandler(&reader);
     parser.setErrorHandler(&reader);
