@@ -122,7 +122,7 @@ void CTData::StartRow(std::string_view rowType) {
                                              catalog::RowTemplate::kPlain, owner_)
                                        : factory_->CreateRow(template_, owner_);
   row->SetDdl(definition_);
-  row->SetCapacityHint(definition_->GetFieldCount());
+  row->SetCapacityHint(definition_->GetFieldCount(), &spareValues_);
   row->SetParentFlag(rowType);
   knownCursor_ = 0;
   if (openRows_.empty()) {
@@ -351,6 +351,8 @@ bool CTData::EndElement(End end) {
     case End::kRow:
       return EndRow();
     case End::kData:
+      // The table is kept; the buffers its rows shared are not.
+      spareValues_.Clear();
       definition_->FinishRows();
       if (log_ != nullptr && log_->GetLevel() <= CLogFile::kDebug) LogTable();
       return true;
@@ -436,7 +438,7 @@ bool CTData::EndRow() {
   openRows_.pop_back();
   CTXmlBase* row = open.row.get();
   if (row->IsParentRow()) {
-    if (arena_ != nullptr) row->MoveValuesTo(*arena_);
+    if (arena_ != nullptr) row->MoveValuesTo(*arena_, &spareValues_);
     definition_->AddParentRow(std::move(open.row));
     return true;
   }
@@ -463,7 +465,7 @@ bool CTData::EndRow() {
   row->SetDdl(definition_);
   // Complete: its values move into the table's arena before anything keeps
   // views of them.
-  if (arena_ != nullptr) row->MoveValuesTo(*arena_);
+  if (arena_ != nullptr) row->MoveValuesTo(*arena_, &spareValues_);
   AppendRow(std::move(open.row));
   if (!AddRowToIndex(row)) return false;
   row->OnLoaded();

@@ -16,6 +16,7 @@
 #include "catalog/key.h"
 #include "catalog/named_map.h"
 #include "catalog/row_factory.h"
+#include "catalog/slot_store.h"
 #include "catalog/text_sink.h"
 
 class CDatabase;
@@ -195,6 +196,8 @@ class CTData {
   bool hasGlobalIndex_ = false;
   CDatabase* owner_ = nullptr;
   catalog::CArena* arena_ = nullptr;
+  // The value buffers a finished row gave up, for the next row to start with.
+  catalog::CSlotStore::CSpare spareValues_;
   const IRowFactory* factory_;
   catalog::RowTemplate template_;
 };

@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace catalog {
+
+CSlotStore::CSpare::~CSpare() { Clear(); }
+
+void CSlotStore::CSpare::Clear() {
+  delete[] refs_;
+  delete[] texts_;
+  refs_ = nullptr;
+  texts_ = nullptr;
+  refCapacity_ = textCapacity_ = 0;
+}
 
 CSlotStore::~CSlotStore() { Release(); }
 
@@ -14,8 +25,15 @@ CSlotStore::CRef CSlotStore::RefAt(uint32_t i) const {
   return CRef{n.offset, n.length == CNarrowRef::kEmpty ? CRef::kEmpty : n.length};
 }
 
-void CSlotStore::Release() {
-  if (!inArena_) {
+void CSlotStore::Release(CSpare* spare) {
+  if (inArena_) {
+    // The arena's buffers are not ours to free or to give.
+  } else if (spare != nullptr && spare->refs_ == nullptr && spare->texts_ == nullptr) {
+    spare->refs_ = refs_;
+    spare->refCapacity_ = refCapacity_;
+    spare->texts_ = texts_;
+    spare->textCapacity_ = textCapacity_;
+  } else {
     delete[] refs_;
     delete[] texts_;
   }
@@ -61,8 +79,16 @@ void CSlotStore::BackToHeap() {
   inArena_ = false;
 }
 
-void CSlotStore::Reserve(int slots, size_t textBytes) {
+void CSlotStore::Reserve(int slots, size_t textBytes, CSpare* spare) {
   if (inArena_ || slots <= 0) return;
+  if (spare != nullptr && refs_ == nullptr && texts_ == nullptr) {
+    // Empty as they come: every place below the count is made empty here,
+    // and no text is read beyond the size.
+    refs_ = std::exchange(spare->refs_, nullptr);
+    refCapacity_ = std::exchange(spare->refCapacity_, 0);
+    texts_ = std::exchange(spare->texts_, nullptr);
+    textCapacity_ = std::exchange(spare->textCapacity_, 0);
+  }
   // The places are made empty at once: rows store their values slot after
   // slot, and each store then finds its place ready.
   if (static_cast<uint32_t>(slots) > refCount_) GrowRefs(static_cast<uint32_t>(slots));
@@ -98,7 +124,7 @@ std::optional<std::string_view> CSlotStore::Get(int slot) const {
   return std::string_view(texts_ + ref.offset, ref.length);
 }
 
-void CSlotStore::MoveTo(CArena& arena) {
+void CSlotStore::MoveTo(CArena& arena, CSpare* spare) {
   if (narrow_) BackToHeap();
   // Slots past the last one in use are not kept; texts replaced since are
   // left behind.
@@ -140,7 +166,7 @@ void CSlotStore::MoveTo(CArena& arena) {
     }
   }
   if (runLength != 0) std::memcpy(texts + runTo, texts_ + runFrom, runLength);
-  Release();
+  Release(spare);
   refs_ = static_cast<CRef*>(refs);
   texts_ = texts;
   refCount_ = refCapacity_ = used;

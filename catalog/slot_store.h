@@ -15,17 +15,45 @@
 namespace catalog {
 
 class CSlotStore {
+  struct CRef {
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    uint32_t offset = 0;
+    uint32_t length = kEmpty;
+  };
+
  public:
   /// Slots are counted in blocks of this many; slot n is in block n / 20.
   static constexpr int kSlotsPerBlock = 20;
+
+  /// Heap buffers a store gave up once its row was complete, kept for the
+  /// next row of the same table to start with: rows read one after another
+  /// then share two heap blocks instead of taking two each. It serves one
+  /// table's read.
+  class CSpare {
+   public:
+    CSpare() = default;
+    ~CSpare();
+    CSpare(const CSpare&) = delete;
+    CSpare& operator=(const CSpare&) = delete;
+    /// Frees what it holds.
+    void Clear();
+
+   private:
+    friend class CSlotStore;
+    CRef* refs_ = nullptr;
+    char* texts_ = nullptr;
+    uint32_t refCapacity_ = 0;
+    uint32_t textCapacity_ = 0;
+  };
 
   CSlotStore() = default;
   ~CSlotStore();
   CSlotStore(const CSlotStore&) = delete;
   CSlotStore& operator=(const CSlotStore&) = delete;
 
-  /// Makes room on the heap for `slots` slots and `textBytes` of text.
-  void Reserve(int slots, size_t textBytes);
+  /// Makes room on the heap for `slots` slots and `textBytes` of text; a
+  /// store that has no buffers yet first takes those `spare` holds, if any.
+  void Reserve(int slots, size_t textBytes, CSpare* spare = nullptr);
   /// Stores a copy of `text` in `slot` (not negative), replacing what was there.
   void Set(int slot, std::string_view text) {
     // The store of nearly every value while a row is read: a slot Reserve
@@ -49,15 +77,11 @@ class CSlotStore {
   int GetBlockCount() const { return blocks_; }
   /// Moves the texts still in use into `arena`, exactly sized; later stores
   /// work as before (they bring the values back to the heap when they must
-  /// grow). The store must go before the arena.
-  void MoveTo(CArena& arena);
+  /// grow). The store must go before the arena. The heap buffers given up go
+  /// to `spare` when it holds none, and are freed otherwise.
+  void MoveTo(CArena& arena, CSpare* spare = nullptr);
 
  private:
-  struct CRef {
-    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-    uint32_t offset = 0;
-    uint32_t length = kEmpty;
-  };
   // In the arena a row's texts nearly always take less than 64 KB, so the
   // places are kept in half the room there.
   struct CNarrowRef {
@@ -67,7 +91,8 @@ class CSlotStore {
   };
   void SetAny(int slot, std::string_view text);
   CRef RefAt(uint32_t i) const;
-  void Release();
+  // Frees the heap buffers, or gives them to `spare` when it holds none.
+  void Release(CSpare* spare = nullptr);
   void GrowRefs(uint32_t count);
   void GrowTexts(uint32_t size);
   void BackToHeap();

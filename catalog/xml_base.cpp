@@ -47,11 +47,11 @@ bool CTXmlBase::IsOfType(std::string_view name) const {
   return std::find(typeNames_.begin(), typeNames_.end(), name) != typeNames_.end();
 }
 
-void CTXmlBase::SetCapacityHint(int hint) {
+void CTXmlBase::SetCapacityHint(int hint, catalog::CSlotStore::CSpare* spare) {
   capacityHint_ = hint;
   // Catalog values are codes, numbers and short texts: about a dozen
   // characters each.
-  if (hint > 0) values_.Reserve(hint, static_cast<size_t>(hint) * 12);
+  if (hint > 0) values_.Reserve(hint, static_cast<size_t>(hint) * 12, spare);
 }
 
 void CTXmlBase::SetParentFlag(std::string_view rowType) {

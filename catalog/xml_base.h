@@ -65,8 +65,9 @@ class CTXmlBase {
   /// Also marks the names of the row's structured values in the definition.
   void SetDdl(CTDdl* definition);
   CTDdl* GetDdl() const { return definition_; }
-  /// The number of fields rows of the table carry; storage is reserved for it.
-  void SetCapacityHint(int hint);
+  /// The number of fields rows of the table carry; storage is reserved for
+  /// it, from the buffers `spare` holds when the row has none yet.
+  void SetCapacityHint(int hint, catalog::CSlotStore::CSpare* spare = nullptr);
   int GetCapacityHint() const { return capacityHint_; }
   /// A row created with the type text "parent" (ignoring case) is a parent row.
   void SetParentFlag(std::string_view rowType);
@@ -155,7 +156,10 @@ class CTXmlBase {
   int GetValueBlockCount() const { return values_.GetBlockCount(); }
   /// Moves the simple values into `arena` (the table's), exactly sized, once
   /// the row is complete; later stores still work. The row must go first.
-  void MoveValuesTo(catalog::CArena& arena) { values_.MoveTo(arena); }
+  /// The heap buffers given up go to `spare` when it holds none.
+  void MoveValuesTo(catalog::CArena& arena, catalog::CSlotStore::CSpare* spare = nullptr) {
+    values_.MoveTo(arena, spare);
+  }
 
  protected:
   /// The type-name list, for row classes that add their own names.

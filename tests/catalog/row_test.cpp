@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/arena.h"
 #include "catalog/field_types.h"
@@ -212,6 +215,70 @@ TEST_F(RowTest, ValuesMovedIntoTheTableArenaStayAndTakeNewStores) {
   large->MoveValuesTo(arena);
   EXPECT_EQ(large->GetValue("pn").size(), 70000u);
   EXPECT_EQ(large->GetLongValue("qty"), 3);
+}
+
+// Rows of one table read one after another start from the buffers the row
+// before gave up: a row must see none of the texts left in them, keep its own
+// texts once it gave them up, and a row that never gives its buffers back, or
+// gives back the arena's, must neither lose nor share them.
+TEST_F(RowTest, RowsStartingFromBuffersAnotherRowGaveUpHoldOnlyTheirOwnValues) {
+  catalog::CArena arena;
+  catalog::CSlotStore::CSpare spare;
+  const auto start = [&] {
+    auto row = NewRow();
+    row->SetCapacityHint(7, &spare);
+    return row;
+  };
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const auto expectValues = [](const CTXmlBase& row, const Values& values) {
+    for (const auto& [name, text] : values) EXPECT_EQ(row.GetValue(name), text) << name;
+  };
+  const Values firstValues = {{"pn", "FIRST-PART"}, {"qty", "12"}, {"h", "87.5"}, {"price", "1999.99"}};
+  auto first = start();
+  for (const auto& [name, text] : firstValues) first->SetValue(name, text);
+  first->MoveValuesTo(arena, &spare);
+
+  // Fewer values, one of them far longer than the buffers it was given.
+  const Values secondValues = {{"qty", "3"}, {"w", std::string(300, 'w')}, {"pn", ""}, {"h", ""}, {"price", ""}};
+  auto second = start();
+  for (int slot = 0; slot < ddl_->GetValueSlotCount(); ++slot)
+    EXPECT_FALSE(second->GetSlotText(slot).has_value()) << slot;
+  second->SetValue("qty", "3");
+  second->SetValue("w", std::string(300, 'w'));
+  expectValues(*second, secondValues);
+
+  // A row read inside the second one finds no buffers to take; the one of the
+  // two that ends first leaves its buffers for the next row, the other frees
+  // its own.
+  auto nested = start();
+  nested->SetValue("cnt", "5");
+  nested->MoveValuesTo(arena, &spare);
+  second->MoveValuesTo(arena, &spare);
+  auto third = start();
+  EXPECT_EQ(third->GetValue("cnt"), "");
+  third->SetValue("pn", "THIRD");
+  // A row left out keeps the buffers it took and frees them with itself.
+  third.reset();
+
+  // Values already in the arena are not given away when they move again.
+  auto large = start();
+  large->SetValue("pn", std::string(70000, 'L'));
+  large->MoveValuesTo(arena);
+  large->MoveValuesTo(arena, &spare);
+  auto last = start();
+  last->SetValue("pn", "LAST");
+  last->MoveValuesTo(arena, &spare);
+
+  expectValues(*first, firstValues);
+  expectValues(*second, secondValues);
+  expectValues(*nested, {{"cnt", "5"}, {"pn", ""}});
+  EXPECT_EQ(large->GetValue("pn"), std::string(70000, 'L'));
+  expectValues(*last, {{"pn", "LAST"}, {"w", ""}, {"cnt", ""}});
+  // Emptied: a later row takes fresh buffers.
+  spare.Clear();
+  auto fresh = start();
+  fresh->SetValue("qty", "1");
+  EXPECT_EQ(fresh->GetValue("qty"), "1");
 }
 
 TEST_F(RowTest, ValueSearchThroughStructuredValuesAndParents) {
