@@ -262,7 +262,7 @@ bool CDatabase::LoadTables() {
   return LoadDevices();
 }
 
-bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
+bool CDatabase::ResolveForeignKeys(CTXmlDb& table, std::vector<std::string_view>& values, CRowList& related) {
   for (const auto& fk : *table.GetForeignKeys()) {
     const std::string foreignFile = ToLower(fk->GetForeignFile());
     CTXmlDb* foreign = GetTable(foreignFile);
@@ -285,8 +285,6 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
     const std::string relation = ToLower(fk->GetName());
     bool stored = true;
     if (const CRowList* rows = table.GetRows()) {
-      std::vector<std::string_view> values;
-      CRowList related;
       for (CTXmlBase* row : *rows) {
         row->GetValueViews(field, values);
         related.clear();
@@ -317,8 +315,12 @@ bool CDatabase::ResolveForeignKeys(CTXmlDb& table) {
 
 bool CDatabase::LoadForeignValues() {
   LogTo(log_, CLogFile::kInfo, "Start Loading Foreign Values.");
+  // Every row's values and related rows pass through these two lists, which
+  // keep their room from one row, key and table to the next.
+  std::vector<std::string_view> values;
+  CRowList related;
   for (CTXmlDb* table : loadOrder_) {
-    if (table->HasForeignKeys() && !ResolveForeignKeys(*table)) return false;
+    if (table->HasForeignKeys() && !ResolveForeignKeys(*table, values, related)) return false;
     if (const CRowList* rows = table->GetRows()) {
       for (CTXmlBase* row : *rows) {
         try {

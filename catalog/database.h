@@ -148,7 +148,9 @@ class CDatabase : private ISaxFileHandler {
   std::unique_ptr<CTXmlDb> NewTable();
   bool LoadTable(const CTTableDesc& desc, std::unique_ptr<CTXmlDb>& subPartner);
   void Register(std::unique_ptr<CTXmlDb> table);
-  bool ResolveForeignKeys(CTXmlDb& table);
+  // `values` and `related` are lists the pass lends every table; their
+  // contents on entry do not matter.
+  bool ResolveForeignKeys(CTXmlDb& table, std::vector<std::string_view>& values, CRowList& related);
   void WriteEntryInfo(const CBaseEntry& entry, IAppServices& app) const;
   // A cable or adapter row; `complaint` is logged for a row of another class.
   const CTPlugElement* GetPlugElement(std::string_view gid, std::string_view complaint) const;

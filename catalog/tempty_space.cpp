@@ -9,6 +9,8 @@ std::unique_ptr<CTSpaceDepth> CTEmptySpace::MakeDepth(const CDField& d, const CT
   depth->SetDescription(d.GetAttribute("desc"));
   depth->SetGuiLocation(static_cast<int>(d.GetLongValue("hdguiloc")));
   depth->SetName(d.GetAttribute("gid"));
+  // "EMPTY_SPACE", nearly always one family, and its own name.
+  depth->ReserveTypeNames(3);
   CRowList family;
   if (families.FindAll(d.GetAttribute("famk"), family) > 0) depth->AddFamilyTypeNames(family);
   depth->AddTypeName("EMPTY_SPACE", true);

@@ -139,6 +139,8 @@ class CTXmlBase {
   bool AddRelatedRows(std::string_view relation, const CRowList& rows);
   /// Appends each row's "famk" value to the type names; true.
   bool AddFamilyTypeNames(const CRowList& rows);
+  /// Makes room for `count` type names in all; the names are unchanged.
+  void ReserveTypeNames(size_t count) { typeNames_.reserve(count); }
 
   /// Stores an own simple value in a slot the definition handed out for its
   /// name (the loader's shortcut past the name lookup); false without a

@@ -265,6 +265,7 @@ const CFieldRef* CTXmlDb::ResolveFields(const std::string_view* names, size_t co
   auto& fields = resolvedFields_[names];
   if (fields.size() != count) {
     fields.clear();
+    fields.reserve(count);
     for (size_t i = 0; i < count; ++i)
       fields.push_back(definition_ != nullptr ? definition_->Resolve(names[i]) : CFieldRef{names[i]});
   }

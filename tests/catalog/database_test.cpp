@@ -206,6 +206,75 @@ TEST_F(DatabaseTest, FamilyKeysGiveTheFamilyNamesInListOrder) {
   }
 }
 
+// The rows of every key and table are resolved one after another: a row gets
+// only what its own values name, whatever the row, key or table before it
+// found.
+TEST_F(DatabaseTest, EachRowOfEveryKeyAndTableGetsOnlyWhatItsValuesName) {
+  Table("family/ComponentFamily.xml", "ComponentFamily", "CTFamily", Ddl(R"(
+      <DDL type="base"><FIELD name="Id" shortName="fid" type="varchar"/>
+        <FIELD name="Name" shortName="famk" type="varchar"/>
+        <KEY name="pk" keyField="fid" priority="primary"/></DDL>)",
+                                                                        R"(
+      <ROW><fid>F1</fid><famk>RACK</famk></ROW>
+      <ROW><fid>F2</fid><famk>SERVER</famk></ROW>)"));
+  const std::string_view familyField = R"(
+        <FIELD name="Families" shortName="fams" type="list" optional="true">
+          <FIELD name="Family" shortName="fmk" type="varchar"/></FIELD>)";
+  Table("common/Parts.xml", "Parts", "CTComponent", Ddl(R"(
+      <DDL type="base"><FIELD name="Id" shortName="gid" type="varchar"/>
+        <FIELD name="Peer" shortName="peer" type="varchar" optional="true"/>)" +
+                                                            std::string(familyField) + R"(
+        <KEY name="pk" keyField="gid" priority="primary"/>
+        <FOREIGNKEY keyField="peer" foreignFile="Parts" foreignKey="pk" name="Peer"/>
+        <FOREIGNKEY keyField="fams.fmk" foreignFile="ComponentFamily" foreignKey="pk"/></DDL>)",
+                                                            R"(
+      <ROW><gid>P1</gid><peer>P2</peer><fams><fmk>F1</fmk></fams></ROW>
+      <ROW><gid>P2</gid><peer>NOPE</peer></ROW>
+      <ROW><gid>P3</gid><peer>P1</peer><fams><fmk>F2</fmk></fams></ROW>)"));
+  Table("common/Racks.xml", "Racks", "CTComponent", Ddl(R"(
+      <DDL type="base"><FIELD name="Id" shortName="gid" type="varchar"/>)" +
+                                                            std::string(familyField) + R"(
+        <KEY name="pk" keyField="gid" priority="primary"/>
+        <FOREIGNKEY keyField="fams.fmk" foreignFile="ComponentFamily" foreignKey="pk"/></DDL>)",
+                                                            R"(
+      <ROW><gid>R1</gid></ROW>
+      <ROW><gid>R2</gid><fams><fmk>F2</fmk><fmk>F1</fmk></fams></ROW>)"));
+  TableList(R"(
+      <Table name="ComponentFamily.xml" type="FAMILY"/>
+      <Table name="Parts.xml" globalIndexField="gid"/>
+      <Table name="Racks.xml" globalIndexField="gid"/>)");
+  Menu(R"(<MENU displayText="Parts" iconIdx="1"><ENTRY_ID file="Parts"><KEY v="P1"/></ENTRY_ID></MENU>)");
+  bool ok = false;
+  auto db = Load(&ok);
+  ASSERT_TRUE(ok) << LogText();
+  const std::vector<std::string> own = db->GetTBase("R1")->GetTypeNames();
+  const struct {
+    const char* gid;
+    std::vector<std::string> families;
+    const char* peer;  // null: no related rows
+  } cases[] = {{"P1", {"RACK"}, "P2"},
+               {"P2", {}, nullptr},
+               {"P3", {"SERVER"}, "P1"},
+               {"R1", {}, nullptr},
+               {"R2", {"SERVER", "RACK"}, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gid);
+    const CTXmlBase* row = db->GetTBase(c.gid);
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> expected = own;
+    expected.insert(expected.end(), c.families.begin(), c.families.end());
+    EXPECT_EQ(row->GetTypeNames(), expected);
+    const CTXmlBase::CRelatedRows* peers = row->GetChildList("peer");
+    if (c.peer == nullptr) {
+      EXPECT_EQ(peers, nullptr);
+    } else {
+      ASSERT_NE(peers, nullptr);
+      ASSERT_EQ(peers->size(), 1u);
+      EXPECT_EQ((*peers)[0], db->GetTBase(c.peer));
+    }
+  }
+}
+
 TEST_F(DatabaseTest, ComponentRows) {
   WriteStandard();
   auto db = Load();
