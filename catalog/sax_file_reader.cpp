@@ -1,6 +1,9 @@
 #include "catalog/sax_file_reader.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/framework/XMLDocumentHandler.hpp>
+#include <xercesc/framework/XMLElementDecl.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
@@ -27,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,13 +147,40 @@ class CUtf8Buffer {
   CTextSink bytes_;
 };
 
+// An element's attributes as the SAX2 layer gives them.
+class CParserAttributeList {
+ public:
+  explicit CParserAttributeList(const Attributes& attributes) : attributes_(attributes) {}
+  XMLSize_t getLength() const { return attributes_.getLength(); }
+  const XMLCh* getQName(XMLSize_t index) const { return attributes_.getQName(index); }
+  const XMLCh* getValue(XMLSize_t index) const { return attributes_.getValue(index); }
+
+ private:
+  const Attributes& attributes_;
+};
+
+// An element's attributes as the scanner gives them, without the namespace
+// declarations, which the SAX2 layer leaves out as well (namespace prefixes
+// are not reported).
+class CScannedAttributeList {
+ public:
+  explicit CScannedAttributeList(std::span<const XMLAttr* const> attributes) : attributes_(attributes) {}
+  XMLSize_t getLength() const { return attributes_.size(); }
+  const XMLCh* getQName(XMLSize_t index) const { return attributes_[index]->getQName(); }
+  const XMLCh* getValue(XMLSize_t index) const { return attributes_[index]->getValue(); }
+
+ private:
+  std::span<const XMLAttr* const> attributes_;
+};
+
 // The parser's attribute list, read in place. Names are compared with the
 // ASCII names the program asks for without transcoding them: every element of
 // a large menu or table asks.
+template <class List>
 class CSaxAttributes : public IXmlAttributes {
  public:
   // The buffer outlives the adapter: it serves the events of the whole parse.
-  CSaxAttributes(const Attributes& attributes, CUtf8Buffer& value) : attributes_(attributes), value_(value) {}
+  CSaxAttributes(const List& attributes, CUtf8Buffer& value) : attributes_(attributes), value_(value) {}
   size_t GetCount() const override { return attributes_.getLength(); }
   std::string GetName(size_t index) const override { return Utf8(attributes_.getQName(index)); }
   std::string GetValueAt(size_t index) const override { return Utf8(attributes_.getValue(index)); }
@@ -221,7 +252,7 @@ class CSaxAttributes : public IXmlAttributes {
     utf8.resize(EncodeUtf8(text, length, utf8.data()));
     return utf8;
   }
-  const Attributes& attributes_;
+  const List& attributes_;
   CUtf8Buffer& value_;
 };
 
@@ -442,6 +473,16 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 
   void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                     const Attributes& attributes) override {
+    StartElement(localName, CParserAttributeList(attributes));
+  }
+  void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
+    EndElement(localName);
+  }
+  void characters(const XMLCh* const chars, const XMLSize_t length) override { Characters(chars, length); }
+
+  // The events, from the SAX2 layer or straight from the scanner.
+  template <class List>
+  void StartElement(const XMLCh* localName, const List& attributes) {
     ++depth_;  // counted also while aborted, so that the end tags match
     if (IsAborted()) return;
     if (depth_ > foundation::kMaxXmlNestingDepth) {
@@ -454,13 +495,13 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     }
     Guard([&] {
       if (handler_.StartSinkElement(localName) != nullptr) return;
-      CSaxAttributes adapter(attributes, attributeValue_);
+      CSaxAttributes<List> adapter(attributes, attributeValue_);
       if (handler_.StartElementByWideName(localName, adapter)) return;
       handler_.OnStartElement(name_.AssignTerminated(localName), adapter);
     });
   }
 
-  void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
+  void EndElement(const XMLCh* localName) {
     --depth_;
     if (IsAborted()) return;
     Guard([&] {
@@ -469,7 +510,7 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     });
   }
 
-  void characters(const XMLCh* const chars, const XMLSize_t length) override {
+  void Characters(const XMLCh* chars, XMLSize_t length) {
     if (IsAborted()) return;
     Guard([&] {
       if (CTextSink* sink = handler_.GetCharacterSink()) {
@@ -586,6 +627,57 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   CUtf8Buffer name_;
   CUtf8Buffer text_;
   CUtf8Buffer attributeValue_;
+};
+
+// The scanner's content events handed to the reader as the SAX2 layer hands
+// them over, without the layer's work per element: its attribute list, its
+// namespace bookkeeping (the reader needs neither) and its copy of every
+// name. Installed once the prolog is read, when the reader needs nothing of
+// the layer but the messages and the grammars, which still pass it.
+class CScannedEvents : public XMLDocumentHandler {
+ public:
+  explicit CScannedEvents(CReader& reader) : reader_(reader) {}
+
+  void startElement(const XMLElementDecl& element, const unsigned int, const XMLCh* const,
+                    const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
+                    const bool) override {
+    if (!isEmpty) ++depth_;
+    attributes_.clear();
+    for (XMLSize_t i = 0; i < count; ++i) {
+      const XMLAttr* attribute = attributes.elementAt(i);
+      const XMLCh* prefix = attribute->getPrefix();
+      const bool declaresNamespace = prefix != nullptr && *prefix != 0
+                                         ? XMLString::equals(prefix, XMLUni::fgXMLNSString)
+                                         : XMLString::equals(attribute->getName(), XMLUni::fgXMLNSString);
+      if (!declaresNamespace) attributes_.push_back(attribute);
+    }
+    const XMLCh* name = element.getElementName()->getLocalPart();
+    reader_.StartElement(name, CScannedAttributeList(attributes_));
+    // As the layer does, an empty element ends at once.
+    if (isEmpty) reader_.EndElement(name);
+  }
+  void endElement(const XMLElementDecl& element, const unsigned int, const bool, const XMLCh* const) override {
+    reader_.EndElement(element.getElementName()->getLocalPart());
+    if (depth_ != 0) --depth_;
+  }
+  // Text before the root element is not passed on, as by the layer.
+  void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool) override {
+    if (depth_ != 0) reader_.Characters(chars, length);
+  }
+  void docComment(const XMLCh* const) override {}
+  void docPI(const XMLCh* const, const XMLCh* const) override {}
+  void endDocument() override {}
+  void endEntityReference(const XMLEntityDecl&) override {}
+  void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
+  void resetDocument() override {}
+  void startDocument() override {}
+  void startEntityReference(const XMLEntityDecl&) override {}
+  void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+
+ private:
+  CReader& reader_;
+  size_t depth_ = 0;  // the layer's count, which decides what text it passes on
+  std::vector<const XMLAttr*> attributes_;
 };
 
 // The parse's turn with the load's grammars, ended however the parse ends.
@@ -706,10 +798,13 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     parser.setErrorHandler(&reader);
     parser.setLexicalHandler(&reader);
     parser.setXMLEntityResolver(&reader);
+    CScannedEvents scanned(reader);
     // The shared parser keeps pointing to this parse's reader no longer than it lives.
     struct CDetach {
       SAX2XMLReaderImpl& parser;
+      XMLDocumentHandler* scanned = nullptr;  // once installed
       ~CDetach() {
+        if (scanned != nullptr) parser.removeAdvDocHandler(scanned);
         parser.setContentHandler(nullptr);
         parser.setErrorHandler(nullptr);
         parser.setLexicalHandler(nullptr);
@@ -717,11 +812,20 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
       }
     } detach{parser};
 
+    // The prolog goes through the SAX2 layer, which also hands the reader
+    // the scanner's locator.
     bool more = parser.parseFirst(source, token);
     if (!more) {
       result.outcome = CSaxFileResult::kFirstStepFailed;
       dropOnThrow.done = true;
       return result;
+    }
+    // Without a document type, the content goes to the reader straight from
+    // the scanner.
+    if (parserKind == ParserKind::kWithoutDocumentType) {
+      parser.installAdvDocHandler(&scanned);
+      detach.scanned = &scanned;
+      parser.setContentHandler(nullptr);
     }
     while (more && !reader.IsAborted()) {
       if (parser.getErrorCount() != 0) break;

@@ -192,6 +192,8 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
       head + ddl + "<DATA><ROW><gid><![CDATA[<x>]]></gid></ROW></DATA></TABLE>",  // a section
       head + ddl + "<DATA><ROW><gid>A</gid></ROW></DATA></TABLE><TABLE/>",       // two roots
       head + ddl + "<DATA><ROW><gid>A</gid></ROW></DATA></TABLE><!DOCTYPE TABLE>",
+      head + ddl + rows + "</TABLE>text after the root",
+      head.substr(0, head.size() - 2) + "/>text after an empty root",
       head + ddl + "<DATA>" + deep,  // nested beyond the limit
       head + ddl + rows,             // unfinished
       "<?xml version=\"1.0\"?>\n<TABLE name=\"T\"><DDL type=\"base\"/></TABLE>",  // names no grammar
