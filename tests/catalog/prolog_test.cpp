@@ -181,7 +181,7 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
       "<KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/></DDL>\n";
   const std::string rows = "<DATA><ROW><gid>A</gid></ROW>\n<ROW><gid>B</gid></ROW></DATA>\n";
   std::string deep;
-  for (int i = 0; i < 300; ++i) deep += "<ROW>";
+  for (int i = 0; i < 300; ++i) deep += "<ROW type=\"parent\">\n";  // rows may hold rows
   const std::string cases[] = {
       head + ddl + rows + "</TABLE>\n",
       head + ddl + "<DATA><ROW><gid>A</ROW></DATA></TABLE>\n",                     // not well formed
