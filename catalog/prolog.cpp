@@ -13,21 +13,37 @@ constexpr bool IsNameStart(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
 }
 
-// The encoding an XML declaration names (its text up to "?>"): empty when it
-// names none, "?" when it cannot be read.
-std::string_view EncodingOf(std::string_view declaration) {
-  constexpr std::string_view kName = "encoding";
-  const size_t at = declaration.find(kName);
-  if (at == std::string_view::npos) return {};
-  size_t i = at + kName.size();
-  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
-  if (i == declaration.size() || declaration[i] != '=') return "?";
-  ++i;
-  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
-  if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return "?";
-  const size_t end = declaration.find(declaration[i], i + 1);
-  if (end == std::string_view::npos || end == i + 1) return "?";
-  return declaration.substr(i + 1, end - i - 1);
+// The length of the XML declaration that starts `head`, read as the parser
+// reads it: pseudo-attributes, each a known name, "=" and a quoted value
+// (which may hold "?>" or "encoding"), up to "?>"; 0 when it is not plainly
+// such a declaration or goes on beyond `head`. `encoding` is the value it
+// gives "encoding", empty when none.
+size_t ReadDeclaration(std::string_view head, std::string_view& encoding) {
+  constexpr std::string_view kNames[] = {"version", "encoding", "standalone"};
+  bool named[std::size(kNames)] = {};
+  encoding = {};
+  size_t i = 5;  // past "<?xml"
+  while (true) {
+    while (i < head.size() && IsXmlSpace(head[i])) ++i;
+    if (i == head.size()) return 0;
+    if (head[i] == '?') return head.substr(i).starts_with("?>") ? i + 2 : 0;
+    const size_t nameStart = i;
+    while (i < head.size() && !IsXmlSpace(head[i]) && head[i] != '=') ++i;
+    const std::string_view name = head.substr(nameStart, i - nameStart);
+    size_t which = 0;
+    while (which < std::size(kNames) && name != kNames[which]) ++which;
+    if (which == std::size(kNames) || named[which]) return 0;
+    named[which] = true;
+    while (i < head.size() && IsXmlSpace(head[i])) ++i;
+    if (i == head.size() || head[i] != '=') return 0;
+    ++i;
+    while (i < head.size() && IsXmlSpace(head[i])) ++i;
+    if (i == head.size() || (head[i] != '"' && head[i] != '\'')) return 0;
+    const size_t close = head.find(head[i], i + 1);
+    if (close == std::string_view::npos || close == i + 1) return 0;
+    if (kNames[which] == "encoding") encoding = head.substr(i + 1, close - i - 1);
+    i = close + 1;
+  }
 }
 
 bool IsAsciiBased(std::string_view encoding) {
@@ -43,11 +59,10 @@ bool DeclaresNoDocumentType(std::string_view head) {
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   size_t i = 0;
   if (head.starts_with("<?xml") && head.size() > 5 && IsXmlSpace(head[5])) {
-    const size_t end = head.find("?>");
-    if (end == std::string_view::npos) return false;
-    const std::string_view declaration = head.substr(0, end);
-    if (!IsAscii(declaration) || !IsAsciiBased(EncodingOf(declaration))) return false;
-    i = end + 2;
+    std::string_view encoding;
+    const size_t end = ReadDeclaration(head, encoding);
+    if (end == 0 || !IsAscii(head.substr(0, end)) || !IsAsciiBased(encoding)) return false;
+    i = end;
   }
   while (i < head.size()) {
     const char c = head[i];
@@ -67,7 +82,8 @@ bool DeclaresNoDocumentType(std::string_view head) {
       // left to the parser that reads document types.
       return IsNameStart(rest[1]);
     }
-    const size_t end = head.find(close, i + 2);
+    // Looked for past the opening: "<!-->" does not close the comment it opens.
+    const size_t end = head.find(close, i + (rest[1] == '!' ? 4 : 2));
     if (end == std::string_view::npos || !IsAscii(head.substr(i, end - i))) return false;
     i = end + close.size();
   }

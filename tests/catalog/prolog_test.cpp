@@ -67,6 +67,11 @@ TEST(DeclaresNoDocumentType, OnlyAPrologOfAsciiMarkupUpToTheRootSaysSo) {
       {"<?xml version=\"1.0\"?><?pi", false},
       {"<?xml version=\"1.0\"?>\n", false},
       {"<?xml version=\"1.0\"?><", false},
+      // A comment or a declaration that only seems to end before the root.
+      {"<!--><a--><!DOCTYPE a><a/>", false},
+      {"<!---><a--><!DOCTYPE a><a/>", false},
+      {"<?xml version=\"1.?><a\"?><!DOCTYPE a><a/>", false},
+      {"<?xml version=\"1. encoding='UTF-8'\" encoding=\"UTF-7\"?><a/>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);
@@ -227,6 +232,12 @@ TEST_F(BothScannersTest, EveryDocumentTypeIsRefusedWhereverThePrologPutsIt) {
       "<?xml version=\"1.0\"?><!-- a -->\n<?pi x?>" + doctype + root,
       "<?xml version=\"1.0\"?><!-- " + std::string(5000, 'x') + " -->" + doctype + root,
       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + doctype + root,
+      // "<!-->" and "<!--->" open a comment that goes on; a quoted value may
+      // hold "?>" or "encoding", and UTF-7 spells "-->" in letters.
+      "<!--><a-->" + doctype + root,
+      "<!---><a-->" + doctype + root,
+      "<?xml version=\"1.?><a\"?>" + doctype + root,
+      "<?xml version=\"1. encoding='UTF-8'\" encoding=\"UTF-7\"?><!-- +AC0ALQA+-" + doctype + "<!-- -->" + root,
   };
   const std::string path = dir_.dir() + "fixtures/W_W/common/Typed.xml";
   for (const std::string& xml : cases) {
