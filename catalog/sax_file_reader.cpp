@@ -726,8 +726,13 @@ std::unique_ptr<SAX2XMLReaderImpl> MakeParser(MemoryManager* memory, XMLGrammarP
   parser->setFeature(XMLUni::fgXercesValidationErrorAsFatal, true);
   parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
   parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  security.setEntityExpansionLimit(kEntityExpansionLimit);
-  parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
+  // The scanner of schema grammars alone counts even references to the five
+  // predefined entities against the bound, which the general one does not;
+  // it reads no entity declarations, so there is nothing else to bound.
+  if (kind == CGrammarCache::ParserKind::kAny) {
+    security.setEntityExpansionLimit(kEntityExpansionLimit);
+    parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
+  }
   return parser;
 }
 

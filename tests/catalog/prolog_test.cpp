@@ -187,6 +187,10 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
   const std::string rows = "<DATA><ROW><gid>A</gid></ROW>\n<ROW><gid>B</gid></ROW></DATA>\n";
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<ROW type=\"parent\">\n";  // rows may hold rows
+  // More references to predefined entities than the bound on entity
+  // expansions, which they do not count against.
+  std::string ampersands;
+  for (int i = 0; i < 10001; ++i) ampersands += "&amp;";
   const std::string cases[] = {
       head + ddl + rows + "</TABLE>\n",
       head + ddl + "<DATA><ROW><gid>A</ROW></DATA></TABLE>\n",                     // not well formed
@@ -199,6 +203,7 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
       head + ddl + "<DATA><ROW><gid>A</gid></ROW></DATA></TABLE><!DOCTYPE TABLE>",
       head + ddl + rows + "</TABLE>text after the root",
       head.substr(0, head.size() - 2) + "/>text after an empty root",
+      head + ddl + "<DATA><ROW><gid>" + ampersands + "</gid></ROW></DATA></TABLE>",  // many &amp;
       head + ddl + "<DATA>" + deep,  // nested beyond the limit
       head + ddl + rows,             // unfinished
       "<?xml version=\"1.0\"?>\n<TABLE name=\"T\"><DDL type=\"base\"/></TABLE>",  // names no grammar
