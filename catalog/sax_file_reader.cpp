@@ -577,6 +577,21 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
   /// True when a parser error or fatal error was reported, or input refused.
   bool HasFailed() const { return failed_; }
 
+  // Runs one event; whatever it throws stops the parse instead of unwinding
+  // through the parser.
+  template <class F>
+  void Guard(F&& event) {
+    try {
+      event();
+    } catch (const CTXmlException& e) {
+      Refuse(e.GetMessage(), ISaxFileHandler::Stop::kEventException);
+    } catch (const std::exception& e) {
+      Refuse(std::string("error ") + e.what(), ISaxFileHandler::Stop::kEventException);
+    } catch (...) {
+      Refuse("error unexpected exception", ISaxFileHandler::Stop::kEventException);
+    }
+  }
+
  private:
   bool IsKindGrammar(const std::string& path) const {
     return platform::EqualsIgnoreCase(std::filesystem::path(path).filename().string(), kind_.grammar);
@@ -600,21 +615,6 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
     }
   }
 
-  // Runs one event; whatever it throws stops the parse instead of unwinding
-  // through the parser.
-  template <class F>
-  void Guard(F&& event) {
-    try {
-      event();
-    } catch (const CTXmlException& e) {
-      Refuse(e.GetMessage(), ISaxFileHandler::Stop::kEventException);
-    } catch (const std::exception& e) {
-      Refuse(std::string("error ") + e.what(), ISaxFileHandler::Stop::kEventException);
-    } catch (...) {
-      Refuse("error unexpected exception", ISaxFileHandler::Stop::kEventException);
-    }
-  }
-
   ISaxFileHandler& handler_;
   const bool* abortFlag_;  // the handler's, or null
   const std::string& realPath_;
@@ -630,10 +630,10 @@ class CReader : public DefaultHandler, public XMLEntityResolver {
 };
 
 // The scanner's content events handed to the reader as the SAX2 layer hands
-// them over, without the layer's work per element: its attribute list, its
-// namespace bookkeeping (the reader needs neither) and its copy of every
-// name. Installed once the prolog is read, when the reader needs nothing of
-// the layer but the messages and the grammars, which still pass it.
+// them over, without the layer's work per element (a list of its own of the
+// attributes, and stacks of the namespace prefixes each element declares,
+// which the reader needs neither of). Installed once the prolog is read; the
+// messages and the grammars still pass the layer.
 class CScannedEvents : public XMLDocumentHandler {
  public:
   explicit CScannedEvents(CReader& reader) : reader_(reader) {}
@@ -643,14 +643,16 @@ class CScannedEvents : public XMLDocumentHandler {
                     const bool) override {
     if (!isEmpty) ++depth_;
     attributes_.clear();
-    for (XMLSize_t i = 0; i < count; ++i) {
-      const XMLAttr* attribute = attributes.elementAt(i);
-      const XMLCh* prefix = attribute->getPrefix();
-      const bool declaresNamespace = prefix != nullptr && *prefix != 0
-                                         ? XMLString::equals(prefix, XMLUni::fgXMLNSString)
-                                         : XMLString::equals(attribute->getName(), XMLUni::fgXMLNSString);
-      if (!declaresNamespace) attributes_.push_back(attribute);
-    }
+    reader_.Guard([&] {
+      for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLAttr* attribute = attributes.elementAt(i);
+        const XMLCh* prefix = attribute->getPrefix();
+        const bool declaresNamespace = prefix != nullptr && *prefix != 0
+                                           ? XMLString::equals(prefix, XMLUni::fgXMLNSString)
+                                           : XMLString::equals(attribute->getName(), XMLUni::fgXMLNSString);
+        if (!declaresNamespace) attributes_.push_back(attribute);
+      }
+    });
     const XMLCh* name = element.getElementName()->getLocalPart();
     reader_.StartElement(name, CScannedAttributeList(attributes_));
     // As the layer does, an empty element ends at once.
