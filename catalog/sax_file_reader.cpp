@@ -373,7 +373,13 @@ std::unique_ptr<CFileSource> OpenCatalogFile(const std::string& realPath, const 
   const int fd =
       folders != nullptr ? folders->OpenForReading(realPath) : ::open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::make_unique<CFileSource>(systemId.c_str(), fd, status.size);
+  // Until the source's stream holds the descriptor, a failure closes it here.
+  try {
+    return std::make_unique<CFileSource>(systemId.c_str(), fd, status.size);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
 }
 
 bool IsGrammarResource(XMLResourceIdentifier::ResourceIdentifierType type) {

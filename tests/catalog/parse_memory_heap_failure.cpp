@@ -1,7 +1,9 @@
 // The load's parse memory when the heap refuses a new piece: the failure comes
 // in the parser's words, and the memory stays sound for the files the load
-// reads after it (no block handed out twice). A binary of its own, as it
-// replaces the global operator new to make one request fail on demand.
+// reads after it (no block handed out twice). And a catalog file opened when
+// the heap refuses what reading it needs: its descriptor is closed. A binary
+// of its own, as it replaces the global operator new to make one request fail
+// on demand.
 #include <gtest/gtest.h>
 
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -9,20 +11,32 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "catalog/parse_memory.h"
+#include "catalog/sax_file_reader.h"
+#include "catalog/xml_attributes.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 // The size of the next heap request to refuse; 0 refuses none.
 std::atomic<std::size_t> gRefusedSize{0};
+// Or the next request of at least this size and below gRefusedBelow.
+std::atomic<std::size_t> gRefusedFrom{0};
+std::atomic<std::size_t> gRefusedBelow{0};
 
 void* Take(std::size_t size) {
   std::size_t refused = size;
   if (size != 0 && gRefusedSize.compare_exchange_strong(refused, 0)) throw std::bad_alloc();
+  std::size_t below = gRefusedBelow.load();
+  if (size >= gRefusedFrom.load() && size < below && gRefusedBelow.compare_exchange_strong(below, 0))
+    throw std::bad_alloc();
   if (void* p = std::malloc(size != 0 ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -82,6 +96,38 @@ TEST(ParseMemoryHeapFailureTest, ARefusedPieceLeavesNoBlockHandedOutTwice) {
   for (std::size_t i = 1; i < sorted.size(); ++i)
     ASSERT_LE(sorted[i - 1].first + sorted[i - 1].second, sorted[i].first) << "blocks " << i - 1 << " and " << i;
   for (const auto& [block, size] : blocks) memory.deallocate(block);
+}
+
+class CNoEvents : public ISaxFileHandler {
+ public:
+  void OnStartElement(std::string_view, const IXmlAttributes&) override {}
+  void OnParserMessage(int, const std::string&, long, long) override {}
+  void OnRefused(Stop, const std::string&) override {}
+  bool IsAborted() const override { return false; }
+};
+
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+// The file's stream holds its first 4 KiB: the first request of about that
+// size once the file is open.
+TEST(CatalogFileHeapFailureTest, AFileWhoseStreamCannotBeMadeIsClosed) {
+  testsupport::TempDir dir;
+  const std::string path = dir.dir() + "Table.xml";
+  std::ofstream(path) << "<TABLE name=\"T\"/>";
+  CNoEvents events;
+  // Once as usual, so that the parser's own first-time set-up is done.
+  ParseCatalogFile(path, dir.dir(), CatalogFileKind::kTable, events, nullptr);
+  const size_t before = OpenDescriptors();
+  gRefusedFrom = 4096;
+  gRefusedBelow = 4096 + 512;
+  const CSaxFileResult result = ParseCatalogFile(path, dir.dir(), CatalogFileKind::kTable, events, nullptr);
+  ASSERT_EQ(gRefusedBelow.load(), 0u) << "nothing of that size was asked for";
+  EXPECT_EQ(result.outcome, CSaxFileResult::kXmlException);
+  EXPECT_EQ(result.message, "out of memory");
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace
