@@ -51,17 +51,19 @@ bool IsAsciiBased(std::string_view encoding) {
          IsName(encoding, "ISO-8859-1");
 }
 
-}  // namespace
-
-bool DeclaresNoDocumentType(std::string_view head) {
+// Where the start tag of the root element begins in `head` when the prolog
+// before it plainly declares no document type (see DeclaresNoDocumentType);
+// npos when it does not, or when `head` cannot tell.
+size_t RootStart(std::string_view head) {
   // Every byte up to the root element must be ASCII, so that the document is
   // read as UTF-8 from its first byte and its markup is what the bytes show.
-  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  const size_t mark = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  head.remove_prefix(mark);
   size_t i = 0;
   if (head.starts_with("<?xml") && head.size() > 5 && IsXmlSpace(head[5])) {
     std::string_view encoding;
     const size_t end = ReadDeclaration(head, encoding);
-    if (end == 0 || !IsAscii(head.substr(0, end)) || !IsAsciiBased(encoding)) return false;
+    if (end == 0 || !IsAscii(head.substr(0, end)) || !IsAsciiBased(encoding)) return std::string_view::npos;
     i = end;
   }
   while (i < head.size()) {
@@ -70,7 +72,7 @@ bool DeclaresNoDocumentType(std::string_view head) {
       ++i;
       continue;
     }
-    if (c != '<' || i + 1 == head.size()) return false;
+    if (c != '<' || i + 1 == head.size()) return std::string_view::npos;
     const std::string_view rest = head.substr(i);
     std::string_view close;
     if (rest.starts_with("<!--")) {
@@ -80,14 +82,51 @@ bool DeclaresNoDocumentType(std::string_view head) {
     } else {
       // A document type, a section or anything else than the root element is
       // left to the parser that reads document types.
-      return IsNameStart(rest[1]);
+      return IsNameStart(rest[1]) ? mark + i : std::string_view::npos;
     }
     // Looked for past the opening: "<!-->" does not close the comment it opens.
     const size_t end = head.find(close, i + (rest[1] == '!' ? 4 : 2));
-    if (end == std::string_view::npos || !IsAscii(head.substr(i, end - i))) return false;
+    if (end == std::string_view::npos || !IsAscii(head.substr(i, end - i))) return std::string_view::npos;
     i = end + close.size();
   }
-  return false;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool DeclaresNoDocumentType(std::string_view head) { return RootStart(head) != std::string_view::npos; }
+
+bool SchemaScannerReadsAlike(std::string_view head) {
+  const size_t start = RootStart(head);
+  if (start == std::string_view::npos) return false;
+  auto isSpace = [&head](size_t at) { return IsXmlSpace(head[at]); };
+  auto endsName = [&head](size_t at) {
+    return IsXmlSpace(head[at]) || head[at] == '=' || head[at] == '>' || head[at] == '/';
+  };
+  size_t i = start + 1;
+  while (i < head.size() && !endsName(i)) ++i;
+  while (true) {
+    while (i < head.size() && isSpace(i)) ++i;
+    if (i == head.size()) return false;
+    if (head[i] == '>' || head.substr(i).starts_with("/>")) return true;
+    const size_t nameStart = i;
+    while (i < head.size() && !endsName(i)) ++i;
+    const std::string_view name = head.substr(nameStart, i - nameStart);
+    if (name.empty()) return false;
+    // An instance type or nil marking, whatever its prefix is bound to.
+    if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) {
+      const std::string_view local = name.substr(colon + 1);
+      if (local == "type" || local == "nil") return false;
+    }
+    while (i < head.size() && isSpace(i)) ++i;
+    if (i == head.size() || head[i] != '=') return false;
+    ++i;
+    while (i < head.size() && isSpace(i)) ++i;
+    if (i == head.size() || (head[i] != '"' && head[i] != '\'')) return false;
+    const size_t close = head.find(head[i], i + 1);
+    if (close == std::string_view::npos) return false;
+    i = close + 1;
+  }
 }
 
 }  // namespace catalog

@@ -795,7 +795,7 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     // The shared parser takes its memory where the load's grammars do.
     // A file the parser's own source opens is not looked at before it.
     using ParserKind = CGrammarCache::ParserKind;
-    const ParserKind parserKind = opened != nullptr && catalog::DeclaresNoDocumentType(opened->GetHead())
+    const ParserKind parserKind = opened != nullptr && catalog::SchemaScannerReadsAlike(opened->GetHead())
                                       ? ParserKind::kWithoutDocumentType
                                       : ParserKind::kAny;
     SAX2XMLReaderImpl* shared = nullptr;

@@ -79,6 +79,33 @@ TEST(DeclaresNoDocumentType, OnlyAPrologOfAsciiMarkupUpToTheRootSaysSo) {
   }
 }
 
+TEST(SchemaScannerReadsAlike, OnlyARootStartTagWholeAndWithoutInstanceTypesSaysSo) {
+  const std::string prolog = "<?xml version=\"1.0\"?>\n";
+  const struct {
+    std::string root;
+    bool alike;
+  } cases[] = {
+      {"<TABLE>", true},
+      {"<TABLE/>", true},
+      {"<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\" id='1' name=\"T\">",
+       true},
+      {"<TABLE\n  name = \"a > b\"\ttype='x' a:types=\"y\" />", true},
+      {"<TABLE xsi:type=\"varchar\">", false},
+      {"<TABLE i:nil='true'/>", false},
+      {"<TABLE a:b:type=\"x\">", false},
+      {"<TABLE name=\"T\"", false},  // goes on beyond the head
+      {"<TABLE name=T>", false},
+      {"<TABLE name>", false},
+      {"<TABLE name=\"T\"", false},
+      {"<!DOCTYPE TABLE><TABLE>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    EXPECT_EQ(catalog::SchemaScannerReadsAlike(prolog + c.root), c.alike);
+  }
+}
+
 // Everything a parse tells its handler, in order.
 class CTranscript : public ISaxFileHandler {
  public:
@@ -149,8 +176,8 @@ class BothScannersTest : public ::testing::Test {
     SCOPED_TRACE(path);
     const std::string plain = WithComment(xml, "<!-- e -->");
     const std::string beyond = WithComment(xml, "<!-- \xC3\xA9 -->");
-    ASSERT_TRUE(catalog::DeclaresNoDocumentType(plain.substr(0, 4096)));
-    ASSERT_FALSE(catalog::DeclaresNoDocumentType(beyond));
+    ASSERT_TRUE(catalog::SchemaScannerReadsAlike(plain.substr(0, 4096)));
+    ASSERT_FALSE(catalog::SchemaScannerReadsAlike(beyond));
     const CatalogFileKind kind = KindOf(path);
     CGrammarCache grammars;
     for (CGrammarCache* cache : {static_cast<CGrammarCache*>(nullptr), &grammars, &grammars}) {
@@ -221,6 +248,18 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
   const size_t comment = std::string_view("<!-- e -->").size();
   for (size_t size : {4095, 4096, 4097})
     ExpectReadAlike(path, dir_.dir() + "fixtures", table + std::string(size - table.size() - comment, ' '));
+}
+
+// An instance type on a root element whose grammar is not read yet is judged
+// as the general scanner always judged it.
+TEST_F(BothScannersTest, AnInstanceTypeOnTheRootKeepsItsMessage) {
+  const std::string path = dir_.dir() + "fixtures/W_W/common/Typed.xml";
+  WriteFile(path,
+            "<?xml version=\"1.0\"?>\n<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xsi:type=\"varchar\" name=\"T\"/>\n");
+  CGrammarCache grammars;
+  const std::string read = Parse(path, dir_.dir() + "fixtures", CatalogFileKind::kTable, &grammars);
+  EXPECT_NE(read.find("{4 no declaration found for element 'TABLE' 2:"), std::string::npos) << read;
 }
 
 TEST_F(BothScannersTest, EveryDocumentTypeIsRefusedWhereverThePrologPutsIt) {
