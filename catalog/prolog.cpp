@@ -96,37 +96,19 @@ size_t RootStart(std::string_view head) {
 
 bool DeclaresNoDocumentType(std::string_view head) { return RootStart(head) != std::string_view::npos; }
 
-bool SchemaScannerReadsAlike(std::string_view head) {
-  const size_t start = RootStart(head);
-  if (start == std::string_view::npos) return false;
-  auto isSpace = [&head](size_t at) { return IsXmlSpace(head[at]); };
-  auto endsName = [&head](size_t at) {
-    return IsXmlSpace(head[at]) || head[at] == '=' || head[at] == '>' || head[at] == '/';
-  };
-  size_t i = start + 1;
-  while (i < head.size() && !endsName(i)) ++i;
-  while (true) {
-    while (i < head.size() && isSpace(i)) ++i;
-    if (i == head.size()) return false;
-    if (head[i] == '>' || head.substr(i).starts_with("/>")) return true;
-    const size_t nameStart = i;
-    while (i < head.size() && !endsName(i)) ++i;
-    const std::string_view name = head.substr(nameStart, i - nameStart);
-    if (name.empty()) return false;
-    // An instance type or nil marking, whatever its prefix is bound to.
-    if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) {
-      const std::string_view local = name.substr(colon + 1);
-      if (local == "type" || local == "nil") return false;
-    }
-    while (i < head.size() && isSpace(i)) ++i;
-    if (i == head.size() || head[i] != '=') return false;
-    ++i;
-    while (i < head.size() && isSpace(i)) ++i;
-    if (i == head.size() || (head[i] != '"' && head[i] != '\'')) return false;
-    const size_t close = head.find(head[i], i + 1);
-    if (close == std::string_view::npos) return false;
-    i = close + 1;
+bool SchemaScannerReadsAlike(std::string_view document) {
+  if (!DeclaresNoDocumentType(document)) return false;
+  // An attribute "prefix:type" or "prefix:nil", whatever the prefix is bound
+  // to; looked for anywhere, in text too, which at worst sends a file to the
+  // general scanner for nothing.
+  for (size_t colon = document.find(':'); colon != std::string_view::npos; colon = document.find(':', colon + 1)) {
+    const std::string_view rest = document.substr(colon + 1);
+    size_t i = rest.starts_with("type") ? 4 : rest.starts_with("nil") ? 3 : 0;
+    if (i == 0) continue;
+    while (i < rest.size() && IsXmlSpace(rest[i])) ++i;
+    if (i < rest.size() && rest[i] == '=') return false;
   }
+  return true;
 }
 
 }  // namespace catalog

@@ -14,13 +14,13 @@ namespace catalog {
 /// prolog longer than `head`, another encoding, any other byte.
 bool DeclaresNoDocumentType(std::string_view head);
 
-/// True only when the parser's scanner of schema grammars alone reads the
-/// document that `head` starts exactly as its general scanner would: it
-/// declares no document type (DeclaresNoDocumentType), and the start tag of
-/// its root element lies whole in `head` and marks no instance type or nil
-/// (no attribute with a prefix and the local name "type" or "nil"). Until a
-/// document's grammar is read, the general scanner takes such a mark apart;
-/// where none is read, the root element's own error ends the parse.
-bool SchemaScannerReadsAlike(std::string_view head);
+/// True only when the parser's scanner of schema grammars alone reads
+/// `document`, a whole document, exactly as its general scanner would: it
+/// declares no document type (DeclaresNoDocumentType), and no attribute
+/// anywhere in it marks an instance type or nil (an attribute with a prefix
+/// and the local name "type" or "nil"). The two scanners take such marks
+/// apart: before a document's grammar is read, and in what a nil mark leaves
+/// for the elements after it.
+bool SchemaScannerReadsAlike(std::string_view document);
 
 }  // namespace catalog

@@ -259,43 +259,47 @@ class CSaxAttributes : public IXmlAttributes {
 // A catalog file read by its descriptor as the parser asks for it. The
 // parser's own file source reads through a buffered stream, which costs a
 // status call and a third read per file; this one stops at the size the file
-// had when it was looked at, so that one read more finds its end. Its first
-// bytes are read as soon as it is opened, so that the parser can be chosen
-// by its prolog; they are the first the parser is given. A read that fails is
-// reported as the parser's own file stream reports it, at the parser's first
-// read when it was the read of the first bytes.
+// had when it was looked at, so that one read more finds its end. A file of
+// up to 16 MiB is read whole as soon as it is opened, so that the parser can
+// be chosen by what it holds; the parser is then given those bytes first. A
+// read that fails is reported as the parser's own file stream reports it, at
+// the parser's first read when it was the read ahead.
 class CFileStream : public BinInputStream {
  public:
+  static constexpr uint64_t kReadAheadLimit = uint64_t{16} << 20;
+
   CFileStream(int fd, uint64_t size, MemoryManager* memory) : fd_(fd), size_(size), memory_(memory) {
-    headFailed_ = !Read(head_, sizeof head_, headLength_);
+    if (size_ <= kReadAheadLimit) ReadAhead();
   }
-  ~CFileStream() override { ::close(fd_); }
+  ~CFileStream() override {
+    memory_->deallocate(ahead_);
+    ::close(fd_);
+  }
   CFileStream(const CFileStream&) = delete;
   CFileStream& operator=(const CFileStream&) = delete;
 
-  /// The first bytes of the file (up to 4 KiB).
-  std::string_view GetHead() const { return {head_, headLength_}; }
+  /// The whole file as it was read when opened: null when it was not read
+  /// whole (larger than the limit, shorter or longer than its size said, or
+  /// a read failed).
+  std::optional<std::string_view> GetWhole() const {
+    if (!whole_) return std::nullopt;
+    return std::string_view(ahead_, aheadLength_);
+  }
 
   XMLFilePos curPos() const override { return position_; }
 
   XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
-    if (headFailed_) ThrowCouldNotRead();
+    if (aheadFailed_) ThrowCouldNotRead();
     XMLSize_t got = 0;
-    if (headServed_ < headLength_) {
-      got = std::min<XMLSize_t>(maxToRead, headLength_ - headServed_);
-      std::memcpy(toFill, head_ + headServed_, got);
-      headServed_ += got;
-      // Reading on is the read that the head stopped short of.
-      const bool headFull = headLength_ == sizeof head_ && fromFile_ < size_;
-      if (got == maxToRead || !headFull) {
-        position_ += got;
-        return got;
-      }
+    if (aheadServed_ < aheadLength_) {
+      got = std::min<XMLSize_t>(maxToRead, aheadLength_ - aheadServed_);
+      std::memcpy(toFill, ahead_ + aheadServed_, got);
+      aheadServed_ += got;
+    } else if (!Read(reinterpret_cast<char*>(toFill), maxToRead, got)) {
+      ThrowCouldNotRead();
     }
-    XMLSize_t more = 0;
-    if (!Read(reinterpret_cast<char*>(toFill) + got, maxToRead - got, more)) ThrowCouldNotRead();
-    position_ += got + more;
-    return got + more;
+    position_ += got;
+    return got;
   }
 
   const XMLCh* getContentType() const override { return nullptr; }
@@ -304,6 +308,30 @@ class CFileStream : public BinInputStream {
   [[noreturn]] void ThrowCouldNotRead() const {
     ThrowXMLwithMemMgr(XMLPlatformUtilsException, XMLExcepts::File_CouldNotReadFromFile, memory_);
   }
+
+  // Asks for one byte more than the size, so that the read that gives the
+  // file tells its end too, and a file longer than its size shows. The
+  // buffer comes from the parser's memory, which reports a refusal as the
+  // parser's own allocations do.
+  void ReadAhead() {
+    const size_t want = static_cast<size_t>(size_) + 1;
+    ahead_ = static_cast<char*>(memory_->allocate(want));
+    while (aheadLength_ < want) {
+      const size_t asked = want - aheadLength_;
+      const ssize_t n = ::read(fd_, ahead_ + aheadLength_, asked);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        aheadFailed_ = true;
+        return;
+      }
+      aheadLength_ += static_cast<size_t>(n);
+      fromFile_ += static_cast<uint64_t>(n);
+      // A short read of a regular file is its end.
+      if (static_cast<size_t>(n) < asked) break;
+    }
+    whole_ = aheadLength_ == size_;
+  }
+
   // Reads up to `maxToRead` bytes into `to`, stopping early at the size the
   // file had or at its end; false when a read fails.
   bool Read(char* to, XMLSize_t maxToRead, XMLSize_t& got) {
@@ -327,10 +355,11 @@ class CFileStream : public BinInputStream {
   MemoryManager* memory_;
   XMLFilePos position_ = 0;  // bytes given to the parser
   uint64_t fromFile_ = 0;     // bytes read from the file
-  char head_[4096];
-  XMLSize_t headLength_ = 0;
-  XMLSize_t headServed_ = 0;
-  bool headFailed_ = false;
+  char* ahead_ = nullptr;  // from memory_
+  size_t aheadLength_ = 0;
+  size_t aheadServed_ = 0;
+  bool aheadFailed_ = false;
+  bool whole_ = false;
 };
 
 // An opened catalog file under the name the parser's own file source gives
@@ -343,8 +372,10 @@ class CFileSource : public InputSource {
   CFileSource(const CFileSource&) = delete;
   CFileSource& operator=(const CFileSource&) = delete;
 
-  /// The first bytes of the file.
-  std::string_view GetHead() const { return stream_ != nullptr ? stream_->GetHead() : std::string_view(); }
+  /// The whole file, when it was read whole on opening (CFileStream::GetWhole).
+  std::optional<std::string_view> GetWhole() const {
+    return stream_ != nullptr ? stream_->GetWhole() : std::nullopt;
+  }
 
   // The parser asks once; the stream is then its own.
   BinInputStream* makeStream() const override { return std::exchange(stream_, nullptr); }
@@ -795,7 +826,8 @@ CSaxFileResult ParseCatalogFile(const std::string& realPath, const std::string& 
     // The shared parser takes its memory where the load's grammars do.
     // A file the parser's own source opens is not looked at before it.
     using ParserKind = CGrammarCache::ParserKind;
-    const ParserKind parserKind = opened != nullptr && catalog::SchemaScannerReadsAlike(opened->GetHead())
+    const std::optional<std::string_view> whole = opened != nullptr ? opened->GetWhole() : std::nullopt;
+    const ParserKind parserKind = whole.has_value() && catalog::SchemaScannerReadsAlike(*whole)
                                       ? ParserKind::kWithoutDocumentType
                                       : ParserKind::kAny;
     SAX2XMLReaderImpl* shared = nullptr;

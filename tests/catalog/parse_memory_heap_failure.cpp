@@ -111,18 +111,19 @@ size_t OpenDescriptors() {
                                            std::filesystem::directory_iterator()));
 }
 
-// The file's stream holds its first 4 KiB: the first request of about that
-// size once the file is open.
+// The file's stream reads a small file whole on opening: the first request
+// of the file's size and one byte more, once the file is open.
 TEST(CatalogFileHeapFailureTest, AFileWhoseStreamCannotBeMadeIsClosed) {
   testsupport::TempDir dir;
   const std::string path = dir.dir() + "Table.xml";
-  std::ofstream(path) << "<TABLE name=\"T\"/>";
+  const std::string xml = "<TABLE name=\"T\"/>";
+  std::ofstream(path) << xml << std::string(3000 - xml.size(), ' ');
   CNoEvents events;
   // Once as usual, so that the parser's own first-time set-up is done.
   ParseCatalogFile(path, dir.dir(), CatalogFileKind::kTable, events, nullptr);
   const size_t before = OpenDescriptors();
-  gRefusedFrom = 4096;
-  gRefusedBelow = 4096 + 512;
+  gRefusedFrom = 3001;
+  gRefusedBelow = 3002;
   const CSaxFileResult result = ParseCatalogFile(path, dir.dir(), CatalogFileKind::kTable, events, nullptr);
   ASSERT_EQ(gRefusedBelow.load(), 0u) << "nothing of that size was asked for";
   EXPECT_EQ(result.outcome, CSaxFileResult::kXmlException);

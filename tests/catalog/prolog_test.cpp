@@ -79,30 +79,26 @@ TEST(DeclaresNoDocumentType, OnlyAPrologOfAsciiMarkupUpToTheRootSaysSo) {
   }
 }
 
-TEST(SchemaScannerReadsAlike, OnlyARootStartTagWholeAndWithoutInstanceTypesSaysSo) {
+TEST(SchemaScannerReadsAlike, OnlyADocumentWithoutInstanceTypesOrNilsSaysSo) {
   const std::string prolog = "<?xml version=\"1.0\"?>\n";
   const struct {
-    std::string root;
+    std::string body;
     bool alike;
   } cases[] = {
-      {"<TABLE>", true},
       {"<TABLE/>", true},
       {"<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-       "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\" id='1' name=\"T\">",
+       "xsi:noNamespaceSchemaLocation=\"../CatalogTable.xsd\" id='1' name=\"T\"><R type='x'/></TABLE>",
        true},
-      {"<TABLE\n  name = \"a > b\"\ttype='x' a:types=\"y\" />", true},
-      {"<TABLE xsi:type=\"varchar\">", false},
-      {"<TABLE i:nil='true'/>", false},
-      {"<TABLE a:b:type=\"x\">", false},
-      {"<TABLE name=\"T\"", false},  // goes on beyond the head
-      {"<TABLE name=T>", false},
-      {"<TABLE name>", false},
-      {"<TABLE name=\"T\"", false},
-      {"<!DOCTYPE TABLE><TABLE>", false},
+      {"<TABLE><R a:types=\"y\" b:nill='z'/>a:type is text, so is b:nil</TABLE>", true},
+      {"<TABLE xsi:type=\"varchar\"/>", false},
+      {"<TABLE><DATA><FIELD xsi:nil=\"true\"/></DATA></TABLE>", false},
+      {"<TABLE><R\n  i:type \t=\n'x'/></TABLE>", false},
+      {"<TABLE><R a:b:nil=\"x\"/></TABLE>", false},
+      {"<!DOCTYPE TABLE><TABLE/>", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.root);
-    EXPECT_EQ(catalog::SchemaScannerReadsAlike(prolog + c.root), c.alike);
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(catalog::SchemaScannerReadsAlike(prolog + c.body), c.alike);
   }
 }
 
@@ -176,7 +172,7 @@ class BothScannersTest : public ::testing::Test {
     SCOPED_TRACE(path);
     const std::string plain = WithComment(xml, "<!-- e -->");
     const std::string beyond = WithComment(xml, "<!-- \xC3\xA9 -->");
-    ASSERT_TRUE(catalog::SchemaScannerReadsAlike(plain.substr(0, 4096)));
+    ASSERT_TRUE(catalog::SchemaScannerReadsAlike(plain));
     ASSERT_FALSE(catalog::SchemaScannerReadsAlike(beyond));
     const CatalogFileKind kind = KindOf(path);
     CGrammarCache grammars;
@@ -250,16 +246,53 @@ TEST_F(BothScannersTest, ReadBrokenFilesAlike) {
     ExpectReadAlike(path, dir_.dir() + "fixtures", table + std::string(size - table.size() - comment, ' '));
 }
 
-// An instance type on a root element whose grammar is not read yet is judged
-// as the general scanner always judged it.
-TEST_F(BothScannersTest, AnInstanceTypeOnTheRootKeepsItsMessage) {
+// Files with instance types or nils keep the general scanner's messages: on a
+// root whose grammar is not read yet, and after a nil mark.
+TEST_F(BothScannersTest, InstanceTypesAndNilsKeepTheirMessages) {
+  const std::string root = "<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ";
+  const struct {
+    std::string xml;
+    std::string message;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n" + root + "xsi:type=\"varchar\" name=\"T\"/>\n",
+       "{4 no declaration found for element 'TABLE' 2:"},
+      {"<?xml version=\"1.0\"?>\n" + root +
+           "xsi:noNamespaceSchemaLocation=\"../../CatalogTable.xsd\" id=\"1\" name=\"T\"><DATA>"
+           "<FIELD xsi:nil=\"true\"/><ROW><FIELD xsi:type=\"Field\"/><gid>x</gid></ROW></DATA></TABLE>\n",
+       "{4 no character data is allowed by content model 2:"},
+  };
   const std::string path = dir_.dir() + "fixtures/W_W/common/Typed.xml";
-  WriteFile(path,
-            "<?xml version=\"1.0\"?>\n<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-            "xsi:type=\"varchar\" name=\"T\"/>\n");
-  CGrammarCache grammars;
-  const std::string read = Parse(path, dir_.dir() + "fixtures", CatalogFileKind::kTable, &grammars);
-  EXPECT_NE(read.find("{4 no declaration found for element 'TABLE' 2:"), std::string::npos) << read;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    WriteFile(path, c.xml);
+    CGrammarCache grammars;
+    const std::string read = Parse(path, dir_.dir() + "fixtures", CatalogFileKind::kTable, &grammars);
+    EXPECT_NE(read.find(c.message), std::string::npos) << read;
+  }
+}
+
+// A file too large to be read ahead is read as it comes, whole.
+TEST_F(BothScannersTest, AFileBeyondTheReadAheadIsReadWhole) {
+  std::string xml =
+      "<?xml version=\"1.0\"?>\n<TABLE xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:noNamespaceSchemaLocation=\"../../CatalogTable.xsd\" id=\"1\" name=\"T\">\n"
+      "<DDL type=\"base\"><FIELD name=\"Id\" shortName=\"gid\" type=\"varchar\"/>"
+      "<KEY name=\"pk\" keyField=\"gid\" priority=\"primary\"/></DDL>\n<DATA>\n";
+  const std::string filler(400, 'x');
+  int rows = 0;
+  while (xml.size() <= (size_t{16} << 20)) {
+    xml += "<ROW><gid>" + std::to_string(rows++) + filler + "</gid></ROW>\n";
+  }
+  xml += "</DATA></TABLE>\n";
+  const std::string path = dir_.dir() + "fixtures/W_W/common/Large.xml";
+  WriteFile(path, xml);
+  const std::string read = Parse(path, dir_.dir() + "fixtures", CatalogFileKind::kTable, nullptr);
+  EXPECT_TRUE(read.ends_with("{result 0  0:0}")) << read.substr(read.size() - 300);
+  EXPECT_EQ(read.find("\n{"), read.rfind("\n{result"));  // no message
+  size_t ends = 0;
+  for (size_t at = read.find("</ROW>"); at != std::string::npos; at = read.find("</ROW>", at + 1)) ++ends;
+  EXPECT_EQ(ends, static_cast<size_t>(rows));
+  EXPECT_NE(read.find("<gid>" + std::to_string(rows - 1) + filler + "</gid>"), std::string::npos);
 }
 
 TEST_F(BothScannersTest, EveryDocumentTypeIsRefusedWhereverThePrologPutsIt) {
