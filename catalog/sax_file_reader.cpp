@@ -321,7 +321,14 @@ class CFileStream : public BinInputStream {
       const ssize_t n = ::read(fd_, ahead_ + aheadLength_, asked);
       if (n < 0) {
         if (errno == EINTR) continue;
-        aheadFailed_ = true;
+        // Read as the parser asks instead, from the start, so that a read
+        // that fails does so where it did, after what came before it was
+        // parsed, and a file that refuses this read size is read.
+        memory_->deallocate(ahead_);
+        ahead_ = nullptr;
+        aheadLength_ = 0;
+        fromFile_ = 0;
+        aheadFailed_ = ::lseek(fd_, 0, SEEK_SET) != 0;
         return;
       }
       aheadLength_ += static_cast<size_t>(n);

@@ -400,6 +400,12 @@ TEST_F(HostileFilesTest, FilesThatCannotBeReadKeepTheirMessages) {
       {"a table file that opens but cannot be read", [&] { link("/proc/self/mem"); },
        {table, "Fatal Error: XMLException in CTXmlDb::LoadDbFile:unable to read data from file ",
         "Info: Loading database end with error."}},
+      // Reads of one byte fail there, reads of whole entries do not: read as
+      // the parser asks, it gets its bytes.
+      {"a table file that refuses a read of the size it says and one byte more",
+       [&] { link("/proc/self/pagemap"); },
+       {table, "Fatal Error: invalid document structure, line=1, column=1",
+        "Error: CTXmlDb::LoadDbFile parseFirst failed.File " + Base() + "common\\Parts.xml"}},
       {"a table file longer than its size says", [&] { link("/proc/self/cmdline"); },
        {table, "Fatal Error: invalid document structure, line=1, column=1",
         "Error: CTXmlDb::LoadDbFile parseFirst failed.File " + Base() + "common\\Parts.xml"}},
