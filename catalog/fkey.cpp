@@ -7,12 +7,7 @@
 #include "platform/paths.h"
 
 void CTFKey::SetKeyParam(std::string_view name, std::string_view value) {
-  for (size_t which = 0; which < std::size(kParams); ++which) {
-    if (platform::EqualsIgnoreCase(name, kParams[which])) {
-      SetKeyParamAt(which, value);
-      return;
-    }
-  }
+  SetKeyParamAt(catalog::IndexIgnoringCase(kParams, name), value);
 }
 
 void CTFKey::SetKeyParamAt(size_t which, std::string_view value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "catalog/text.h"
 #include "catalog/xml_base.h"
 #include "platform/paths.h"
 
@@ -10,12 +11,7 @@ CTKey::CTKey() = default;
 CTKey::~CTKey() = default;
 
 void CTKey::SetKeyParam(std::string_view name, std::string_view value) {
-  for (size_t which = 0; which < std::size(kParams); ++which) {
-    if (platform::EqualsIgnoreCase(name, kParams[which])) {
-      SetKeyParamAt(which, value);
-      return;
-    }
-  }
+  SetKeyParamAt(catalog::IndexIgnoringCase(kParams, name), value);
 }
 
 void CTKey::SetKeyParamAt(size_t which, std::string_view value) {

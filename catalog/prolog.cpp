@@ -51,19 +51,17 @@ bool IsAsciiBased(std::string_view encoding) {
          IsName(encoding, "ISO-8859-1");
 }
 
-// Where the start tag of the root element begins in `head` when the prolog
-// before it plainly declares no document type (see DeclaresNoDocumentType);
-// npos when it does not, or when `head` cannot tell.
-size_t RootStart(std::string_view head) {
+}  // namespace
+
+bool DeclaresNoDocumentType(std::string_view head) {
   // Every byte up to the root element must be ASCII, so that the document is
   // read as UTF-8 from its first byte and its markup is what the bytes show.
-  const size_t mark = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  head.remove_prefix(mark);
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   size_t i = 0;
   if (head.starts_with("<?xml") && head.size() > 5 && IsXmlSpace(head[5])) {
     std::string_view encoding;
     const size_t end = ReadDeclaration(head, encoding);
-    if (end == 0 || !IsAscii(head.substr(0, end)) || !IsAsciiBased(encoding)) return std::string_view::npos;
+    if (end == 0 || !IsAscii(head.substr(0, end)) || !IsAsciiBased(encoding)) return false;
     i = end;
   }
   while (i < head.size()) {
@@ -72,7 +70,7 @@ size_t RootStart(std::string_view head) {
       ++i;
       continue;
     }
-    if (c != '<' || i + 1 == head.size()) return std::string_view::npos;
+    if (c != '<' || i + 1 == head.size()) return false;
     const std::string_view rest = head.substr(i);
     std::string_view close;
     if (rest.starts_with("<!--")) {
@@ -82,19 +80,15 @@ size_t RootStart(std::string_view head) {
     } else {
       // A document type, a section or anything else than the root element is
       // left to the parser that reads document types.
-      return IsNameStart(rest[1]) ? mark + i : std::string_view::npos;
+      return IsNameStart(rest[1]);
     }
     // Looked for past the opening: "<!-->" does not close the comment it opens.
     const size_t end = head.find(close, i + (rest[1] == '!' ? 4 : 2));
-    if (end == std::string_view::npos || !IsAscii(head.substr(i, end - i))) return std::string_view::npos;
+    if (end == std::string_view::npos || !IsAscii(head.substr(i, end - i))) return false;
     i = end + close.size();
   }
-  return std::string_view::npos;
+  return false;
 }
-
-}  // namespace
-
-bool DeclaresNoDocumentType(std::string_view head) { return RootStart(head) != std::string_view::npos; }
 
 bool SchemaScannerReadsAlike(std::string_view document) {
   if (!DeclaresNoDocumentType(document)) return false;

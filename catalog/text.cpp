@@ -1,5 +1,7 @@
 #include "catalog/text.h"
 
+#include "platform/paths.h"
+
 namespace catalog {
 
 std::string ToLower(std::string_view text) {
@@ -29,5 +31,11 @@ std::string_view TrimRight(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+size_t IndexIgnoringCase(std::span<const std::string_view> names, std::string_view name) {
+  size_t which = 0;
+  while (which < names.size() && !platform::EqualsIgnoreCase(name, names[which])) ++which;
+  return which;
+}
 
 }  // namespace catalog

@@ -3,6 +3,7 @@
 // through an optional log.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::string ToLower(std::string_view text);
 
 /// True when every byte of `text` is ASCII (also for empty text).
 bool IsAscii(std::string_view text);
+
+/// The place of `name` in `names`, compared as the path functions compare
+/// (platform::EqualsIgnoreCase); names.size() when it is not there.
+size_t IndexIgnoringCase(std::span<const std::string_view> names, std::string_view name);
 
 /// The C locale's white space (blank, tab, line feed, vertical tab, form feed,
 /// carriage return).
